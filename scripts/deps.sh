@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Tavrick builds and tests with, and nothing when
+# they are all there already. Sourced by play.sh and test.sh.
+TAVRICK_PACKAGES=(
+  cmake g++ make pkg-config
+  libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libpng-dev
+  libgtest-dev libbenchmark-dev
+  libfreetype-dev fonts-dejavu-core libvorbis-dev libogg-dev
+)
+if [ -n "${TAVRICK_TEST_PACKAGES:-}" ]; then
+  TAVRICK_PACKAGES+=(xvfb xdotool xauth imagemagick)
+fi
+
+tavrick_install_deps() {
+  local missing=()
+  local p
+  for p in "${TAVRICK_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  $sudo apt-get update -qq || true
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq "${missing[@]}" >/dev/null
+}
