@@ -3,24 +3,12 @@
 // pack: "<high-score dir>/<last part of the pack path>.hig".
 
 #include "list.h"
+#include "player.h"
 
 #include <cstdint>
 #include <string>
 
 struct SDL_Surface;
-
-// One result, 32 bytes, also the record layout of the file. For a level's
-// best entry the name is all zero; for a table entry (a campaign) it holds
-// the player's name, zero-padded, at most 10 characters.
-struct hsEntry_t {
-  char name[12] = {};
-  int32_t levelNum = 0;
-  int32_t score = 0;
-  int32_t time = 0;
-  int32_t moves = 0;
-  int32_t combos = 0;
-};
-static_assert(sizeof(hsEntry_t) == 32, "hsEntry_t is the 32-byte file record");
 
 // The name of an entry as text: up to the first zero byte, at most 12 bytes
 // (a stranger's file need not hold the zero).
