@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "board.h"
@@ -24,11 +25,6 @@
 #include "ticks.h"
 
 namespace {
-
-struct SurfaceFree {
-  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
-};
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFree>;
 
 int gameStateVar = GAMESTATECOUNTDOWN;
 playField pf{};
@@ -62,7 +58,7 @@ void setGameOver() {
 // A dust cloud kicked up from the bottom rows of the pushed brick's tile.
 void dustBurst(const brickType* b) {
   const boardGraphics_t* gfx = stealGfxPtr();
-  const spriteType* tile = gfx->tiles[b->type - 1];
+  const spriteType* tile = gfx->tiles[b->type - 1].get();
   if (!tile) return;
   ps.x = b->pxx;
   ps.y = b->pxy + 18;
@@ -77,11 +73,36 @@ void dustBurst(const brickType* b) {
   spawnParticleSystem(&ps);
 }
 
+// One cloud of sparks centred at (x, y).
+void sparks(int x, int y, int num, int vel, int life, uint16_t color) {
+  psysSet_t s{};
+  s.x = x;
+  s.y = y;
+  s.numParticles = num;
+  s.vel = vel;
+  s.life = life;
+  s.lifeVar = 10;
+  s.color = color;
+  spawnParticleSystem(&s);
+}
+
+// Sparks at both ends of a teleport jump; the board has already moved the
+// brick (and the cursor holding it) to the destination.
+void teleportBursts(playField*, brickType* b, int fromPxx, int fromPxy) {
+  const spriteType* tile = stealGfxPtr()->tiles[b->type - 1].get();
+  const int halfW = tile ? tile->clip.w / 2 : CELL_SIZE / 2;
+  const int halfH = tile ? tile->clip.h / 2 : CELL_SIZE / 2;
+  sparks(fromPxx + halfW, fromPxy + halfH, 60, 100, 350, 0x1E2F);
+  sparks(fromPxx + halfW, fromPxy + halfH, 30, 50, 200, 0xFFFF);
+  sparks(b->pxx + halfW, b->pxy + halfH, 60, 100, 300, 0x1E2F);
+  sparks(b->pxx + halfW, b->pxy + halfH, 30, 50, 200, 0xFFFF);
+}
+
 // The level's start or stop picture, found through the pack lookup.
 SurfacePtr loadStartStopImg(const std::optional<std::string>& name) {
   if (!name) return nullptr;
   std::string path = packGetFile("themes/", *name);
-  SurfacePtr img(loadImg(path));
+  SurfacePtr img = loadImg(path);
   if (!img) std::printf("Couldn't load '%s'\n", path.c_str());
   return img;
 }
@@ -91,7 +112,6 @@ void abandonInit() {
   cleanUpDraw();
   freeField(&pf);
   if (pf.levelInfo) freeLevelInfo(&pf.levelInfo);
-  pf = playField{};
 }
 
 int runPlay(SDL_Surface* screen) {
@@ -340,8 +360,7 @@ int initGame() {
   restartConfirm = 0;
   outcome = GAME_UNDECIDED;
 
-  pf = playField{};
-  const std::string file = p->levelFile ? std::string(p->levelFile) : std::string();
+  const std::string file = p->levelFile;
   if (!loadField(&pf, file)) {
     std::printf("Error: Couldn't init playfield.\n");
     abandonInit();
@@ -365,7 +384,8 @@ int initGame() {
   std::optional<std::string> music;
   if (listed) music = listed->musicFile;
   loadSamples("themes/" + pf.levelInfo->soundDir.value_or(""), music);
-  txtLoadGameCharSet(pf.levelInfo->fontName.value_or("charmap"));
+  txtLoadGameCharSet(pf.levelInfo->fontName);
+  setTeleportHook(teleportBursts);
 
   // Seconds to milliseconds; a limit too large for the millisecond clock is
   // cut to the largest the clock can hold.
