@@ -2,6 +2,7 @@
 
 #include "pack.h"
 #include "safefile.h"
+#include "text.h"
 #include "userfiles.h"
 
 #include <algorithm>
@@ -248,6 +249,17 @@ std::string statsHsLine(const hsEntry_t& e) {
                 e.time % 60, e.moves, e.combos);
   out.resize(static_cast<size_t>(n));
   return out;
+}
+
+void statsDrawHs(SDL_Surface* screen) {
+  txtWriteCenter(screen, 1, "Highscores!", 160, 15);
+  if (packInfoType* cp = packState()->cp) txtWriteCenter(screen, 0, cp->name, 160, 40);
+  txtWriteCenter(screen, 0, "L Name      Score  Time  Move Combo", 160, 70);
+  txtWriteCenter(screen, 0, "+-+---------+------+-----+----+----", 160, 80);
+  if (!st.packHsTable) return;
+  int y = 90;
+  for (listItem* it = st.packHsTable->next; it; it = it->next, y += 12)
+    txtWriteCenter(screen, 0, statsHsLine(*listData<hsEntry_t>(it)), 160, y);
 }
 
 void statsUpload(int, int, int, int, int, const std::string&, int) {}
