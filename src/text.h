@@ -1,0 +1,34 @@
+#pragma once
+// Fixed-width bitmap fonts. A font picture holds the 91 glyphs of the codes 32
+// (space) to 122 ('z'), 16 to a row. Slots 0 and 1 are the menu fonts (small
+// 9x12, large 18x24) and stay loaded; slots 2 and 3 are the running level's
+// theme fonts, loaded and freed with the level.
+
+#include <SDL.h>
+
+#include <string>
+
+constexpr int TXT_NUMFONTS = 4;
+constexpr int TXT_NUMGLYPHS = 91;
+
+// Loads the two menu fonts from data/menu/.
+void txtInit();
+// Loads a font picture into a slot (replacing what it held) and cuts its glyphs.
+void loadFont(const std::string& imgFileName, int fontNum, int w, int h);
+// Loads the level font "<font>0.png" and "<font>1.png" from themes/chars/ of
+// the pack into slots 2 and 3.
+void txtLoadGameCharSet(const std::string& font);
+// Empties slots 2 and 3.
+void txtFreeGameCharSet();
+
+// Draws txt with its first glyph's top-left corner at (x, y). A newline goes
+// back to x one glyph height lower; bytes without a glyph (space, control
+// codes, anything above 'z') only advance the pen.
+void txtWrite(SDL_Surface* scr, int fontNum, const std::string& txt, int x, int y);
+// One line of text centred on x.
+void txtWriteCenter(SDL_Surface* scr, int fontNum, const std::string& txt, int x, int y);
+// Centred text whose glyphs ride one sine period spanning the text; advances
+// the caller's phase *rot by the last frame's length (5 radians a second).
+void txtWave(SDL_Surface* scr, int fontNum, const std::string& txt, int x, int y, float* rot);
+// The slot's {glyph width, glyph height}.
+int* getCharSize(int font);
