@@ -4,6 +4,14 @@
 #include "game.h"
 #include "game_play.h"
 #include "input.h"
+#include "levels_list.h"
+#include "pack.h"
+#include "particle.h"
+#include "settings.h"
+#include "sound.h"
+#include "stars.h"
+#include "stats.h"
+#include "text.h"
 #include "menu.h"
 #include "player.h"
 #include "record.h"
@@ -87,7 +95,7 @@ int main(int argc, char** argv) {
               getConfigDir().c_str(), getHighscoreDir().c_str(), getUserLevelDir().c_str(), ".");
 
   std::printf("Loading settings...\n");
-  // START-UP: initSettings() goes here.
+  initSettings();
 
   std::atexit(SDL_Quit);
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
@@ -103,21 +111,27 @@ int main(int argc, char** argv) {
   if (SDL_NumJoysticks() > 0) joy0 = SDL_JoystickOpen(0);
   SDL_ShowCursor(0);
 
-  // START-UP: txtInit() goes here.
-  // START-UP: initSound() goes here; on 0: "Couldn't init sound." and return -1.
+  txtInit();
+  if (!initSound()) {
+    std::printf("Couldn't init sound.\n");
+    return -1;
+  }
   if (!initMenu(screen)) {
     std::printf("Couldn't load menu graphics.\n");
     return -1;
   }
   initControls();
-  // START-UP, in this order: statsInit(), packInit(), makeUserLevelList(),
-  // initParticles(screen), initStars(screen).
+  statsInit();
+  packInit();
+  makeUserLevelList();
+  initParticles(screen);
+  initStars(screen);
 
   std::printf("Applying settings..\n");
-  // START-UP: applySettings() goes here.
-  // START-UP: packSetByPath(setting()->packDir) goes here.
+  applySettings();
+  packSetByPath(setting()->packDir);
   std::printf("Setting Music...\n");
-  // START-UP: soundSetMusic() goes here.
+  soundSetMusic();
   std::printf("Initializing Credits...\n");
   // START-UP: initCredits(screen) goes here.
 
