@@ -3,11 +3,17 @@
 #include "cli.h"
 #include "input.h"
 #include "menu.h"
+#include "particle.h"
 #include "player.h"
 #include "record.h"
 #include "replay.h"
 #include "screenshot.h"
+#include "settings.h"
+#include "sound.h"
+#include "stars.h"
 #include "states.h"
+#include "stats.h"
+#include "text.h"
 #include "ticks.h"
 #include "userfiles.h"
 
@@ -87,7 +93,7 @@ int main(int argc, char** argv) {
               getConfigDir().c_str(), getHighscoreDir().c_str(), getUserLevelDir().c_str(), ".");
 
   std::printf("Loading settings...\n");
-  // START-UP: initSettings() goes here.
+  initSettings();
 
   std::atexit(SDL_Quit);
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
@@ -103,21 +109,26 @@ int main(int argc, char** argv) {
   if (SDL_NumJoysticks() > 0) joy0 = SDL_JoystickOpen(0);
   SDL_ShowCursor(0);
 
-  // START-UP: txtInit() goes here.
-  // START-UP: initSound() goes here; on 0: "Couldn't init sound." and return -1.
+  txtInit();
+  if (!initSound()) {
+    std::printf("Couldn't init sound.\n");
+    return -1;
+  }
   if (!initMenu(screen)) {
     std::printf("Couldn't load menu graphics.\n");
     return -1;
   }
   initControls();
-  // START-UP, in this order: statsInit(), packInit(), makeUserLevelList(),
-  // initParticles(screen), initStars(screen).
+  statsInit();
+  // START-UP: packInit(), then makeUserLevelList(), go here.
+  initParticles(screen);
+  initStars(screen);
 
   std::printf("Applying settings..\n");
-  // START-UP: applySettings() goes here.
+  applySettings();
   // START-UP: packSetByPath(setting()->packDir) goes here.
   std::printf("Setting Music...\n");
-  // START-UP: soundSetMusic() goes here.
+  soundSetMusic();
   std::printf("Initializing Credits...\n");
   // START-UP: initCredits(screen) goes here.
 
@@ -140,8 +151,8 @@ int main(int argc, char** argv) {
         default: break;
       }
     }
-    // LOOP: soundRun(screen, state) goes here.
-    // LOOP: if (setting()->showFps) drawFPS(screen) goes here.
+    soundRun(screen, state);
+    if (setting()->showFps) drawFPS(screen);
     for (const cliShot_t& shot : opt.shots)
       if (shot.frame == frame && !screenshotSave(screen, shot.file)) shotFailed = true;
     ticksWaitFrame(lastTick);
