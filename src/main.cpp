@@ -2,7 +2,10 @@
 // the paced main loop. Everything else lives in the modules.
 #include "cli.h"
 #include "input.h"
+#include "levels_list.h"
+#include "levels_list.h"
 #include "menu.h"
+#include "pack.h"
 #include "particle.h"
 #include "player.h"
 #include "record.h"
@@ -120,13 +123,14 @@ int main(int argc, char** argv) {
   }
   initControls();
   statsInit();
-  // START-UP: packInit(), then makeUserLevelList(), go here.
+  packInit();
+  makeUserLevelList();
   initParticles(screen);
   initStars(screen);
 
   std::printf("Applying settings..\n");
   applySettings();
-  // START-UP: packSetByPath(setting()->packDir) goes here.
+  packSetByPath(setting()->packDir);
   std::printf("Setting Music...\n");
   soundSetMusic();
   std::printf("Initializing Credits...\n");
