@@ -5,19 +5,19 @@
 #include "game_play.h"
 #include "input.h"
 #include "levels_list.h"
+#include "menu.h"
 #include "pack.h"
 #include "particle.h"
-#include "settings.h"
-#include "sound.h"
-#include "stars.h"
-#include "stats.h"
-#include "text.h"
-#include "menu.h"
 #include "player.h"
 #include "record.h"
 #include "replay.h"
 #include "screenshot.h"
+#include "settings.h"
+#include "sound.h"
+#include "stars.h"
 #include "states.h"
+#include "stats.h"
+#include "text.h"
 #include "ticks.h"
 #include "userfiles.h"
 
@@ -165,8 +165,8 @@ int main(int argc, char** argv) {
         default: break;
       }
     }
-    // LOOP: soundRun(screen, state) goes here.
-    // LOOP: if (setting()->showFps) drawFPS(screen) goes here.
+    soundRun(screen, state);
+    if (setting()->showFps) drawFPS(screen);
     for (const cliShot_t& shot : opt.shots)
       if (shot.frame == frame && !screenshotSave(screen, shot.file)) shotFailed = true;
     ticksWaitFrame(lastTick);
