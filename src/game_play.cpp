@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game.h"
+#include "menu.h"
 #include "player.h"
 #include "states.h"
 
@@ -52,6 +53,8 @@ int playToolFinish(bool levelEnded) {
     case GAME_UNDECIDED:
       break;
   }
+  // What the level left behind for the menus, for checking campaign runs.
+  std::printf("after the level: lives=%i menu=%i\n", p->lives, getMenuState());
   std::printf("result: %s score=%i time=%i moves=%i combos=%i\n", name, p->hsEntry.score, seconds,
               p->hsEntry.moves, p->hsEntry.combos);
   std::fflush(stdout);

@@ -46,9 +46,7 @@ inline std::string levelText(int seconds, const std::vector<std::string>& rows,
         case '#': code = 16; break;
         default: code = c - '0'; break;
       }
-      char cell[3];
-      std::snprintf(cell, sizeof cell, "%02d", code);
-      s << cell;
+      s << static_cast<char>('0' + code / 10) << static_cast<char>('0' + code % 10);
     }
     s << "\n";
   }
