@@ -6,25 +6,40 @@
 #include <thread>
 
 namespace {
+// The fixed clock starts as if start-up had taken a second, like the real one
+// does, so that "more than N ms since 0" tests in the game behave alike.
+constexpr uint32_t FIXED_START = 1000;
+
 ClockMode mode = CLOCK_REAL;
-uint32_t fixedNow = 0;   // the fixed clock
-uint32_t lastTick = 0;   // recorded by frameStart
-int ticks = 0;           // length of the previous frame
+uint32_t fixedNow = FIXED_START;  // the fixed clock
+uint32_t lastTick = 0;            // recorded by frameStart
+int ticks = 0;                    // length of the previous frame
 
 // Real time for pacing the fixed clock, independent of SDL being up.
 using Clock = std::chrono::steady_clock;
 Clock::time_point realFrameStart;
 
+// Sleeping is cheap but the OS may wake us late, so sleep until about a
+// millisecond before the deadline and spin the rest.
+constexpr auto SPIN = std::chrono::microseconds(1200);
+
 void sleepUntil(Clock::time_point deadline) {
-  // Sleep to within two milliseconds, then spin: the OS may wake us late.
-  auto coarse = deadline - std::chrono::milliseconds(2);
+  auto coarse = deadline - SPIN;
   if (Clock::now() < coarse) std::this_thread::sleep_until(coarse);
   while (Clock::now() < deadline) {
   }
 }
 }  // namespace
 
-void ticksSetMode(ClockMode m) { mode = m; }
+void ticksSetMode(ClockMode m) {
+  mode = m;
+  if (mode != CLOCK_REAL) {
+    // Every frame counts FRAME_MS, the first one included.
+    fixedNow = FIXED_START;
+    lastTick = FIXED_START - FRAME_MS;
+  }
+}
+
 ClockMode ticksMode() { return mode; }
 
 uint32_t ticksNow() {
@@ -57,12 +72,18 @@ void ticksWaitFrame(uint32_t frameBegin) {
       fixedNow = frameBegin + FRAME_MS;
       return;
     case CLOCK_REAL: {
-      uint32_t elapsed = SDL_GetTicks() - frameBegin;
-      if (elapsed < static_cast<uint32_t>(FRAME_MS))
-        sleepUntil(Clock::now() + std::chrono::milliseconds(FRAME_MS - elapsed));
-      while (SDL_GetTicks() - frameBegin < static_cast<uint32_t>(FRAME_MS)) {
+      // The frame ends when SDL's millisecond counter says 20 ms have passed
+      // (compared unsigned, so a wrap cannot stall it). Sleep while more than
+      // a millisecond is left, then watch the counter.
+      for (;;) {
+        uint32_t elapsed = SDL_GetTicks() - frameBegin;
+        if (elapsed >= static_cast<uint32_t>(FRAME_MS)) return;
+        uint32_t left = FRAME_MS - elapsed;
+        if (left > 1)
+          std::this_thread::sleep_for(std::chrono::milliseconds(left - 1));
+        else
+          std::this_thread::yield();
       }
-      return;
     }
   }
 }
