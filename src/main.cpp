@@ -7,6 +7,7 @@
 #include "record.h"
 #include "replay.h"
 #include "screenshot.h"
+#include "sound.h"
 #include "states.h"
 #include "ticks.h"
 #include "userfiles.h"
@@ -104,7 +105,10 @@ int main(int argc, char** argv) {
   SDL_ShowCursor(0);
 
   // START-UP: txtInit() goes here.
-  // START-UP: initSound() goes here; on 0: "Couldn't init sound." and return -1.
+  if (!initSound()) {
+    std::printf("Couldn't init sound.\n");
+    return -1;
+  }
   if (!initMenu(screen)) {
     std::printf("Couldn't load menu graphics.\n");
     return -1;
@@ -117,7 +121,7 @@ int main(int argc, char** argv) {
   // START-UP: applySettings() goes here.
   // START-UP: packSetByPath(setting()->packDir) goes here.
   std::printf("Setting Music...\n");
-  // START-UP: soundSetMusic() goes here.
+  soundSetMusic();
   std::printf("Initializing Credits...\n");
   // START-UP: initCredits(screen) goes here.
 
@@ -140,7 +144,7 @@ int main(int argc, char** argv) {
         default: break;
       }
     }
-    // LOOP: soundRun(screen, state) goes here.
+    soundRun(screen, state);
     // LOOP: if (setting()->showFps) drawFPS(screen) goes here.
     for (const cliShot_t& shot : opt.shots)
       if (shot.frame == frame && !screenshotSave(screen, shot.file)) shotFailed = true;
