@@ -3,16 +3,20 @@
 #include "cli.h"
 #include "input.h"
 #include "levels_list.h"
+#include "levels_list.h"
 #include "menu.h"
 #include "pack.h"
+#include "particle.h"
 #include "player.h"
 #include "record.h"
 #include "replay.h"
 #include "screenshot.h"
 #include "settings.h"
 #include "sound.h"
+#include "stars.h"
 #include "states.h"
 #include "stats.h"
+#include "text.h"
 #include "ticks.h"
 #include "userfiles.h"
 
@@ -108,7 +112,7 @@ int main(int argc, char** argv) {
   if (SDL_NumJoysticks() > 0) joy0 = SDL_JoystickOpen(0);
   SDL_ShowCursor(0);
 
-  // START-UP: txtInit() goes here.
+  txtInit();
   if (!initSound()) {
     std::printf("Couldn't init sound.\n");
     return -1;
@@ -121,7 +125,8 @@ int main(int argc, char** argv) {
   statsInit();
   packInit();
   makeUserLevelList();
-  // START-UP, in this order: initParticles(screen), initStars(screen).
+  initParticles(screen);
+  initStars(screen);
 
   std::printf("Applying settings..\n");
   applySettings();
@@ -151,7 +156,7 @@ int main(int argc, char** argv) {
       }
     }
     soundRun(screen, state);
-    // LOOP: if (setting()->showFps) drawFPS(screen) goes here.
+    if (setting()->showFps) drawFPS(screen);
     for (const cliShot_t& shot : opt.shots)
       if (shot.frame == frame && !screenshotSave(screen, shot.file)) shotFailed = true;
     ticksWaitFrame(lastTick);
