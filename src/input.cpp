@@ -1,5 +1,6 @@
 #include "input.h"
 
+#include "settings.h"
 #include "ticks.h"
 
 SDL_Joystick* joy0 = nullptr;
@@ -17,17 +18,17 @@ int virtualX = 0, virtualY = 0;  // the stick's axes without a joystick
 
 bool valid(int btn) { return btn >= 0 && btn < CTRL_NUM; }
 
+inputListener listener = nullptr;
+
 void setEntry(int ctrl, int state) {
   button[ctrl].state = state;
   button[ctrl].time = 0;
+  if (listener) listener(ctrl, state);
 }
 
 void setByHardware(int hw, int state) {
-  for (buttonType& b : button)
-    if (b.button == hw) {
-      b.state = state;
-      b.time = 0;
-    }
+  for (int i = 0; i < CTRL_NUM; ++i)
+    if (button[i].button == hw) setEntry(i, state);
 }
 
 // The stick's diagonals drive two straight directions each.
@@ -85,10 +86,8 @@ void handleKey(const SDL_KeyboardEvent& k, int state) {
 void handleJoyButton(int hw, int state) {
   setByHardware(hw, state);
   setDiagonal(hw, state);
-  if (state && (hw == 19 || hw == 20)) {
-    // Volume keys: the settings module applies the volumes again.
-    // (Hooked up once the settings module exists.)
-  }
+  // The handheld's volume keys: the mixer takes the volumes again.
+  if (state && (hw == 19 || hw == 20)) applySettings();
 }
 }  // namespace
 
@@ -113,7 +112,9 @@ int runControls() {
       case SDL_KEYUP: handleKey(e.key, 0); break;
       case SDL_JOYBUTTONDOWN: handleJoyButton(e.jbutton.button, 1); break;
       case SDL_JOYBUTTONUP: handleJoyButton(e.jbutton.button, 0); break;
-      case SDL_QUIT: return 1;  // later events stay queued
+      case SDL_QUIT:
+        if (listener) listener(-1, 1);
+        return 1;  // later events stay queued
       default: break;
     }
   }
@@ -124,7 +125,9 @@ int getButton(int btn) { return valid(btn) ? button[btn].state : 0; }
 int getBtnTime(int btn) { return valid(btn) ? button[btn].time : 0; }
 
 void resetBtn(int btn) {
-  if (valid(btn)) setEntry(btn, 0);
+  if (!valid(btn)) return;
+  button[btn].state = 0;
+  button[btn].time = 0;
 }
 
 void resetBtnTimer(int btn) {
@@ -149,6 +152,8 @@ unsigned inputAnalogDirections(int x, int y) {
   if (x < -diagonal && y < -diagonal) set |= 1u << BTN_UP_LEFT;
   return set;
 }
+
+void inputSetListener(inputListener l) { listener = l; }
 
 void inputSetVirtualStick(int x, int y) {
   virtualX = x;

@@ -64,6 +64,12 @@ void inputPushAnalogEvent(int btn, int pressed);
 // The set of stick directions (bit n = hardware number n) for axis values x
 // and y. Exposed so the thresholds can be checked without a joystick.
 unsigned inputAnalogDirections(int x, int y);
+// Told about every change that an event makes to a logical button, in the
+// order runControls handles them, and with ctrl -1 for a quit request. The
+// recorder listens here; null switches it off.
+using inputListener = void (*)(int ctrl, int state);
+void inputSetListener(inputListener listener);
+
 // Without a joystick the stick reads as centred; tests (and tools) may set
 // the axes it reads instead. Ignored while a joystick is open.
 void inputSetVirtualStick(int x, int y);

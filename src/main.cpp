@@ -1,6 +1,170 @@
-#include <cstdio>
+// Tavrick's entry point: the command line, start-up in its fixed order and
+// the paced main loop. Everything else lives in the modules.
+#include "cli.h"
+#include "input.h"
+#include "levels_list.h"
+#include "levels_list.h"
+#include "menu.h"
+#include "pack.h"
+#include "particle.h"
+#include "player.h"
+#include "record.h"
+#include "replay.h"
+#include "screenshot.h"
+#include "settings.h"
+#include "sound.h"
+#include "stars.h"
+#include "states.h"
+#include "stats.h"
+#include "text.h"
+#include "ticks.h"
+#include "userfiles.h"
 
-int main(int, char**) {
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+constexpr int EXIT_USAGE = 2;
+
+// Top-level handlers whose modules are not in the game yet. Each stands in
+// for its real function with the same contract and goes when that arrives.
+int runGame(SDL_Surface*) { return STATEMENU; }
+int runEditor(SDL_Surface*) { return STATEMENU; }
+
+int usageError(const std::string& why) {
+  std::fprintf(stderr, "tavrick: %s\n%s", why.c_str(), cliUsage().c_str());
+  return EXIT_USAGE;
+}
+
+// Window scaling is sdl12-compat's: it must be in the environment before SDL
+// starts. A player's own SDL12COMPAT_ settings win over ours.
+void setScalingHints(const cliOptions_t& opt) {
+  if (opt.scale > 0 || opt.fullscreen) setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
+  if (opt.scale > 0) setenv("SDL12COMPAT_WINDOW_SCALING", std::to_string(opt.scale).c_str(), 0);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  cliOptions_t opt;
+  std::string err;
+  if (!cliParse(argc, argv, opt, err)) return usageError(err);
+  if (opt.help) {
+    std::printf("Tavrick %s, a falling-brick puzzle game.\n\n%s", TAVRICK_VERSION,
+                cliUsage().c_str());
+    return 0;
+  }
+  if (opt.version) {
+    std::printf("Tavrick %s\n", TAVRICK_VERSION);
+    return 0;
+  }
+  if (!opt.playFile.empty()) return usageError("--play is not available in this build yet");
+  if (!opt.dir.empty() && chdir(opt.dir.c_str()) != 0)
+    return usageError("cannot run in " + opt.dir + ": " + std::strerror(errno));
+
+  std::vector<replayEvent_t> script;
+  if (!opt.replayFile.empty() && !replayLoad(opt.replayFile, script, err)) {
+    std::fprintf(stderr, "tavrick: %s\n", err.c_str());
+    return EXIT_USAGE;
+  }
+  if (!opt.recordFile.empty() && !recordStart(opt.recordFile, err)) {
+    std::fprintf(stderr, "tavrick: %s\n", err.c_str());
+    return EXIT_USAGE;
+  }
+  if (opt.headless) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  setScalingHints(opt);
+  if (opt.fast)
+    ticksSetMode(CLOCK_FAST);
+  else if (!opt.replayFile.empty() || !opt.recordFile.empty())
+    ticksSetMode(CLOCK_FIXED);
+  replaySet(std::move(script));
+
   std::printf("Tavrick %s\n", TAVRICK_VERSION);
-  return 0;
+
+  initUserPaths();
+  std::printf("Directories:\n    Settings: %s\n    Highscores: %s\n    Editorlevels: %s\n"
+              "    Datafiles: %s\n\n",
+              getConfigDir().c_str(), getHighscoreDir().c_str(), getUserLevelDir().c_str(), ".");
+
+  std::printf("Loading settings...\n");
+  initSettings();
+
+  std::atexit(SDL_Quit);
+  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+    std::printf("SDL_Init failed: %s\n", SDL_GetError());
+    return -1;
+  }
+  SDL_WM_SetCaption("Tavrick", "Tavrick");
+  SDL_Surface* screen = SDL_SetVideoMode(320, 240, 16, opt.fullscreen ? SDL_FULLSCREEN : 0);
+  if (!screen) {
+    std::printf("SDL_SetVideoMode failed: %s\n", SDL_GetError());
+    return -1;
+  }
+  if (SDL_NumJoysticks() > 0) joy0 = SDL_JoystickOpen(0);
+  SDL_ShowCursor(0);
+
+  txtInit();
+  if (!initSound()) {
+    std::printf("Couldn't init sound.\n");
+    return -1;
+  }
+  if (!initMenu(screen)) {
+    std::printf("Couldn't load menu graphics.\n");
+    return -1;
+  }
+  initControls();
+  statsInit();
+  packInit();
+  makeUserLevelList();
+  initParticles(screen);
+  initStars(screen);
+
+  std::printf("Applying settings..\n");
+  applySettings();
+  packSetByPath(setting()->packDir);
+  std::printf("Setting Music...\n");
+  soundSetMusic();
+  std::printf("Initializing Credits...\n");
+  // START-UP: initCredits(screen) goes here.
+
+  int state = STATEMENU;
+  int frame = 0;
+  bool shotFailed = false;
+  do {
+    ++frame;
+    uint32_t lastTick = ticksNow();
+    frameStart();
+    replayPushFrame(frame);
+    recordSetFrame(frame);
+    if (runControls()) {
+      state = STATEQUIT;
+    } else {
+      switch (state) {
+        case STATEPLAY: state = runGame(screen); break;
+        case STATEMENU: state = runMenu(screen); break;
+        case STATEEDIT: state = runEditor(screen); break;
+        default: break;
+      }
+    }
+    soundRun(screen, state);
+    if (setting()->showFps) drawFPS(screen);
+    for (const cliShot_t& shot : opt.shots)
+      if (shot.frame == frame && !screenshotSave(screen, shot.file)) shotFailed = true;
+    ticksWaitFrame(lastTick);
+    SDL_Flip(screen);
+    if (opt.frames > 0 && frame >= opt.frames) break;
+  } while (state != STATEQUIT);
+
+  recordStop();
+  if (cliToolRun(opt)) std::printf("Ended at frame %d.\n", frame);
+  return shotFailed ? 1 : 0;
 }

@@ -1,10 +1,9 @@
 #include "settings.h"
 
 #include "safefile.h"
+#include "sound.h"
 #include "strings.h"
 #include "userfiles.h"
-
-#include <SDL_mixer.h>
 
 #include <cstdio>
 #include <fstream>
@@ -91,6 +90,6 @@ void saveSettings() {
 }
 
 void applySettings() {
-  Mix_Volume(-1, settings.soundVol);
-  Mix_VolumeMusic(settings.musicVol);
+  soundSetSndVol(settings.soundVol);
+  soundSetMusVol(settings.musicVol);
 }

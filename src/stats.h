@@ -47,6 +47,8 @@ void statsSubmitBest();
 int statsIsHighScore();
 void statsSaveHighScore();
 void statsDrawHs(SDL_Surface* screen);
+// One line of the drawn table.
+std::string statsHsLine(const hsEntry_t& e);
 // Reporting hook for an outside service; does nothing.
 void statsUpload(int level, int time, int moves, int combos, int score, const std::string& action,
                  int ignoreIfOnline);

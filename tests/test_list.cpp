@@ -42,14 +42,15 @@ TEST(List, RemoveReturnsPredecessorAndKeepsNext) {
   listAddData(l, &c);
   listItem* first = l->next;
   listItem* second = first->next;
+  listItem* third = second->next;
   EXPECT_EQ(listRemoveItem(l, first), l);
   EXPECT_EQ(first->next, second);  // a walker may continue from the removed node
   EXPECT_EQ(listRemoveItem(l, first), nullptr);
-  EXPECT_EQ(listRemoveItem(l, second->next), second);
+  EXPECT_EQ(listRemoveItem(l, third), second);
   EXPECT_EQ(contents(l), std::vector<int>{2});
   EXPECT_EQ(listGetItemData(l, 1), nullptr);
   delete first;
-  delete second->next;
+  delete third;
   freeList(l);
 }
 

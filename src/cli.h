@@ -1,0 +1,33 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The command line. With no arguments the game runs exactly as on the
+// handheld; the options are for desktop play, tools and tests.
+struct cliShot_t {
+  int frame = 0;      // save after this frame is drawn (frames count from 1)
+  std::string file;   // PNG path
+};
+
+struct cliOptions_t {
+  bool headless = false;
+  bool fast = false;
+  bool fullscreen = false;
+  bool help = false;
+  bool version = false;
+  int frames = 0;      // 0: run until quit
+  int scale = 0;       // 0: sdl12-compat's default window
+  std::string dir;     // -C: run in this directory
+  std::string replayFile;
+  std::string recordFile;
+  std::string playFile;
+  std::vector<cliShot_t> shots;
+};
+
+// Parses argv. On a bad command line returns false and sets err to a one-line
+// reason; the caller prints it with cliUsage() and exits with status 2.
+bool cliParse(int argc, const char* const* argv, cliOptions_t& opt, std::string& err);
+std::string cliUsage();
+// True when an option asks for a scripted or tool run (these print a final
+// line saying at which frame the run ended).
+bool cliToolRun(const cliOptions_t& opt);

@@ -1,0 +1,11 @@
+// Every test runs headless: SDL's dummy video and audio drivers, unless the
+// caller chose others on purpose.
+#include <cstdlib>
+
+namespace {
+const bool headless = [] {
+  setenv("SDL_VIDEODRIVER", "dummy", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  return true;
+}();
+}  // namespace

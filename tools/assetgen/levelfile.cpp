@@ -1,0 +1,4 @@
+#include "assets.h"
+namespace ag {
+void makeLevelPreviews(const Ctx&, const ThemeArt&) {}
+}

@@ -1,0 +1,45 @@
+// assetgen: writes every picture, font, sound and tune of the game.
+//
+//   assetgen [--src SOURCE_DIR] [--only fonts|theme|menu|levels|sounds|music] OUT_DIR
+//
+// The output is a pure function of the source tree and the DejaVu fonts,
+// so the committed files can be checked against a fresh run.
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+#include "assets.h"
+
+int main(int argc, char** argv) {
+  ag::Ctx c;
+  c.src = ".";
+  std::string only;
+  for (int i = 1; i < argc; i++) {
+    std::string a = argv[i];
+    if (a == "--src" && i + 1 < argc) c.src = argv[++i];
+    else if (a == "--only" && i + 1 < argc) only = argv[++i];
+    else if (!a.empty() && a[0] != '-' && c.out.empty()) c.out = a;
+    else {
+      std::fprintf(stderr, "usage: assetgen [--src SOURCE_DIR] [--only PART] OUT_DIR\n");
+      return 2;
+    }
+  }
+  if (c.out.empty()) {
+    std::fprintf(stderr, "usage: assetgen [--src SOURCE_DIR] [--only PART] OUT_DIR\n");
+    return 2;
+  }
+  try {
+    auto want = [&](const char* part) { return only.empty() || only == part; };
+    if (want("fonts")) ag::makeFonts(c);
+    ag::ThemeArt art = ag::makeTheme(c);
+    if (want("menu")) ag::makeMenuPictures(c, art);
+    if (want("levels")) ag::makeLevelPreviews(c, art);
+    if (want("sounds")) ag::makeSounds(c);
+    if (want("music")) ag::makeMusic(c);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "assetgen: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

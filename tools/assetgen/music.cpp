@@ -1,0 +1,4 @@
+#include "assets.h"
+namespace ag {
+void makeMusic(const Ctx&) {}
+}
