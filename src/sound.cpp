@@ -60,9 +60,11 @@ void freeMusic(int which) {
   mus[which].reset();
 }
 
+// Only regular files are opened: a named pipe with a song's name would block
+// the game until something writes to it.
 bool openMusic(int which, const std::string& path, bool report = true) {
   ++ms.songLoads;
-  if (mixerOpen) mus[which].reset(Mix_LoadMUS(path.c_str()));
+  if (mixerOpen && isFile(path)) mus[which].reset(Mix_LoadMUS(path.c_str()));
   if (!mus[which] && report) std::printf("Couldn't load music: '%s'\n", path.c_str());
   return mus[which] != nullptr;
 }
@@ -108,7 +110,7 @@ int loadSample(const std::string& fileName, int index) {
   if (loadedSamples[index] && *loadedSamples[index] == fileName) return 1;
   loadedSamples[index] = fileName;
   samples[index].reset();
-  if (mixerOpen) samples[index].reset(Mix_LoadWAV(fileName.c_str()));
+  if (mixerOpen && isFile(fileName)) samples[index].reset(Mix_LoadWAV(fileName.c_str()));
   if (!samples[index]) {
     std::printf("loadSample(); Warning: Couldn't load %s\n", fileName.c_str());
     return 0;

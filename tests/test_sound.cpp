@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "sound.h"
@@ -79,6 +80,7 @@ TEST(SoundRate, PlayOnceAtMostEvery50ms) {
 TEST_F(SoundTest, LoadSampleKeepsSameFileAndNeverRetriesMissingOne) {
   writeTone(path("a.wav"), 300);
   const std::string missing = path("missing.wav");
+  ASSERT_EQ(mkfifo(path("pipe.ogg").c_str(), 0600), 0);
   struct Step {
     std::string file;
     int result;
@@ -97,6 +99,8 @@ TEST_F(SoundTest, LoadSampleKeepsSameFileAndNeverRetriesMissingOne) {
       {missing, 1, false, false},
       // Another name is loaded afresh (and a.wav is gone by now).
       {path("a.wav"), 0, true, false},
+      // A pipe is not a sound file, and opening it would block.
+      {path("pipe.ogg"), 0, true, false},
   };
   for (const Step& s : steps) {
     if (s.file == "<delete a.wav>") {

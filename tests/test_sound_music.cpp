@@ -392,6 +392,8 @@ TEST_F(Music, UnreadableSongsAreSkippedFrameByFrame) {
   for (const char* f : {"x.ogg", "y.ogg"}) {
     std::ofstream(std::string("bad/") + f) << "not a song\n";
   }
+  // Opening a pipe would wait for a writer for ever.
+  ASSERT_EQ(mkfifo("bad/z.ogg", 0600), 0);
   setting()->userMusic = 1;
   setting()->musicDir = "bad";
   testing::internal::CaptureStdout();
@@ -399,11 +401,11 @@ TEST_F(Music, UnreadableSongsAreSkippedFrameByFrame) {
   const std::vector<std::string> songs = songsInListOrder();
   frames(10, STATEMENU);
   std::vector<std::string> out = lines(testing::internal::GetCapturedStdout());
-  ASSERT_EQ(songs.size(), 2u);
+  ASSERT_EQ(songs.size(), 3u);
   // One line at the start and one per frame, walking round the directory.
   ASSERT_EQ(out.size(), 11u);
   for (size_t i = 0; i < out.size(); ++i)
-    EXPECT_EQ(out[i], "Couldn't load music: 'bad/" + songs[i % 2] + "'");
+    EXPECT_EQ(out[i], "Couldn't load music: 'bad/" + songs[i % 3] + "'");
   EXPECT_FALSE(Mix_PlayingMusic());
 }
 
