@@ -165,6 +165,13 @@ int main(int argc, char** argv) {
   } while (state != STATEQUIT);
 
   recordStop();
+  // A screenshot asked for but never taken must not pass for a good run.
+  for (const cliShot_t& shot : opt.shots)
+    if (shot.frame > frame) {
+      std::printf("No screenshot %s: the run ended at frame %d, before frame %d.\n",
+                  shot.file.c_str(), frame, shot.frame);
+      shotFailed = true;
+    }
   if (cliToolRun(opt)) std::printf("Ended at frame %d.\n", frame);
   return shotFailed ? 1 : 0;
 }
