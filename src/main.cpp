@@ -109,7 +109,8 @@ int main(int argc, char** argv) {
     std::printf("SDL_SetVideoMode failed: %s\n", SDL_GetError());
     return -1;
   }
-  if (SDL_NumJoysticks() > 0) joy0 = SDL_JoystickOpen(0);
+  // A replay is the only input of its run: a pad on this machine stays shut.
+  if (opt.replayFile.empty() && SDL_NumJoysticks() > 0) joy0 = SDL_JoystickOpen(0);
   SDL_ShowCursor(0);
 
   txtInit();
