@@ -16,6 +16,15 @@ bool parsePositive(const std::string& s, int& out) {
   return true;
 }
 
+// Whole-text decimal from 0 up that fits an int.
+bool parseCount(const std::string& s, int& out) {
+  if (s == "0") {
+    out = 0;
+    return true;
+  }
+  return parsePositive(s, out);
+}
+
 constexpr int MAXSCALE = 16;
 }  // namespace
 
@@ -31,6 +40,8 @@ std::string cliUsage() {
          "  --scale N              window N times the 320x240 screen, sharp pixels\n"
          "  --fullscreen           start in full screen\n"
          "  --play FILE.tvl        test-play one level\n"
+         "  --campaign LEVEL       with --play: play it as that level of a campaign\n"
+         "  --lives N              with --campaign: lives left (default 3)\n"
          "  --help                 show this help\n"
          "  --version              show the version\n";
 }
@@ -90,6 +101,15 @@ bool cliParse(int argc, const char* const* argv, cliOptions_t& opt, std::string&
       if (!needValue(opt.recordFile)) return false;
     } else if (arg == "--play") {
       if (!needValue(opt.playFile)) return false;
+    } else if (arg == "--campaign" || arg == "--lives") {
+      std::string v;
+      if (!needValue(v)) return false;
+      bool ok = arg == "--campaign" ? parseCount(v, opt.playCampaignLevel)
+                                    : parsePositive(v, opt.playLives);
+      if (!ok) {
+        err = arg + " needs a whole number, not '" + v + "'";
+        return false;
+      }
     } else if (arg == "-C") {
       if (!needValue(opt.dir)) return false;
     } else if (arg == "--frames") {
@@ -123,6 +143,10 @@ bool cliParse(int argc, const char* const* argv, cliOptions_t& opt, std::string&
       err = "unknown option '" + std::string(argv[i]) + "'";
       return false;
     }
+  }
+  if (opt.playFile.empty() && opt.playCampaignLevel >= 0) {
+    err = "--campaign needs --play";
+    return false;
   }
   return true;
 }

@@ -21,6 +21,8 @@ struct cliOptions_t {
   std::string replayFile;
   std::string recordFile;
   std::string playFile;
+  int playCampaignLevel = -1;  // --campaign: play the --play file as this level of a campaign
+  int playLives = 3;           // --lives: lives left in that campaign
   std::vector<cliShot_t> shots;
 };
 

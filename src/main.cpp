@@ -1,8 +1,9 @@
 // Tavrick's entry point: the command line, start-up in its fixed order and
 // the paced main loop. Everything else lives in the modules.
 #include "cli.h"
+#include "game.h"
+#include "game_play.h"
 #include "input.h"
-#include "levels_list.h"
 #include "levels_list.h"
 #include "menu.h"
 #include "pack.h"
@@ -35,7 +36,6 @@ constexpr int EXIT_USAGE = 2;
 
 // Top-level handlers whose modules are not in the game yet. Each stands in
 // for its real function with the same contract and goes when that arrives.
-int runGame(SDL_Surface*) { return STATEMENU; }
 int runEditor(SDL_Surface*) { return STATEMENU; }
 
 int usageError(const std::string& why) {
@@ -64,7 +64,6 @@ int main(int argc, char** argv) {
     std::printf("Tavrick %s\n", TAVRICK_VERSION);
     return 0;
   }
-  if (!opt.playFile.empty()) return usageError("--play is not available in this build yet");
   if (!opt.dir.empty() && chdir(opt.dir.c_str()) != 0)
     return usageError("cannot run in " + opt.dir + ": " + std::strerror(errno));
 
@@ -138,6 +137,14 @@ int main(int argc, char** argv) {
   // START-UP: initCredits(screen) goes here.
 
   int state = STATEMENU;
+  // --play: straight into the level instead of the title screen.
+  const bool playTool = !opt.playFile.empty();
+  bool levelEnded = false;
+  if (playTool) {
+    if (!playToolStart(opt.playFile, opt.playCampaignLevel, opt.playLives))
+      return PLAY_EXIT_CANNOT_LOAD;
+    state = STATEPLAY;
+  }
   int frame = 0;
   bool shotFailed = false;
   do {
@@ -150,7 +157,10 @@ int main(int argc, char** argv) {
       state = STATEQUIT;
     } else {
       switch (state) {
-        case STATEPLAY: state = runGame(screen); break;
+        case STATEPLAY:
+          state = runGame(screen);
+          levelEnded = playTool && playToolLevelEnded(state);
+          break;
         case STATEMENU: state = runMenu(screen); break;
         case STATEEDIT: state = runEditor(screen); break;
         default: break;
@@ -163,6 +173,7 @@ int main(int argc, char** argv) {
     ticksWaitFrame(lastTick);
     SDL_Flip(screen);
     if (opt.frames > 0 && frame >= opt.frames) break;
+    if (levelEnded) break;
   } while (state != STATEQUIT);
 
   recordStop();
@@ -174,5 +185,6 @@ int main(int argc, char** argv) {
       shotFailed = true;
     }
   if (cliToolRun(opt)) std::printf("Ended at frame %d.\n", frame);
+  if (playTool) return playToolFinish(levelEnded);
   return shotFailed ? 1 : 0;
 }
