@@ -2,12 +2,16 @@
 // the paced main loop. Everything else lives in the modules.
 #include "cli.h"
 #include "input.h"
+#include "levels_list.h"
 #include "menu.h"
+#include "pack.h"
 #include "player.h"
 #include "record.h"
 #include "replay.h"
 #include "screenshot.h"
+#include "settings.h"
 #include "states.h"
+#include "stats.h"
 #include "ticks.h"
 #include "userfiles.h"
 
@@ -87,7 +91,7 @@ int main(int argc, char** argv) {
               getConfigDir().c_str(), getHighscoreDir().c_str(), getUserLevelDir().c_str(), ".");
 
   std::printf("Loading settings...\n");
-  // START-UP: initSettings() goes here.
+  initSettings();
 
   std::atexit(SDL_Quit);
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
@@ -110,12 +114,14 @@ int main(int argc, char** argv) {
     return -1;
   }
   initControls();
-  // START-UP, in this order: statsInit(), packInit(), makeUserLevelList(),
-  // initParticles(screen), initStars(screen).
+  statsInit();
+  packInit();
+  makeUserLevelList();
+  // START-UP, in this order: initParticles(screen), initStars(screen).
 
   std::printf("Applying settings..\n");
-  // START-UP: applySettings() goes here.
-  // START-UP: packSetByPath(setting()->packDir) goes here.
+  applySettings();
+  packSetByPath(setting()->packDir);
   std::printf("Setting Music...\n");
   // START-UP: soundSetMusic() goes here.
   std::printf("Initializing Credits...\n");

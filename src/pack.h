@@ -3,13 +3,16 @@
 // and the asset lookup every module finds its theme and data files through.
 
 #include "list.h"
+#include "sprite.h"
 
 #include <string>
 
-struct SDL_Surface;
+struct levelInfo_t;
 
 // The pack every other pack falls back to; always registered first.
 constexpr const char* DEFAULT_PACK_DIR = "packs/000_tavrick";
+// The pack box shows the icon in a square of this size.
+constexpr int PACK_ICON_SIZE = 32;
 
 // One "mus" entry of a pack's info.ini while the pack is read.
 struct playListItem {
@@ -23,25 +26,33 @@ struct packInfoType {
   std::string author;   // "By " + author
   std::string comment;  // "-" + comment
   std::string path;     // "packs/<dir>"
-  SDL_Surface* icon = nullptr;  // owned; never larger than 32x32
-  listItem* levels = nullptr;   // levelInfo_t*: levels 0..n-1, then the completion entry
+  SurfacePtr icon;      // at most 32x32; null only when no icon picture could be read
+  listItem* levels = nullptr;  // levelInfo_t*: levels 0..n-1, then the completion entry
   int numLevels = 0;
   int hasFinishedImg = 0;
 };
-
-struct spriteType;
 
 struct packStateType {
   int numPacks = 0;
   int selected = 0;
   listItem* packs = nullptr;  // packInfoType*, in registration order
   packInfoType* cp = nullptr;
-  SDL_Surface* packBoxImg = nullptr;   // owned, only while the pack choice is shown
-  SDL_Surface* finishedImg = nullptr;  // owned by whoever shows it
-  spriteType* packBoxSpr[2] = {nullptr, nullptr};
+  SurfacePtr packBoxImg;   // only while the pack choice is shown
+  SurfacePtr finishedImg;  // only while the finished picture is shown
+  SpritePtr packBoxSpr[2];  // 0 the selected box, 1 the others
 };
 
 packStateType* packState();
+
+// Builds the registry: the default pack, then every other directory below
+// "packs/" in byte order of its path.
+void packInit();
+// Reads one pack and registers it if it has a level 0.
+void packAdd(const std::string& packDir);
+// Makes pack packNum current and loads its progress; pack 0 when out of range.
+void packSet(int packNum);
+// Makes the pack with this path current; the default pack when none has it.
+void packSetByPath(const std::string& dir);
 
 // The asset lookup: "<current pack>/<path>/<fn>" when that is a regular file,
 // else the default pack's "<path>/<fn>", unchecked (the caller's load reports
@@ -54,3 +65,14 @@ int isFile(const std::string& fileName);
 
 // Number of real levels of the current pack (0 without a current pack).
 int getNumLevels();
+// Entry num of the current pack's level list; num == getNumLevels() gives
+// the completion entry; null outside the list.
+levelInfo_t* levelInfo(int num);
+
+// One pack's box in the pack choice.
+void showPackBox(SDL_Surface* screen, int posx, int posy, int packNum);
+void packFreeGfx();
+
+// Fits a picture into PACK_ICON_SIZE square: a larger one is scaled down,
+// keeping its proportions, so it never spills out of the box.
+SurfacePtr packFitIcon(SurfacePtr img);

@@ -40,11 +40,20 @@ void syncDir(const std::string& path) {
 }  // namespace
 
 bool writeFileAtomic(const std::string& path, const std::string& content) {
-  // Same directory as the target, so the rename never crosses file systems.
-  // The process id keeps two running games from writing the same temporary.
-  std::string tmp = path + ".tmp" + std::to_string(::getpid());
-  // 0666 before the umask, like a file opened with fopen.
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // Same directory as the target, so the rename never crosses file systems,
+  // and a short name of its own: the target's name plus a suffix could pass
+  // the length limit of a name. The process id and a counter keep two saves
+  // apart.
+  static unsigned counter = 0;
+  std::string prefix = dirOf(path) + "/.tmp-" + std::to_string(::getpid()) + "-";
+  std::string tmp;
+  int fd = -1;
+  for (int tries = 0; fd < 0 && tries < 100; ++tries) {
+    tmp = prefix + std::to_string(counter++);
+    // 0666 before the umask, like a file opened with fopen.
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return false;
+  }
   if (fd < 0) return false;
   bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
   ok = (::close(fd) == 0) && ok;
