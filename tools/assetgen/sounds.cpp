@@ -34,8 +34,8 @@ float bell(float t, float hz, float decay) {
 }
 
 void save(const Ctx& c, const std::string& rel, Pcm p, float peak, int serial) {
+  normalise(p, peak);  // takes the DC away too, so the ramps come after it
   fadeEnds(p, 3.0f, 8.0f);
-  normalise(p, peak);
   writeOgg(c.path(rel), p, 0.4f, serial);
 }
 
