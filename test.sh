@@ -6,7 +6,7 @@ cd "$(dirname "$0")"
 source scripts/deps.sh
 tavrick_install_deps
 
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${TAVRICK_JOBS:-$(nproc 2>/dev/null || echo 2)}
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 
 echo "== normal build =="

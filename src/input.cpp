@@ -1,5 +1,6 @@
 #include "input.h"
 
+#include "settings.h"
 #include "ticks.h"
 
 SDL_Joystick* joy0 = nullptr;
@@ -85,10 +86,8 @@ void handleKey(const SDL_KeyboardEvent& k, int state) {
 void handleJoyButton(int hw, int state) {
   setByHardware(hw, state);
   setDiagonal(hw, state);
-  if (state && (hw == 19 || hw == 20)) {
-    // Volume keys: the settings module applies the volumes again.
-    // (Hooked up once the settings module exists.)
-  }
+  // The handheld's volume keys: the mixer takes the volumes again.
+  if (state && (hw == 19 || hw == 20)) applySettings();
 }
 }  // namespace
 

@@ -3,15 +3,20 @@
 #include "cli.h"
 #include "input.h"
 #include "levels_list.h"
+#include "levels_list.h"
 #include "menu.h"
 #include "pack.h"
+#include "particle.h"
 #include "player.h"
 #include "record.h"
 #include "replay.h"
 #include "screenshot.h"
 #include "settings.h"
+#include "sound.h"
+#include "stars.h"
 #include "states.h"
 #include "stats.h"
+#include "text.h"
 #include "ticks.h"
 #include "userfiles.h"
 
@@ -107,8 +112,11 @@ int main(int argc, char** argv) {
   if (SDL_NumJoysticks() > 0) joy0 = SDL_JoystickOpen(0);
   SDL_ShowCursor(0);
 
-  // START-UP: txtInit() goes here.
-  // START-UP: initSound() goes here; on 0: "Couldn't init sound." and return -1.
+  txtInit();
+  if (!initSound()) {
+    std::printf("Couldn't init sound.\n");
+    return -1;
+  }
   if (!initMenu(screen)) {
     std::printf("Couldn't load menu graphics.\n");
     return -1;
@@ -117,13 +125,14 @@ int main(int argc, char** argv) {
   statsInit();
   packInit();
   makeUserLevelList();
-  // START-UP, in this order: initParticles(screen), initStars(screen).
+  initParticles(screen);
+  initStars(screen);
 
   std::printf("Applying settings..\n");
   applySettings();
   packSetByPath(setting()->packDir);
   std::printf("Setting Music...\n");
-  // START-UP: soundSetMusic() goes here.
+  soundSetMusic();
   std::printf("Initializing Credits...\n");
   // START-UP: initCredits(screen) goes here.
 
@@ -146,8 +155,8 @@ int main(int argc, char** argv) {
         default: break;
       }
     }
-    // LOOP: soundRun(screen, state) goes here.
-    // LOOP: if (setting()->showFps) drawFPS(screen) goes here.
+    soundRun(screen, state);
+    if (setting()->showFps) drawFPS(screen);
     for (const cliShot_t& shot : opt.shots)
       if (shot.frame == frame && !screenshotSave(screen, shot.file)) shotFailed = true;
     ticksWaitFrame(lastTick);

@@ -1,5 +1,8 @@
 #include "menu.h"
 
+#include "stars.h"
+#include "text.h"
+
 #include <SDL.h>
 
 namespace {
@@ -12,9 +15,14 @@ int countdown = 0;  // milliseconds spent in the current blink phase
 
 int initMenu(SDL_Surface*) { return 1; }
 
-// Stand-in until the real screens arrive: a dark frame, menus stay up.
+// Stand-in until the real screens arrive: a dark frame with the star field
+// and the name; the menus stay up.
 int runMenu(SDL_Surface* screen) {
-  if (screen) SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 8, 8, 24));
+  if (!screen) return STATEMENU;
+  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 8, 8, 24));
+  starField(screen, 1);
+  txtWriteCenter(screen, 1, "Tavrick", 160, 100);
+  txtWrite(screen, 0, TAVRICK_VERSION, 10, 220);
   return STATEMENU;
 }
 

@@ -118,10 +118,11 @@ void readFile() {
   for (int32_t i = 0; i < h.numHsEntries && r.ok(); ++i) {
     hsEntry_t e;
     if (!r.readEntry(e)) break;
-    if (listSize(st.packHsTable) < HS_TABLE_SIZE)
-      listAddData(st.packHsTable, new hsEntry_t(e));
-    else
-      ++dropped;
+    if (listSize(st.packHsTable) >= HS_TABLE_SIZE) {
+      dropped = 1;  // no need to read on through a stranger's huge file
+      break;
+    }
+    listAddData(st.packHsTable, new hsEntry_t(e));
   }
   if (shortFile || !r.ok())
     std::printf("statsLoad(); Warning: '%s' ends before the entries it promises, the rest count as absent.\n",

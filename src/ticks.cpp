@@ -1,5 +1,7 @@
 #include "ticks.h"
 
+#include "text.h"
+
 #include <SDL.h>
 
 #include <chrono>
@@ -14,10 +16,17 @@ ClockMode mode = CLOCK_REAL;
 uint32_t fixedNow = FIXED_START;  // the fixed clock
 uint32_t lastTick = 0;            // recorded by frameStart
 int ticks = 0;                    // length of the previous frame
+int fps = 0;                      // frames counted towards the next refresh
+int fpsSecondCounter = 0;         // milliseconds counted towards it
+std::string fpsStr = "00";        // the text on screen
 
 // Real time for pacing the fixed clock, independent of SDL being up.
 using Clock = std::chrono::steady_clock;
 Clock::time_point realFrameStart;
+// When the current fixed-clock frame is due to end in real time. Kept as a
+// schedule, so a late wake-up is made up by the next frames instead of
+// slowing the run below 50 frames per second.
+Clock::time_point fixedDeadline;
 
 // Sleeping is cheap but the OS may wake us late, so sleep until about a
 // millisecond before the deadline and spin the rest.
@@ -60,6 +69,19 @@ void frameStart() {
 
 int getTicks() { return ticks; }
 
+void drawFPS(SDL_Surface* scr) {
+  ++fps;
+  fpsSecondCounter += ticks;
+  if (fpsSecondCounter >= 1000) {
+    fpsStr = std::to_string(fps) + " Fps";
+    fps = 0;
+    fpsSecondCounter = 0;
+  }
+  txtWrite(scr, 0, fpsStr, 0, 0);
+}
+
+std::string fpsText() { return fpsStr; }
+
 int getTimeSinceFrameStart() { return static_cast<int>(ticksNow() - lastTick); }
 
 void ticksWaitFrame(uint32_t frameBegin) {
@@ -67,10 +89,17 @@ void ticksWaitFrame(uint32_t frameBegin) {
     case CLOCK_FAST:
       fixedNow = frameBegin + FRAME_MS;
       return;
-    case CLOCK_FIXED:
-      sleepUntil(realFrameStart + std::chrono::milliseconds(FRAME_MS));
+    case CLOCK_FIXED: {
+      constexpr auto frame = std::chrono::milliseconds(FRAME_MS);
+      fixedDeadline += frame;
+      // Far behind (a stall, or the first frame): start the schedule afresh
+      // rather than rushing through frames to catch up.
+      if (fixedDeadline < realFrameStart || fixedDeadline > realFrameStart + 2 * frame)
+        fixedDeadline = realFrameStart + frame;
+      sleepUntil(fixedDeadline);
       fixedNow = frameBegin + FRAME_MS;
       return;
+    }
     case CLOCK_REAL: {
       // The frame ends when SDL's millisecond counter says 20 ms have passed
       // (compared unsigned, so a wrap cannot stall it). Sleep while more than

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct SDL_Surface;
 
@@ -27,6 +28,12 @@ void frameStart();
 int getTicks();
 // Milliseconds spent so far in the current frame.
 int getTimeSinceFrameStart();
+// Counts the frame and draws the frame rate at the top-left corner, refreshed
+// about once a second ("00" until the first second is full).
+void drawFPS(SDL_Surface* scr);
+// The frame-rate text as drawFPS shows it now.
+std::string fpsText();
+
 // Ends the frame that began at lastTick: at least FRAME_MS pass on the game's
 // clock. On the real clock it sleeps until shortly before the deadline and
 // spins the rest, so an idle game does not burn a core.

@@ -71,7 +71,7 @@ inline void fill(playField& pf, const std::vector<std::string>& rows) {
 inline std::string pictureOf(const playField& pf, int n = BOARD_SIZE) {
   std::string s;
   for (int y = BOARD_SIZE - n; y < BOARD_SIZE; ++y) {
-    if (!s.empty()) s += '|';
+    if (y > BOARD_SIZE - n) s += '|';
     std::string row;
     for (int x = 0; x < BOARD_SIZE; ++x) row += charOf(pf.board[x][y]);
     while (!row.empty() && row.back() == '.') row.pop_back();
@@ -90,6 +90,10 @@ struct Level {
 
   explicit Level(std::initializer_list<std::string> drawing) : rows(static_cast<int>(drawing.size())) {
     ticksSetMode(CLOCK_FAST);
+    // Start well past zero so that sounds rate-limited on the clock can play
+    // in the first frame; every step() then is a frame of 20 ms.
+    ticksAdvance(1000);
+    frameStart();
     fill(pf, drawing);
     pf.levelInfo = &info;
     initCursor(&cur);

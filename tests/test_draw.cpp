@@ -468,3 +468,49 @@ TEST_F(Draw, PaletteBricks) {
     EXPECT_EQ(at(scr.get(), 50, 50), c.want) << c.num;
   }
 }
+
+// The default pack's own theme, as the game ships it: a level drawn with it
+// shows the tile strip's pixels where the bricks are.
+TEST_F(Draw, DefaultThemeFrame) {
+  const std::string root = TAVRICK_SOURCE_DIR;
+  if (!std::filesystem::exists(root + "/packs/000_tavrick/themes/tiles.png"))
+    GTEST_SKIP() << "no default theme";
+  ChangeDir cd(root);
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(initDraw(&f.info), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  const char* rows[11] = {
+      "W.........W", "W..3......W", "W..WWW.4..W", "W.1....2..W", "W.2.1.G...W", "W..>..<.5.W",
+      "WWW..6..WWW", "W....1..9.W", "W...H.3.8.W", "W.V..7..0.W", "WWWWWWWWWWW"};
+  for (int y = 0; y < 11; ++y)
+    for (int x = 0; x < 11; ++x) {
+      char c = rows[y][x];
+      int t = c == 'W' ? STDWALL : c == 'G' ? GLUE : c == '>' ? ONEWAYRIGHT : c == '<' ? ONEWAYLEFT
+              : c == 'H' ? MOVERHORIZ : c == 'V' ? MOVERVERT : c == '0' ? 10 : (c >= '1' && c <= '9') ? c - '0' : 0;
+      if (t) f.put(t, x, y);
+    }
+  boardSetWalls(&f.pf);
+  brickType* vanishing = mkBrick(4, 8, 3);
+  vanishing->tl = 300;
+  listAddData(f.pf.removeList, vanishing);
+  teleAddToList(f.info.teleList, 5, 1, 5, 9);
+  restCursor(5, 1);
+  draw(&cur, &f.pf, scr.get());
+
+  boardGraphics_t* g = stealGfxPtr();
+  SDL_Surface* tiles = g->tileImg.get();
+  const uint16_t key = 0x07FF;
+  // Every opaque pixel of the kind-3 tile shows at cell (3, 1).
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 20; ++x) {
+      uint16_t want = at(tiles, 40 + x, y);
+      if (want != key) {
+        ASSERT_EQ(at(scr.get(), 150 + x, 30 + y), want) << x << "," << y;
+      }
+    }
+  std::string png = dir / "default-theme.png";
+  ASSERT_TRUE(savePng(scr.get(), png));
+  if (const char* keep = std::getenv("TAVRICK_KEEP_PNG"))
+    std::filesystem::copy_file(png, std::string(keep) + "/default-theme.png",
+                               std::filesystem::copy_options::overwrite_existing);
+}

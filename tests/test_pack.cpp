@@ -268,6 +268,10 @@ TEST_F(Packs, AssetLookup) {
   writeFile("packs/own/themes/cursors/cursor.png", "o");
   mkdirs("packs/plain/themes/cursors/cursor.png");  // a directory is not the file
   init();
+  // Far beyond any fixed buffer: the own pack's file is found all the same.
+  std::string longFn = std::string(200, 'x') + "/" + std::string(200, 'y') + ".png";
+  std::string longWant = "packs/own/themes/cursors/" + longFn;
+  writeFile(longWant, "long");
   struct Case {
     const char* pack;
     const char* path;
@@ -279,6 +283,7 @@ TEST_F(Packs, AssetLookup) {
       {"packs/own", "themes/", "missing.png", "packs/000_tavrick/themes//missing.png"},
       {"packs/own", ".", "themes/cursors/cursor.png", "packs/own/./themes/cursors/cursor.png"},
       {"packs/000_tavrick", "themes/cursors", "cursor.png", "packs/000_tavrick/themes/cursors/cursor.png"},
+      {"packs/own", "themes/cursors", longFn.c_str(), longWant.c_str()},
   };
   for (const Case& c : cases) {
     captureStdout([&c] { packSetByPath(c.pack); });

@@ -78,3 +78,11 @@ TEST(Replay, EventsReachTheButtonsInTheirFrame) {
   EXPECT_EQ(seen, (std::vector<std::pair<int, int>>{{0, 0}, {1, 1}, {0, 1}}));
   SDL_Quit();
 }
+
+TEST(Replay, TheDemoScriptStaysValid) {
+  std::vector<replayEvent_t> ev;
+  std::string err;
+  EXPECT_TRUE(replayLoad(std::string(TAVRICK_SOURCE_DIR) + "/scripts/demo.rpl", ev, err)) << err;
+  ASSERT_FALSE(ev.empty());
+  EXPECT_EQ(ev.back().button, REPLAY_QUIT) << "the demo must end by itself";
+}

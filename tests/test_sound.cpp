@@ -11,54 +11,16 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "sound.h"
+#include "sound_testutil.h"
 #include "ticks.h"
 
+using namespace sndtest;
+
 namespace {
-
-std::string makeTempDir() {
-  std::string tmpl = "/tmp/tavrick-sound-XXXXXX";
-  std::vector<char> buf(tmpl.begin(), tmpl.end());
-  buf.push_back('\0');
-  if (!mkdtemp(buf.data())) return "";
-  return buf.data();
-}
-
-// A stereo 16-bit 44.1 kHz sine tone of the given length as a WAV file: the
-// mixer reads it both as an effect and as a song.
-void writeTone(const std::string& path, int ms, double freq = 440.0, int amplitude = 8000) {
-  const int frames = 44100 * ms / 1000;
-  std::vector<int16_t> pcm(static_cast<size_t>(frames) * 2);
-  for (int i = 0; i < frames; ++i) {
-    auto v = static_cast<int16_t>(amplitude * std::sin(2 * M_PI * freq * i / 44100.0));
-    pcm[2 * i] = v;
-    pcm[2 * i + 1] = v;
-  }
-  auto le32 = [](std::ofstream& f, uint32_t v) {
-    for (int i = 0; i < 4; ++i) f.put(static_cast<char>((v >> (8 * i)) & 0xff));
-  };
-  auto le16 = [](std::ofstream& f, uint16_t v) {
-    f.put(static_cast<char>(v & 0xff));
-    f.put(static_cast<char>(v >> 8));
-  };
-  const uint32_t dataLen = static_cast<uint32_t>(pcm.size() * 2);
-  std::ofstream f(path, std::ios::binary);
-  f.write("RIFF", 4);
-  le32(f, 36 + dataLen);
-  f.write("WAVEfmt ", 8);
-  le32(f, 16);
-  le16(f, 1);  // PCM
-  le16(f, 2);
-  le32(f, 44100);
-  le32(f, 44100 * 4);
-  le16(f, 4);
-  le16(f, 16);
-  f.write("data", 4);
-  le32(f, dataLen);
-  for (int16_t s : pcm) le16(f, static_cast<uint16_t>(s));
-}
 
 // Brings SDL's audio and the mixer up in a fresh temporary directory and
 // leaves the module as it was at start-up afterwards.
@@ -78,10 +40,7 @@ class SoundTest : public ::testing::Test {
   void TearDown() override {
     soundCleanUp();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    std::string cmd = "rm -rf '" + dir + "'";
-    if (!dir.empty()) {
-      EXPECT_EQ(std::system(cmd.c_str()), 0);
-    }
+    removeTree(dir);
   }
   std::string path(const std::string& name) const { return dir + "/" + name; }
 
@@ -121,6 +80,7 @@ TEST(SoundRate, PlayOnceAtMostEvery50ms) {
 TEST_F(SoundTest, LoadSampleKeepsSameFileAndNeverRetriesMissingOne) {
   writeTone(path("a.wav"), 300);
   const std::string missing = path("missing.wav");
+  ASSERT_EQ(mkfifo(path("pipe.ogg").c_str(), 0600), 0);
   struct Step {
     std::string file;
     int result;
@@ -139,6 +99,8 @@ TEST_F(SoundTest, LoadSampleKeepsSameFileAndNeverRetriesMissingOne) {
       {missing, 1, false, false},
       // Another name is loaded afresh (and a.wav is gone by now).
       {path("a.wav"), 0, true, false},
+      // A pipe is not a sound file, and opening it would block.
+      {path("pipe.ogg"), 0, true, false},
   };
   for (const Step& s : steps) {
     if (s.file == "<delete a.wav>") {
@@ -265,5 +227,5 @@ TEST(SoundDisk, PlayedEffectReachesTheOutputPanned) {
   }
   unsetenv("SDL_DISKAUDIOFILE");
   setenv("SDL_AUDIODRIVER", "dummy", 1);
-  EXPECT_EQ(std::system(("rm -rf '" + dir + "'").c_str()), 0);
+  removeTree(dir);
 }

@@ -47,3 +47,35 @@ TEST(Ticks, RealClockFrameLastsAtLeastTwentyMilliseconds) {
   EXPECT_GE(getTicks(), FRAME_MS);
   SDL_Quit();
 }
+
+TEST(Ticks, FrameRateTextCountsTheRefreshingFrame) {
+  SDL_Surface* scr = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 16, 0xF800, 0x07E0, 0x001F, 0);
+  ASSERT_NE(scr, nullptr);
+  ticksSetMode(CLOCK_FAST);
+  EXPECT_EQ(fpsText(), "00");
+  for (int i = 1; i <= 49; ++i) {
+    frame();
+    drawFPS(scr);
+  }
+  EXPECT_EQ(fpsText(), "00") << "49 frames are 980 ms";
+  frame();
+  drawFPS(scr);
+  EXPECT_EQ(fpsText(), "50 Fps");
+  // Frames without drawFPS (the counter switched off) do not count; slow
+  // frames of 40 ms refresh after 25.
+  for (int i = 0; i < 100; ++i) frame();
+  auto slowFrame = [] {
+    ticksAdvance(FRAME_MS);  // the previous frame ran 20 ms late
+    frame();
+  };
+  for (int i = 1; i <= 24; ++i) {
+    slowFrame();
+    drawFPS(scr);
+  }
+  EXPECT_EQ(fpsText(), "50 Fps");
+  slowFrame();
+  drawFPS(scr);
+  EXPECT_EQ(fpsText(), "25 Fps");
+  SDL_FreeSurface(scr);
+  ticksSetMode(CLOCK_REAL);
+}
