@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include <climits>
+#include <cstdlib>
 
 namespace {
 // Whole-text positive decimal that fits an int; anything else is a bad value.
@@ -14,6 +15,15 @@ bool parsePositive(const std::string& s, int& out) {
   if (v < 1 || v > INT_MAX) return false;
   out = static_cast<int>(v);
   return true;
+}
+
+// Whole-text decimal from 0 up that fits an int.
+bool parseCount(const std::string& s, int& out) {
+  if (s == "0") {
+    out = 0;
+    return true;
+  }
+  return parsePositive(s, out);
 }
 
 constexpr int MAXSCALE = 16;
@@ -31,6 +41,8 @@ std::string cliUsage() {
          "  --scale N              window N times the 320x240 screen, sharp pixels\n"
          "  --fullscreen           start in full screen\n"
          "  --play FILE.tvl        test-play one level\n"
+         "  --campaign LEVEL       with --play: play it as that level of a campaign\n"
+         "  --lives N              with --campaign: lives left (default 3)\n"
          "  --help                 show this help\n"
          "  --version              show the version\n";
 }
@@ -90,6 +102,15 @@ bool cliParse(int argc, const char* const* argv, cliOptions_t& opt, std::string&
       if (!needValue(opt.recordFile)) return false;
     } else if (arg == "--play") {
       if (!needValue(opt.playFile)) return false;
+    } else if (arg == "--campaign" || arg == "--lives") {
+      std::string v;
+      if (!needValue(v)) return false;
+      bool ok = arg == "--campaign" ? parseCount(v, opt.playCampaignLevel)
+                                    : parsePositive(v, opt.playLives);
+      if (!ok) {
+        err = arg + " needs a whole number, not '" + v + "'";
+        return false;
+      }
     } else if (arg == "-C") {
       if (!needValue(opt.dir)) return false;
     } else if (arg == "--frames") {
@@ -124,10 +145,23 @@ bool cliParse(int argc, const char* const* argv, cliOptions_t& opt, std::string&
       return false;
     }
   }
+  if (opt.playFile.empty() && opt.playCampaignLevel >= 0) {
+    err = "--campaign needs --play";
+    return false;
+  }
   return true;
 }
 
 bool cliToolRun(const cliOptions_t& opt) {
   return opt.headless || opt.fast || opt.frames > 0 || !opt.replayFile.empty() ||
          !opt.recordFile.empty() || !opt.shots.empty() || !opt.playFile.empty();
+}
+
+void cliSetSdlEnvironment(const cliOptions_t& opt) {
+  if (opt.headless) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  if (opt.scale > 0 || opt.fullscreen) setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
+  if (opt.scale > 0) setenv("SDL12COMPAT_WINDOW_SCALING", std::to_string(opt.scale).c_str(), 0);
 }

@@ -188,6 +188,7 @@ void draw(cursorType* cur, playField* pf, SDL_Surface* screen) {
     if (pf->levelInfo && pf->levelInfo->teleList)
       for (listItem* it = pf->levelInfo->teleList->next; it; it = it->next) {
         telePort_t* tp = listData<telePort_t>(it);
+        if (!onBoard(tp->sx, tp->sy)) continue;
         drawSprite(screen, g.tiles[DRAW_TELEMARKER], cellPx(tp->sx), cellPy(tp->sy));
         if (cur && cur->x == tp->sx && cur->y == tp->sy) drawTelePath(screen, tp, 1);
       }

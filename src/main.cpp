@@ -1,8 +1,9 @@
 // Tavrick's entry point: the command line, start-up in its fixed order and
 // the paced main loop. Everything else lives in the modules.
 #include "cli.h"
+#include "game.h"
+#include "game_play.h"
 #include "input.h"
-#include "levels_list.h"
 #include "levels_list.h"
 #include "menu.h"
 #include "pack.h"
@@ -35,19 +36,11 @@ constexpr int EXIT_USAGE = 2;
 
 // Top-level handlers whose modules are not in the game yet. Each stands in
 // for its real function with the same contract and goes when that arrives.
-int runGame(SDL_Surface*) { return STATEMENU; }
 int runEditor(SDL_Surface*) { return STATEMENU; }
 
 int usageError(const std::string& why) {
   std::fprintf(stderr, "tavrick: %s\n%s", why.c_str(), cliUsage().c_str());
   return EXIT_USAGE;
-}
-
-// Window scaling is sdl12-compat's: it must be in the environment before SDL
-// starts. A player's own SDL12COMPAT_ settings win over ours.
-void setScalingHints(const cliOptions_t& opt) {
-  if (opt.scale > 0 || opt.fullscreen) setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
-  if (opt.scale > 0) setenv("SDL12COMPAT_WINDOW_SCALING", std::to_string(opt.scale).c_str(), 0);
 }
 }  // namespace
 
@@ -64,7 +57,6 @@ int main(int argc, char** argv) {
     std::printf("Tavrick %s\n", TAVRICK_VERSION);
     return 0;
   }
-  if (!opt.playFile.empty()) return usageError("--play is not available in this build yet");
   if (!opt.dir.empty() && chdir(opt.dir.c_str()) != 0)
     return usageError("cannot run in " + opt.dir + ": " + std::strerror(errno));
 
@@ -77,11 +69,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tavrick: %s\n", err.c_str());
     return EXIT_USAGE;
   }
-  if (opt.headless) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-  }
-  setScalingHints(opt);
+  cliSetSdlEnvironment(opt);
   if (opt.fast)
     ticksSetMode(CLOCK_FAST);
   else if (!opt.replayFile.empty() || !opt.recordFile.empty())
@@ -109,7 +97,8 @@ int main(int argc, char** argv) {
     std::printf("SDL_SetVideoMode failed: %s\n", SDL_GetError());
     return -1;
   }
-  if (SDL_NumJoysticks() > 0) joy0 = SDL_JoystickOpen(0);
+  // A replay is the only input of its run: a pad on this machine stays shut.
+  if (opt.replayFile.empty() && SDL_NumJoysticks() > 0) joy0 = SDL_JoystickOpen(0);
   SDL_ShowCursor(0);
 
   txtInit();
@@ -137,6 +126,14 @@ int main(int argc, char** argv) {
   // START-UP: initCredits(screen) goes here.
 
   int state = STATEMENU;
+  // --play: straight into the level instead of the title screen.
+  const bool playTool = !opt.playFile.empty();
+  bool levelEnded = false;
+  if (playTool) {
+    if (!playToolStart(opt.playFile, opt.playCampaignLevel, opt.playLives))
+      return PLAY_EXIT_CANNOT_LOAD;
+    state = STATEPLAY;
+  }
   int frame = 0;
   bool shotFailed = false;
   do {
@@ -149,7 +146,10 @@ int main(int argc, char** argv) {
       state = STATEQUIT;
     } else {
       switch (state) {
-        case STATEPLAY: state = runGame(screen); break;
+        case STATEPLAY:
+          state = runGame(screen);
+          levelEnded = playTool && playToolLevelEnded(state);
+          break;
         case STATEMENU: state = runMenu(screen); break;
         case STATEEDIT: state = runEditor(screen); break;
         default: break;
@@ -162,9 +162,18 @@ int main(int argc, char** argv) {
     ticksWaitFrame(lastTick);
     SDL_Flip(screen);
     if (opt.frames > 0 && frame >= opt.frames) break;
+    if (levelEnded) break;
   } while (state != STATEQUIT);
 
   recordStop();
+  // A screenshot asked for but never taken must not pass for a good run.
+  for (const cliShot_t& shot : opt.shots)
+    if (shot.frame > frame) {
+      std::printf("No screenshot %s: the run ended at frame %d, before frame %d.\n",
+                  shot.file.c_str(), frame, shot.frame);
+      shotFailed = true;
+    }
   if (cliToolRun(opt)) std::printf("Ended at frame %d.\n", frame);
+  if (playTool) return playToolFinish(levelEnded);
   return shotFailed ? 1 : 0;
 }

@@ -66,7 +66,7 @@ void soundSetMusVol(int v);
 // Effect volume (0-128) of every mixing channel.
 void soundSetSndVol(int v);
 
-// The music machinery's state, for the options screen's needs and for tests.
+// The music machinery's state, read by tests and for diagnostics.
 struct soundMusicState_t {
   int lastState = 1;        // main state whose music is current
   int cmState = 0;          // 1 menu music faded in last, 2 game music, 0 none yet

@@ -31,6 +31,8 @@ SpritePtr cutSprite(SDL_Surface* img, int x, int y, int w, int h) {
 
 void drawSprite(SDL_Surface* scr, const spriteType* spr, int x, int y) {
   if (!spr || !spr->img || !scr) return;
+  // Blit positions are 16-bit: a far-off position must not wrap onto the screen.
+  if (x < -32768 || x > 32767 || y < -32768 || y > 32767) return;
   SDL_Rect src = spr->clip;
   SDL_Rect dst{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
   SDL_BlitSurface(spr->img, &src, scr, &dst);

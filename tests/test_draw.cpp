@@ -387,6 +387,17 @@ TEST_F(Draw, TeleportPathFromCellToCell) {
     EXPECT_EQ(at(scr.get(), 100, 20), 0);
     EXPECT_EQ(at(scr.get(), 160, 40), g->teleColorTable[((phase - 60) % 32 + 32) % 32]);
   }
+  // Cells off the board (a hand-edited level) draw nothing.
+  clear(scr.get());
+  drawPath(scr.get(), -1, 0, 3, 1, 0);
+  drawPath(scr.get(), 0, 0, 11, 1, 1);
+  drawPath(scr.get(), 0, 0, 3, 100000, 0);
+  f.pf.levelInfo = &f.info;
+  teleAddToList(f.info.teleList, 11, 0, 0, 0);
+  teleAddToList(f.info.teleList, -2000, 70000, 0, 0);
+  draw(nullptr, &f.pf, scr.get());
+  for (int y = 0; y < 240; ++y)
+    for (int x = 0; x < 320; ++x) ASSERT_EQ(at(scr.get(), x, y), at(stealGfxPtr()->boardImg.get(), x, y));
   // The editor's view: every teleport's still path.
   listItem* l = initList();
   teleAddToList(l, 10, 10, 10, 7);

@@ -37,10 +37,11 @@ TEST(EndToEnd, QuitInAReplayEndsTheRunInThatFrame) {
   gameRun_t r = g.run({"--headless", "--fast", "--frames", "50", "--replay", g.path("quit.rpl"),
                        "--shot", "7:" + g.path("seven.png"), "--shot",
                        "8:" + g.path("eight.png")});
-  EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("Ended at frame 7.\n"), std::string::npos) << r.out;
   EXPECT_TRUE(g.exists("seven.png")) << "the quitting frame is still shown";
   EXPECT_FALSE(g.exists("eight.png"));
+  EXPECT_EQ(r.status, 1) << "a screenshot that was never taken fails the run";
+  EXPECT_NE(r.out.find("No screenshot " + g.path("eight.png")), std::string::npos) << r.out;
 }
 
 TEST(EndToEnd, ScreenshotIsThe320x240Screen) {

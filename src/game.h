@@ -1,0 +1,38 @@
+#pragma once
+// One level from its start picture and countdown through play to its end.
+// The menus start a level with initGame and hand the main loop to runGame;
+// at the end of a level the game sets the menu state and returns STATEMENU.
+
+struct SDL_Surface;
+
+enum {
+  GAMESTATEPLAY = 0,
+  GAMESTATEIDLE = 1,
+  GAMESTATEOUTOFTIME = 3,
+  GAMESTATECOUNTDOWN = 4,
+  GAMESTATEUNSOLVABLE = 5,
+  GAMESTATESTARTIMAGE = 6,
+  GAMESTATESTOPIMAGE = 7,
+};
+
+// Starts the level in the player record's levelFile. 1 on success, 0 on failure.
+int initGame();
+// Ends the running level and releases it.
+void cleanUpGame();
+// One frame: draws the whole frame and returns the next main state.
+int runGame(SDL_Surface* screen);
+// The side panel left of the board.
+void drawUi(SDL_Surface* screen);
+
+// The current game state (one of GAMESTATE*).
+int gameState();
+
+// How the most recent level ended, for the tool mode that plays one level and
+// reports it. Cleared by initGame; a restart starts over with GAME_UNDECIDED.
+enum GameOutcome {
+  GAME_UNDECIDED = 0,
+  GAME_WON,
+  GAME_TIMEOUT,
+  GAME_UNSOLVABLE,
+};
+GameOutcome gameOutcome();
