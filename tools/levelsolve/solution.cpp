@@ -64,14 +64,8 @@ bool stuck(const Sim& sim) {
   const playField* pf = sim.field();
   if (pf->movingList->next) return false;
   for (int x = 0; x < BOARD_SIZE; ++x)
-    for (int y = 0; y < BOARD_SIZE; ++y) {
+    for (int y = 0; y < BOARD_SIZE; ++y)
       if (isMover(pf->board[x][y])) return false;
-      // A brick falling through several cells rests for one step in each,
-      // with nothing moving; it is not at rest while the cell below is empty.
-      const brickType* b = pf->board[x][y];
-      if (b && b != pf->blocker && isBrick(const_cast<brickType*>(b)) && y + 1 < BOARD_SIZE && !pf->board[x][y + 1])
-        return false;
-    }
   return true;
 }
 
