@@ -40,7 +40,7 @@ constexpr int wallShapes[16] = {15, 9, 10, 0, 12, 13, 6, 3, 11, 2, 14, 1, 8, 5, 
 
 playField::~playField() { freeField(this); }
 
-int isBrick(brickType* b) { return b->type >= 1 && b->type <= 10; }
+int isBrick(brickType* b) { return b && b->type >= 1 && b->type <= 10; }
 int isMover(brickType* b) { return b && (b->type == MOVERVERT || b->type == MOVERHORIZ); }
 int isOneWay(brickType* b) { return b && (b->type == ONEWAYLEFT || b->type == ONEWAYRIGHT); }
 
@@ -473,9 +473,7 @@ int loadField(playField* pf, const std::string& file) {
   }
   std::string line;
   bool found = false;
-  while (std::getline(in, line)) {
-    std::string::size_type p;
-    while ((p = line.find('\r')) != std::string::npos) line.erase(p, 1);
+  while (levelReadLine(in, line)) {
     if (line == "[data]") {
       found = true;
       break;

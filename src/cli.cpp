@@ -1,6 +1,7 @@
 #include "cli.h"
 
 #include <climits>
+#include <cstdlib>
 
 namespace {
 // Whole-text positive decimal that fits an int; anything else is a bad value.
@@ -154,4 +155,13 @@ bool cliParse(int argc, const char* const* argv, cliOptions_t& opt, std::string&
 bool cliToolRun(const cliOptions_t& opt) {
   return opt.headless || opt.fast || opt.frames > 0 || !opt.replayFile.empty() ||
          !opt.recordFile.empty() || !opt.shots.empty() || !opt.playFile.empty();
+}
+
+void cliSetSdlEnvironment(const cliOptions_t& opt) {
+  if (opt.headless) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  if (opt.scale > 0 || opt.fullscreen) setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
+  if (opt.scale > 0) setenv("SDL12COMPAT_WINDOW_SCALING", std::to_string(opt.scale).c_str(), 0);
 }

@@ -30,6 +30,11 @@ struct cliOptions_t {
 // reason; the caller prints it with cliUsage() and exits with status 2.
 bool cliParse(int argc, const char* const* argv, cliOptions_t& opt, std::string& err);
 std::string cliUsage();
+// Puts what the options ask of SDL into the environment, where SDL and
+// sdl12-compat read it when they start: the dummy drivers for --headless,
+// nearest-pixel window scaling for --scale and --fullscreen. A player's own
+// SDL12COMPAT_ variables are left as they are.
+void cliSetSdlEnvironment(const cliOptions_t& opt);
 // True when an option asks for a scripted or tool run (these print a final
 // line saying at which frame the run ended).
 bool cliToolRun(const cliOptions_t& opt);

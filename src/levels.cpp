@@ -11,23 +11,27 @@
 levelInfo_t::levelInfo_t() : teleList(initList()) {}
 levelInfo_t::~levelInfo_t() { teleFreeList(teleList); }
 
-namespace {
-// Header lines read whole, however long: the format promises at most 127
-// characters, but a stranger's file must not be cut into pieces that read
-// as lines of their own.
-bool readLine(std::istream& in, std::string& line) {
-  if (!std::getline(in, line)) return false;
-  std::string::size_type p;
-  while ((p = line.find_first_of("\r\n")) != std::string::npos) line.erase(p, 1);
+bool levelReadLine(std::istream& in, std::string& line) {
+  // The format promises at most 127 characters a line. A longer line is
+  // read whole rather than cut into pieces that would read as lines of their
+  // own; only beyond LEVEL_LINE_MAX is the rest dropped, so that a
+  // stranger's file cannot make us hold gigabytes.
+  line.clear();
+  int c = in.get();
+  if (c == EOF) return false;
+  for (; c != EOF && c != '\n'; c = in.get())
+    if (c != '\r' && line.size() < LEVEL_LINE_MAX) line += static_cast<char>(c);
   return true;
 }
+
+namespace {
 
 std::optional<std::string> unlessNone(const std::string& v) {
   if (v == "none") return std::nullopt;
   return v;
 }
 
-void applyHeaderLine(levelInfo_t* li, const std::string& line) {
+void applyHeaderLine(levelInfo_t* li, const std::string& line, const std::string& where) {
   std::string key, val;
   if (!splitVals('=', line, key, val)) return;
   if (key == "seconds") li->time = lenientInt(val);
@@ -41,7 +45,7 @@ void applyHeaderLine(levelInfo_t* li, const std::string& line) {
   else if (key == "cursor") li->cursorName = val;
   else if (key == "startimage") li->startImg = unlessNone(val);
   else if (key == "stopimage") li->stopImg = unlessNone(val);
-  else if (key == "teleport") teleAddFromString(li->teleList, val);
+  else if (key == "teleport") teleAddFromString(li->teleList, val, where);
 }
 }  // namespace
 
@@ -52,9 +56,9 @@ levelInfo_t* mkLevelInfo(const std::string& fileName) {
   li->file = fileName;
   li->imgFile = fileName + ".png";
   std::string line;
-  while (readLine(in, line)) {
+  for (int n = 1; levelReadLine(in, line); ++n) {
     if (line == "[data]") return li.release();
-    applyHeaderLine(li.get(), line);
+    applyHeaderLine(li.get(), line, fileName + " line " + std::to_string(n));
   }
   return nullptr;
 }

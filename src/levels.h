@@ -3,6 +3,7 @@
 // The data block is read by loadField in board.h.
 
 #include <cstdint>
+#include <istream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -47,6 +48,12 @@ struct LevelInfoDeleter {
   void operator()(levelInfo_t* p) const;
 };
 using LevelInfoPtr = std::unique_ptr<levelInfo_t, LevelInfoDeleter>;
+
+// One line of a level file without its line end (every carriage return in it
+// is dropped too). Lines longer than LEVEL_LINE_MAX keep only their start.
+// False at the end of the file.
+constexpr std::size_t LEVEL_LINE_MAX = 4096;
+bool levelReadLine(std::istream& in, std::string& line);
 
 // The level file's written form for pf's board and pf->levelInfo (a missing
 // description or text writes an empty value).

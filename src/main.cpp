@@ -43,13 +43,6 @@ int usageError(const std::string& why) {
   std::fprintf(stderr, "tavrick: %s\n%s", why.c_str(), cliUsage().c_str());
   return EXIT_USAGE;
 }
-
-// Window scaling is sdl12-compat's: it must be in the environment before SDL
-// starts. A player's own SDL12COMPAT_ settings win over ours.
-void setScalingHints(const cliOptions_t& opt) {
-  if (opt.scale > 0 || opt.fullscreen) setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
-  if (opt.scale > 0) setenv("SDL12COMPAT_WINDOW_SCALING", std::to_string(opt.scale).c_str(), 0);
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,11 +70,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tavrick: %s\n", err.c_str());
     return EXIT_USAGE;
   }
-  if (opt.headless) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-  }
-  setScalingHints(opt);
+  cliSetSdlEnvironment(opt);
   if (opt.fast)
     ticksSetMode(CLOCK_FAST);
   else if (!opt.replayFile.empty() || !opt.recordFile.empty())
@@ -109,7 +98,8 @@ int main(int argc, char** argv) {
     std::printf("SDL_SetVideoMode failed: %s\n", SDL_GetError());
     return -1;
   }
-  if (SDL_NumJoysticks() > 0) joy0 = SDL_JoystickOpen(0);
+  // A replay is the only input of its run: a pad on this machine stays shut.
+  if (opt.replayFile.empty() && SDL_NumJoysticks() > 0) joy0 = SDL_JoystickOpen(0);
   SDL_ShowCursor(0);
 
   txtInit();

@@ -42,12 +42,20 @@ bool validSlot(int s) { return s >= 0 && s < SND_NUMSLOTS; }
 // player's current song.
 constexpr int MUS_MENU = 0;
 constexpr int MUS_GAME = 1;
-struct MusicDeleter {
-  void operator()(Mix_Music* m) const { Mix_FreeMusic(m); }
-};
-std::array<std::unique_ptr<Mix_Music, MusicDeleter>, 2> mus;
 // The stream started last, so that it can be stopped before it is freed.
 Mix_Music* current = nullptr;
+struct MusicDeleter {
+  // At exit the streams are freed after SDL has shut the audio down; a
+  // stream still fading out would then make the mixer wait for ever.
+  void operator()(Mix_Music* m) const {
+    if (m == current) {
+      Mix_HaltMusic();
+      current = nullptr;
+    }
+    Mix_FreeMusic(m);
+  }
+};
+std::array<std::unique_ptr<Mix_Music, MusicDeleter>, 2> mus;
 
 void freeMusic(int which) {
   if (!mus[which]) return;

@@ -9,7 +9,7 @@ void teleAddToList(listItem* l, int sx, int sy, int dx, int dy) {
   listAddData(l, new telePort_t{sx, sy, dx, dy});
 }
 
-int teleAddFromString(listItem* l, const std::string& str) {
+int teleAddFromString(listItem* l, const std::string& str, const std::string& where) {
   std::string src, dst, sxs, sys, dxs, dys;
   if (!splitVals(':', str, src, dst) || !splitVals(',', src, sxs, sys) ||
       !splitVals(',', dst, dxs, dys)) {
@@ -20,7 +20,8 @@ int teleAddFromString(listItem* l, const std::string& str) {
   // A teleport off the board could never fire and would make every user
   // check its cells; refuse it here, where the text names the culprit.
   if (!onBoard(sx, sy) || !onBoard(dx, dy)) {
-    std::printf("teleAddFromString refused '%s': cells must lie in 0..10\n", str.c_str());
+    std::printf("teleAddFromString refused '%s'%s%s: cells must lie in 0..10\n", str.c_str(),
+                where.empty() ? "" : " in ", where.c_str());
     return 0;
   }
   teleAddToList(l, sx, sy, dx, dy);

@@ -107,3 +107,21 @@ TEST(Movement, MoveStartsFromCurrentPixelsAndReservesBothCells) {
   EXPECT_EQ(findMoving(&lv.pf, 1, 9), nullptr);   // holds an object
   EXPECT_EQ(findMoving(&lv.pf, 11, 9), nullptr);  // off the board
 }
+
+TEST(Field, ReleasesObjectsInFlightAndVanishingToo) {
+  // Under the leak checker: the field owns what is on its lists as well.
+  Level lv({"1.44", "####"});
+  ASSERT_EQ(curMoveBrick(&lv.pf, lv.at(0, 9), 1), 1);
+  lv.step();
+  ASSERT_EQ(lv.moving(), 1);
+  ASSERT_EQ(lv.vanishing(), 2);
+  freeField(&lv.pf);
+  EXPECT_EQ(lv.pf.blocker, nullptr);
+  EXPECT_EQ(lv.pf.movingList, nullptr);
+  EXPECT_EQ(lv.pf.removeList, nullptr);
+  EXPECT_EQ(fixture::pictureOf(lv.pf, 2), "|");
+  freeField(&lv.pf);  // a second release finds nothing left
+  // A released field steps without harm, doing nothing.
+  simField(&lv.pf, nullptr);
+  EXPECT_EQ(doRules(&lv.pf), 0);
+}

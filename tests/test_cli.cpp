@@ -2,6 +2,7 @@
 
 #include "cli.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -61,4 +62,33 @@ TEST(Cli, BadCommandLines) {
   cliOptions_t opt;
   std::string err;
   EXPECT_TRUE(parse({"--frames", "2147483647", "--scale", "16"}, opt, err)) << err;
+}
+
+TEST(Cli, SdlEnvironmentKeepsThePlayersOwnScalingSettings) {
+  auto env = [](const char* name) {
+    const char* v = getenv(name);
+    return std::string(v ? v : "(unset)");
+  };
+  unsetenv("SDL12COMPAT_SCALE_METHOD");
+  unsetenv("SDL12COMPAT_WINDOW_SCALING");
+  cliOptions_t opt;
+  cliSetSdlEnvironment(opt);
+  EXPECT_EQ(env("SDL12COMPAT_SCALE_METHOD"), "(unset)") << "no option, no change";
+  EXPECT_EQ(env("SDL12COMPAT_WINDOW_SCALING"), "(unset)");
+
+  opt.scale = 3;
+  cliSetSdlEnvironment(opt);
+  EXPECT_EQ(env("SDL12COMPAT_SCALE_METHOD"), "nearest");
+  EXPECT_EQ(env("SDL12COMPAT_WINDOW_SCALING"), "3");
+
+  setenv("SDL12COMPAT_SCALE_METHOD", "linear", 1);
+  setenv("SDL12COMPAT_WINDOW_SCALING", "1.5", 1);
+  opt.scale = 2;
+  opt.headless = true;
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  cliSetSdlEnvironment(opt);
+  EXPECT_EQ(env("SDL12COMPAT_SCALE_METHOD"), "linear");
+  EXPECT_EQ(env("SDL12COMPAT_WINDOW_SCALING"), "1.5");
+  EXPECT_EQ(env("SDL_VIDEODRIVER"), "dummy") << "headless means no window, whatever was set";
+  EXPECT_EQ(env("SDL_AUDIODRIVER"), "dummy");
 }

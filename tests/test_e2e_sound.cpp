@@ -1,5 +1,6 @@
-// The real binary with SDL's disk audio driver: what the game starts up with
-// really reaches the sound output, and what the settings silence does not.
+// The real binary with SDL's disk audio driver: the game's effects and its
+// menu tune really reach the sound output, and what is absent or silenced
+// does not.
 #include "tavrick_run.h"
 
 #include <cstdint>
@@ -40,6 +41,48 @@ TEST(EndToEndSound, MenuTuneReachesTheOutputUnlessSilenced) {
     // 1 s of 16-bit stereo at 44.1 kHz is 176400 bytes; allow for buffering.
     EXPECT_GT(raw.size(), 100000u);
     // A quarter-amplitude tone fading in gives far more than 1e12 in a second.
+    EXPECT_EQ(energy(raw) > 1e10, c.heard) << energy(raw);
+    if (!c.heard) {
+      EXPECT_EQ(energy(raw), 0.0);
+    }
+  }
+}
+
+TEST(EndToEndSound, LevelEffectsReachTheOutput) {
+  // The countdown before a level plays its effects; the music is off so that
+  // they are all there is to hear.
+  struct Case {
+    bool withSamples;
+    bool heard;
+  } cases[] = {{true, true}, {false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.withSamples ? "with samples" : "without samples");
+    GameDir g;
+    // A copy of the packs, so that the level's sound directory can be ours.
+    ASSERT_EQ(std::system(("rm -f '" + g.path("packs") + "' && cp -r '" TAVRICK_SOURCE_DIR "/packs' '" +
+                           g.path("packs") + "'")
+                              .c_str()),
+              0);
+    const std::string snd = g.path("packs/000_tavrick/themes/e2etest");
+    ASSERT_EQ(std::system(("mkdir -p '" + snd + "'").c_str()), 0);
+    if (c.withSamples) {
+      for (const char* f : {"countdown.ogg", "start.ogg", "victory.ogg"})
+        ASSERT_TRUE(sndtest::writeOggTone(snd + "/" + f, 300));
+    }
+    // An empty board: the countdown, then a win at once.
+    std::string level =
+        "author=Test\nlevelname=Sound\nseconds=60\nboard=board\ntileset=tiles\n"
+        "sounddir=e2etest\nmusic=song1.ogg\ncharmap=charmap\ncursor=cursor.png\n"
+        "startimage=none\nstopimage=none\n[data]\n";
+    for (int row = 0; row < 11; ++row) level += std::string(22, '0') + "\n";
+    g.write("level.tvl", level);
+    g.write("settings.ini", "disablemusic=1\n");
+    gameRun_t r = g.runRaw({"env", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=disk",
+                            "SDL_DISKAUDIOFILE=" + g.path("out.raw"), TAVRICK_BINARY, "-C", g.dir(),
+                            "--play", g.path("level.tvl"), "--frames", "100"});
+    EXPECT_NE(r.out.find("result: "), std::string::npos) << r.out << r.err;
+    const std::string raw = g.read("out.raw");
+    EXPECT_GT(raw.size(), 100000u);
     EXPECT_EQ(energy(raw) > 1e10, c.heard) << energy(raw);
     if (!c.heard) {
       EXPECT_EQ(energy(raw), 0.0);

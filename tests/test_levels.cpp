@@ -155,6 +155,25 @@ TEST(LevelHeader, LongLinesAndNamesAreKeptWhole) {
   int ok = 0;
   cellsOf(f, &ok);
   EXPECT_EQ(ok, 1);
+
+  // Past the reader's bound a line keeps only its start; the next line is
+  // still a line of its own.
+  std::string huge = d.write("huge.tvl", "author=" + std::string(100000, 'a') + "\r\nseconds=5\n" + kBlock);
+  LevelInfoPtr h(mkLevelInfo(huge));
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->author, std::string(LEVEL_LINE_MAX - 7, 'a'));
+  EXPECT_EQ(h->time, 5);
+}
+
+TEST(LevelHeader, TeleportOffTheBoardIsRefusedNamingItsLine) {
+  TempDir d;
+  std::string f = d.write("t.tvl", std::string("teleport=1,1:2,2\n#c\nteleport=1,1:11,2\n") + kBlock);
+  testing::internal::CaptureStdout();
+  LevelInfoPtr li(mkLevelInfo(f));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "teleAddFromString refused '1,1:11,2' in " + f + " line 3: cells must lie in 0..10\n");
+  ASSERT_TRUE(li);
+  EXPECT_EQ(teleMkStrings(li->teleList), "teleport=1,1:2,2\n");
 }
 
 TEST(LevelFile, CrLfReadsLikeLf) {

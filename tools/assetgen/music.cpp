@@ -1,4 +1,425 @@
+// The tunes: a menu tune and the level songs. Each is composed here from a
+// chord progression, a generated but repeated melody, bass and drums, and
+// rendered as one seamless loop: every note and every reverb tail that runs
+// past the end is wrapped around to the start.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
 #include "assets.h"
+#include "audio.h"
+#include "canvas.h"
+
 namespace ag {
-void makeMusic(const Ctx&) {}
+namespace {
+
+const float kTwoPi = 6.28318530718f;
+
+struct Loop {
+  size_t len = 0;              // frames
+  std::vector<float> l, r;     // dry mix
+  std::vector<float> sl, sr;   // reverb send
+  explicit Loop(size_t n) : len(n), l(n), r(n), sl(n), sr(n) {}
+  void add(size_t at, float v, float pan, float send) {
+    size_t i = at % len;
+    float gl = std::sqrt(0.5f * (1 - pan)), gr = std::sqrt(0.5f * (1 + pan));
+    l[i] += v * gl;
+    r[i] += v * gr;
+    sl[i] += v * gl * send;
+    sr[i] += v * gr * send;
+  }
+};
+
+struct Song {
+  std::string file;
+  int serial;
+  float bpm;
+  int root;                    // midi note of the key's tonic (bass octave)
+  std::vector<int> scale;      // semitones of the mode
+  int bars;
+  uint64_t seed;
+  // Per bar: scale degree of the chord root (0 = tonic), and the section
+  // letter: 'I' intro, 'A', 'B', 'C' bridge.
+  std::vector<int> chords;
+  std::string sections;
+  int leadVoice;               // 0 pulse lead, 1 bell, 2 soft saw
+  float swing;
+};
+
+// ---------------------------------------------------------------- instruments
+
+struct Ctx2 {
+  Loop& loop;
+  size_t step;  // frames per sixteenth
+};
+
+float adsr(float t, float dur, float a, float d, float s, float rel) {
+  float v;
+  if (t < a) v = t / a;
+  else if (t < a + d) v = 1 - (1 - s) * (t - a) / d;
+  else v = s;
+  if (t > dur) v *= std::max(0.0f, 1 - (t - dur) / rel);
+  return v;
 }
+
+void bassNote(Loop& L, size_t at, float dur, int midi, float vol) {
+  Osc o, sub;
+  Biquad lp;
+  float hz = noteHz(float(midi));
+  size_t n = size_t((dur + 0.08f) * kRate);
+  for (size_t i = 0; i < n; i++) {
+    float t = float(i) / kRate;
+    lp.setLowpass(300 + 1400 * std::exp(-t * 14), 1.2f);
+    float v = lp.run(o.saw(hz)) * 0.7f + sub.sine(hz) * 0.6f;
+    L.add(at + i, v * adsr(t, dur, 0.004f, 0.12f, 0.7f, 0.06f) * vol, 0.0f, 0.05f);
+  }
+}
+
+void padChord(Loop& L, size_t at, float dur, const std::vector<int>& notes, float vol) {
+  size_t n = size_t((dur + 0.5f) * kRate);
+  int k = 0;
+  for (int m : notes) {
+    for (int d = -1; d <= 1; d += 2) {
+      Osc o;
+      o.phase = 0.13f * float(k + 1);
+      Biquad lp = Biquad::lowpass(1400, 0.6f);
+      float hz = noteHz(float(m)) * (1 + d * 0.0035f);
+      float pan = d * 0.55f;
+      for (size_t i = 0; i < n; i++) {
+        float t = float(i) / kRate;
+        float v = lp.run(o.saw(hz)) * adsr(t, dur, 0.25f, 0.3f, 0.8f, 0.45f);
+        L.add(at + i, v * vol * 0.075f, pan, 0.6f);
+      }
+      k++;
+    }
+  }
+}
+
+void leadNote(Loop& L, size_t at, float dur, int midi, float vol, int voice) {
+  Osc o, o2;
+  Biquad lp = Biquad::lowpass(voice == 2 ? 2200 : 3800, 0.8f);
+  float hz = noteHz(float(midi));
+  size_t n = size_t((dur + (voice == 1 ? 0.8f : 0.12f)) * kRate);
+  for (size_t i = 0; i < n; i++) {
+    float t = float(i) / kRate;
+    float vib = 1 + 0.006f * std::sin(kTwoPi * 5.2f * t) * std::min(1.0f, std::max(0.0f, (t - 0.15f) / 0.2f));
+    float v;
+    if (voice == 0) {
+      v = lp.run(o.pulse(hz * vib, 0.3f) * 0.6f + o2.saw(hz * vib * 1.003f) * 0.25f) * adsr(t, dur, 0.006f, 0.1f, 0.75f, 0.08f);
+    } else if (voice == 1) {
+      // Bell-ish: a sine with a decaying overtone, no sustain.
+      float e = std::min(1.0f, t / 0.003f) * std::exp(-t / 0.35f);
+      v = (std::sin(kTwoPi * hz * t) + 0.3f * std::sin(kTwoPi * hz * 3.0f * t) * std::exp(-t / 0.08f) +
+           0.15f * std::sin(kTwoPi * hz * 2.0f * t)) * e * 0.8f;
+      if (t > dur + 0.7f) v *= std::max(0.0f, 1 - (t - dur - 0.7f) / 0.1f);
+    } else {
+      v = lp.run(o.saw(hz * vib) * 0.5f + o2.saw(hz * vib * 0.996f) * 0.5f) * adsr(t, dur, 0.03f, 0.2f, 0.7f, 0.12f);
+    }
+    L.add(at + i, v * vol, 0.15f, 0.35f);
+  }
+}
+
+void pluck(Loop& L, size_t at, int midi, float vol, float pan) {
+  float hz = noteHz(float(midi));
+  size_t n = size_t(0.35f * kRate);
+  for (size_t i = 0; i < n; i++) {
+    float t = float(i) / kRate;
+    float e = std::min(1.0f, t / 0.002f) * std::exp(-t / 0.09f);
+    float v = (std::sin(kTwoPi * hz * t) * 0.8f + 0.25f * std::sin(kTwoPi * hz * 4 * t) * std::exp(-t / 0.02f)) * e;
+    if (t > 0.3f) v *= (0.35f - t) / 0.05f;
+    L.add(at + i, v * vol, pan, 0.4f);
+  }
+}
+
+void kick(Loop& L, size_t at, float vol) {
+  size_t n = size_t(0.3f * kRate);
+  float ph = 0;
+  for (size_t i = 0; i < n; i++) {
+    float t = float(i) / kRate;
+    float hz = 45 + 110 * std::exp(-t * 30);
+    ph += hz / kRate;
+    float e = std::min(1.0f, t / 0.001f) * std::exp(-t / 0.12f);
+    if (t > 0.25f) e *= (0.3f - t) / 0.05f;
+    L.add(at + i, std::sin(kTwoPi * ph) * e * vol, 0.0f, 0.0f);
+  }
+}
+
+void snare(Loop& L, size_t at, float vol, uint32_t seed) {
+  Noise nz(seed);
+  Biquad bp = Biquad::bandpass(1900, 0.8f), hp = Biquad::highpass(600);
+  size_t n = size_t(0.22f * kRate);
+  for (size_t i = 0; i < n; i++) {
+    float t = float(i) / kRate;
+    float e = std::min(1.0f, t / 0.001f);
+    float noise = hp.run(bp.run(nz.next())) * std::exp(-t / 0.06f) * 2.2f;
+    float tone = std::sin(kTwoPi * 185 * t) * std::exp(-t / 0.04f) * 0.6f;
+    float v = (noise + tone) * e;
+    if (t > 0.18f) v *= (0.22f - t) / 0.04f;
+    L.add(at + i, v * vol, -0.05f, 0.25f);
+  }
+}
+
+void hat(Loop& L, size_t at, float vol, bool open, uint32_t seed) {
+  Noise nz(seed);
+  Biquad hp = Biquad::highpass(7000, 0.7f);
+  float decay = open ? 0.09f : 0.022f;
+  size_t n = size_t((open ? 0.3f : 0.08f) * kRate);
+  for (size_t i = 0; i < n; i++) {
+    float t = float(i) / kRate;
+    float e = std::min(1.0f, t / 0.0008f) * std::exp(-t / decay);
+    float v = hp.run(nz.next()) * e;
+    float tail = open ? 0.3f : 0.08f;
+    if (t > tail - 0.02f) v *= (tail - t) / 0.02f;
+    L.add(at + i, v * vol, 0.3f, 0.05f);
+  }
+}
+
+// ---------------------------------------------------------------- composition
+
+struct Note {
+  int step, len, degree;
+};
+
+int degreeToMidi(const Song& s, int degree, int octaveBase) {
+  int n = int(s.scale.size());
+  int oct = degree >= 0 ? degree / n : -((-degree + n - 1) / n);
+  int idx = degree - oct * n;
+  return octaveBase + 12 * oct + s.scale[size_t(idx)];
+}
+
+bool isChordTone(int degree, int chordRoot, int n) {
+  int d = ((degree - chordRoot) % n + n) % n;
+  return d == 0 || d == 2 || d == 4;
+}
+
+// One two-bar phrase (32 sixteenths) over two chords.
+std::vector<Note> phrase(const Song& s, Rng& rng, int c0, int c1, int start, bool resolve) {
+  static const std::vector<std::vector<std::pair<int, int>>> rhythms = {
+      {{0, 4}, {4, 2}, {6, 2}, {8, 6}, {14, 2}, {16, 4}, {20, 4}, {24, 8}},
+      {{0, 2}, {2, 2}, {4, 4}, {8, 2}, {10, 2}, {12, 4}, {16, 6}, {22, 2}, {24, 8}},
+      {{0, 6}, {6, 2}, {8, 4}, {12, 4}, {16, 2}, {18, 2}, {20, 2}, {22, 2}, {24, 8}},
+      {{2, 2}, {4, 2}, {6, 4}, {10, 2}, {12, 4}, {16, 4}, {20, 2}, {22, 2}, {24, 6}},
+      {{0, 3}, {3, 3}, {6, 2}, {8, 8}, {16, 3}, {19, 3}, {22, 2}, {24, 8}},
+  };
+  const auto& rh = rhythms[size_t(rng.irange(0, int(rhythms.size()) - 1))];
+  int n = int(s.scale.size());
+  std::vector<Note> out;
+  int cur = start;
+  for (size_t i = 0; i < rh.size(); i++) {
+    int st = rh[i].first, len = rh[i].second;
+    int chord = st < 16 ? c0 : c1;
+    bool strong = st % 8 == 0;
+    bool last = i + 1 == rh.size();
+    if (last && resolve) {
+      // Land on the tonic nearest to where the line is.
+      int best = cur, bd = 99;
+      for (int d = cur - 4; d <= cur + 4; d++)
+        if (((d % n) + n) % n == 0 && std::abs(d - cur) < bd) { bd = std::abs(d - cur); best = d; }
+      cur = best;
+    } else if (strong || last) {
+      int best = cur, bd = 99;
+      for (int d = cur - 3; d <= cur + 3; d++)
+        if (isChordTone(d, chord, n) && std::abs(d - cur) < bd && !(d == cur && rng.uni() < 0.5f)) { bd = std::abs(d - cur); best = d; }
+      cur = best;
+    } else {
+      float r = rng.uni();
+      int mv = r < 0.35f ? 1 : r < 0.7f ? -1 : r < 0.8f ? 2 : r < 0.9f ? -2 : 0;
+      cur += mv;
+    }
+    cur = std::clamp(cur, 2, 11);
+    out.push_back({st, len, cur});
+  }
+  return out;
+}
+
+Pcm renderSong(const Song& s) {
+  size_t step = size_t(std::lround(kRate * 60.0 / s.bpm / 4));
+  size_t barLen = step * 16;
+  Loop L(barLen * size_t(s.bars));
+  Rng rng(s.seed);
+  float stepSec = float(step) / kRate;
+  int n = int(s.scale.size());
+  auto stepAt = [&](int bar, int st) {
+    size_t swingOff = (st % 2 == 1) ? size_t(s.swing * float(step)) : 0;
+    return size_t(bar) * barLen + size_t(st) * step + swingOff;
+  };
+
+  // Melodies: one per section letter, made of two-bar phrases, the first
+  // phrase repeated so the tune is recognisable.
+  std::vector<std::vector<Note>> melodyA, melodyB, melodyC;
+  auto makeMelody = [&](int firstBar, int bars) {
+    std::vector<std::vector<Note>> m;
+    std::vector<Note> p1 = phrase(s, rng, s.chords[size_t(firstBar)], s.chords[size_t(firstBar + 1)], 7, false);
+    std::vector<Note> p2 = phrase(s, rng, s.chords[size_t(firstBar + 2)], s.chords[size_t(firstBar + 3)], p1.back().degree, false);
+    for (int b = 0; b < bars; b += 2) {
+      int k = (b / 2) % 4;
+      if (k == 0 || k == 2) {
+        std::vector<Note> p = p1;
+        if (k == 2) p.back().degree += (p.back().degree % n == 0) ? 0 : 1;  // a small answer
+        m.push_back(p);
+      } else if (k == 1) {
+        m.push_back(p2);
+      } else {
+        int c0 = s.chords[size_t(firstBar + b)], c1 = s.chords[size_t(firstBar + b + 1)];
+        m.push_back(phrase(s, rng, c0, c1, p2.front().degree, true));
+      }
+    }
+    return m;
+  };
+  int firstA = int(s.sections.find('A')), firstB = int(s.sections.find('B'));
+  int firstC = int(s.sections.find('C'));
+  if (firstA >= 0) melodyA = makeMelody(firstA, 8);
+  if (firstB >= 0) melodyB = makeMelody(firstB, 8);
+  if (firstC >= 0) melodyC = makeMelody(firstC, 4);
+
+  int sectionBar = 0;
+  for (int bar = 0; bar < s.bars; bar++) {
+    char sec = s.sections[size_t(bar)];
+    if (bar == 0 || s.sections[size_t(bar - 1)] != sec) sectionBar = 0;
+    bool lastOfSection = bar + 1 == s.bars || s.sections[size_t(bar + 1)] != sec;
+    int chord = s.chords[size_t(bar)];
+    int bassRoot = degreeToMidi(s, chord, s.root);
+    bool intro = sec == 'I';
+
+    // Pad: the chord in close position around middle C.
+    std::vector<int> triad;
+    for (int k = 0; k < 3; k++) {
+      int m = degreeToMidi(s, chord + 2 * k, s.root + 24);
+      while (m > s.root + 24 + 14) m -= 12;
+      triad.push_back(m);
+    }
+    padChord(L, stepAt(bar, 0), 16 * stepSec, triad, intro ? 0.8f : 1.0f);
+
+    // Bass.
+    static const int bassA[][3] = {{0, 3, 0}, {3, 1, 0}, {6, 2, 12}, {8, 3, 0}, {11, 1, 7}, {12, 2, 0}, {14, 2, 12}};
+    static const int bassI[][3] = {{0, 6, 0}, {8, 6, 0}};
+    if (intro) {
+      for (auto& b : bassI) bassNote(L, stepAt(bar, b[0]), float(b[1]) * stepSec, bassRoot + b[2], 0.3f);
+    } else {
+      for (auto& b : bassA) {
+        int semis = b[2] == 7 ? degreeToMidi(s, chord + 4, s.root) - bassRoot : b[2];
+        bassNote(L, stepAt(bar, b[0]), float(b[1]) * stepSec * 0.9f, bassRoot + semis, 0.36f);
+      }
+    }
+
+    // Drums.
+    uint32_t ds = uint32_t(bar * 16 + 1);
+    if (intro) {
+      kick(L, stepAt(bar, 0), 0.7f);
+      for (int st = 0; st < 16; st += 2) hat(L, stepAt(bar, st), 0.10f, false, ds + uint32_t(st));
+    } else {
+      bool busy = sec == 'B';
+      kick(L, stepAt(bar, 0), 0.95f);
+      kick(L, stepAt(bar, 8), 0.9f);
+      if (busy || sectionBar % 2 == 1) kick(L, stepAt(bar, 10), 0.6f);
+      if (lastOfSection) {
+        snare(L, stepAt(bar, 4), 0.5f, ds);
+        for (int st : {10, 12, 13, 14, 15}) snare(L, stepAt(bar, st), st == 12 ? 0.5f : 0.32f, ds + uint32_t(st));
+      } else {
+        snare(L, stepAt(bar, 4), 0.5f, ds);
+        snare(L, stepAt(bar, 12), 0.5f, ds + 7);
+      }
+      for (int st = 0; st < 16; st += (busy ? 1 : 2)) {
+        bool open = st == 14 && !lastOfSection;
+        float v = (st % 4 == 0) ? 0.16f : (st % 2 == 0 ? 0.11f : 0.07f);
+        hat(L, stepAt(bar, st), v, open, ds + 100 + uint32_t(st));
+      }
+    }
+
+    // Arpeggio in the B and C sections: chord tones up and down.
+    if (sec == 'B' || sec == 'C') {
+      static const int pat[8] = {0, 2, 4, 7, 4, 2, 0, 2};
+      for (int st = 0; st < 16; st++) {
+        int d = pat[st % 8];
+        int m = degreeToMidi(s, chord + (d == 7 ? 7 : d), s.root + 36);
+        pluck(L, stepAt(bar, st), m, st % 4 == 0 ? 0.13f : 0.09f, -0.45f);
+      }
+    }
+
+    // Melody.
+    const std::vector<std::vector<Note>>* mel = sec == 'A' ? &melodyA : sec == 'B' ? &melodyB : sec == 'C' ? &melodyC : nullptr;
+    if (mel && !mel->empty()) {
+      const std::vector<Note>& ph = (*mel)[size_t(sectionBar / 2) % mel->size()];
+      int half = sectionBar % 2;
+      for (const Note& nt : ph) {
+        if (nt.step / 16 != half) continue;
+        int m = degreeToMidi(s, nt.degree, s.root + 24);
+        float vol = s.leadVoice == 1 ? 0.42f : 0.27f;
+        leadNote(L, stepAt(bar, nt.step % 16), float(nt.len) * stepSec * 0.92f, m, vol, s.leadVoice);
+      }
+    }
+    sectionBar++;
+  }
+
+  // Reverb, run twice around the loop so its tail wraps into the start.
+  Reverb rv(0.84f, 0.3f);
+  std::vector<float> wl(L.len), wr(L.len);
+  for (int pass = 0; pass < 2; pass++)
+    for (size_t i = 0; i < L.len; i++) {
+      float ol, orr;
+      rv.run(L.sl[i], L.sr[i], ol, orr);
+      if (pass == 1) { wl[i] = ol; wr[i] = orr; }
+    }
+  Pcm p;
+  p.channels = 2;
+  p.s.resize(L.len * 2);
+  for (size_t i = 0; i < L.len; i++) {
+    p.s[2 * i] = L.l[i] + wl[i] * 0.9f;
+    p.s[2 * i + 1] = L.r[i] + wr[i] * 0.9f;
+  }
+  // Gentle saturation keeps the peaks round before the final level.
+  float m = 0;
+  for (float v : p.s) m = std::max(m, std::fabs(v));
+  for (float& v : p.s) v = std::tanh(1.2f * v / m) / std::tanh(1.2f);
+  return p;
+}
+
+const std::vector<int> kMajor = {0, 2, 4, 5, 7, 9, 11};
+const std::vector<int> kMinor = {0, 2, 3, 5, 7, 8, 10};
+const std::vector<int> kDorian = {0, 2, 3, 5, 7, 9, 10};
+
+std::vector<int> rep(std::vector<int> v, int times) {
+  std::vector<int> out;
+  for (int i = 0; i < times; i++) out.insert(out.end(), v.begin(), v.end());
+  return out;
+}
+
+std::vector<int> cat(std::initializer_list<std::vector<int>> parts) {
+  std::vector<int> out;
+  for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+std::vector<Song> songs() {
+  std::vector<Song> v;
+  // The menu tune: unhurried, bells over pads.
+  v.push_back({"data/menu-music.ogg", 201, 92, 41, kMajor, 24, 11,
+               cat({{0, 3, 5, 4}, rep({0, 4, 5, 3}, 2), rep({3, 4, 2, 5}, 2), {0, 4, 3, 4}}),
+               "IIIIAAAAAAAABBBBBBBBCCCC", 1, 0.0f});
+  // Level song one: bright and bouncy.
+  v.push_back({std::string(kPack) + "/song1.ogg", 202, 116, 36, kMajor, 32, 23,
+               cat({{0, 3, 4, 4}, rep({0, 4, 5, 3}, 2), rep({5, 3, 0, 4}, 2), rep({0, 4, 5, 3}, 2), {3, 4, 0, 4}}),
+               "IIIIAAAAAAAABBBBBBBBAAAAAAAACCCC", 0, 0.0f});
+  // Level song two: minor, a little mysterious, with swing.
+  v.push_back({std::string(kPack) + "/song2.ogg", 203, 100, 33, kMinor, 28, 37,
+               cat({{0, 5, 3, 6}, rep({0, 5, 2, 6}, 2), rep({3, 4, 0, 0}, 2), rep({0, 5, 2, 6}, 1), {3, 4, 5, 6}}),
+               "IIIIAAAAAAAABBBBBBBBCCCCCCCC", 2, 0.12f});
+  // Level song three: driving, dorian.
+  v.push_back({std::string(kPack) + "/song3.ogg", 204, 124, 38, kDorian, 32, 53,
+               cat({{0, 3, 0, 3}, rep({0, 3, 6, 4}, 2), rep({2, 3, 4, 4}, 2), rep({0, 3, 6, 4}, 2), {6, 3, 4, 4}}),
+               "IIIIAAAAAAAABBBBBBBBAAAAAAAACCCC", 0, 0.0f});
+  return v;
+}
+
+}  // namespace
+
+void makeMusic(const Ctx& c) {
+  for (const Song& s : songs()) {
+    Pcm p = renderSong(s);
+    normalise(p, 0.78f);
+    writeOgg(c.path(s.file), p, 0.12f, s.serial);
+  }
+}
+
+}  // namespace ag

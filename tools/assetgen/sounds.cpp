@@ -1,4 +1,227 @@
+// The effects: menu blips, the level samples and the firework sounds.
+// Each is a few lines of synthesis; all are mono, short and end in silence.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <string>
+
 #include "assets.h"
+#include "audio.h"
+
 namespace ag {
-void makeSounds(const Ctx&) {}
+namespace {
+
+const float kTwoPi = 6.28318530718f;
+
+float env(float t, float attack, float decay) {
+  if (t < attack) return t / attack;
+  return std::exp(-(t - attack) / decay);
 }
+
+Pcm render(float seconds, const std::function<float(float t)>& f) {
+  Pcm p;
+  p.s.resize(size_t(seconds * kRate));
+  for (size_t i = 0; i < p.s.size(); i++) p.s[i] = f(float(i) / kRate);
+  return p;
+}
+
+// A soft bell: a sine with a quieter partial above, struck and decaying.
+float bell(float t, float hz, float decay) {
+  if (t < 0) return 0;
+  float e = env(t, 0.002f, decay);
+  return e * (std::sin(kTwoPi * hz * t) + 0.35f * std::sin(kTwoPi * hz * 2.76f * t) * std::exp(-t / (decay * 0.4f)) +
+              0.2f * std::sin(kTwoPi * hz * 2.0f * t));
+}
+
+void save(const Ctx& c, const std::string& rel, Pcm p, float peak, int serial) {
+  normalise(p, peak);  // takes the DC away too, so the ramps come after it
+  fadeEnds(p, 3.0f, 8.0f);
+  writeOgg(c.path(rel), p, 0.4f, serial);
+}
+
+Pcm menuMove() {
+  return render(0.07f, [](float t) {
+    float hz = 900 + 300 * std::min(1.0f, t / 0.03f);
+    return env(t, 0.002f, 0.018f) * std::sin(kTwoPi * hz * t) * 0.8f;
+  });
+}
+
+Pcm menuClick() {
+  Noise n(3);
+  Biquad bp = Biquad::bandpass(2400, 3);
+  return render(0.04f, [&](float t) {
+    return env(t, 0.0008f, 0.006f) * (std::sin(kTwoPi * 1500 * t) * 0.7f + bp.run(n.next()) * 0.8f);
+  });
+}
+
+Pcm click() {
+  Noise n(5);
+  Biquad bp = Biquad::bandpass(3200, 2);
+  return render(0.05f, [&](float t) { return env(t, 0.0005f, 0.008f) * bp.run(n.next()); });
+}
+
+Pcm brickMove() {
+  // A short slide: band-passed noise gliding down, over a soft knock.
+  Noise n(7);
+  Biquad bp;
+  return render(0.16f, [&](float t) {
+    bp.setBandpass(2600 - 9000 * t, 1.5f);
+    float slide = bp.run(n.next()) * env(t, 0.01f, 0.05f);
+    float knock = std::sin(kTwoPi * (180 - 300 * t) * t) * env(t, 0.001f, 0.03f);
+    return slide * 0.9f + knock * 0.6f;
+  });
+}
+
+Pcm brickGrab() {
+  return render(0.12f, [](float t) {
+    float a = bell(t, 660, 0.03f), b = bell(t - 0.035f, 990, 0.04f);
+    return a * 0.6f + b * 0.6f;
+  });
+}
+
+Pcm brickBreak() {
+  // A bright pop with a little glassy arpeggio above it.
+  Noise n(11);
+  Biquad hp = Biquad::highpass(1800);
+  return render(0.45f, [&](float t) {
+    float pop = hp.run(n.next()) * env(t, 0.001f, 0.025f);
+    float thump = std::sin(kTwoPi * (260 - 400 * t) * t) * env(t, 0.001f, 0.04f);
+    float ch = bell(t, 1046.5f, 0.12f) * 0.5f + bell(t - 0.05f, 1318.5f, 0.12f) * 0.45f + bell(t - 0.1f, 1568, 0.14f) * 0.4f;
+    return pop * 0.5f + thump * 0.5f + ch * 0.5f;
+  });
+}
+
+Pcm scoreTick() {
+  return render(0.045f, [](float t) { return bell(t, 1760, 0.012f) * 0.7f; });
+}
+
+Pcm rocketBoom() {
+  Noise n(13), m(17);
+  Biquad lp = Biquad::lowpass(900), lp2 = Biquad::lowpass(160);
+  Biquad hp = Biquad::highpass(2500);
+  return render(1.3f, [&](float t) {
+    lp.setLowpass(1400 * std::exp(-t * 3) + 120);
+    float boom = lp.run(n.next()) * env(t, 0.004f, 0.25f);
+    float sub = lp2.run(m.next()) * 3 * env(t, 0.01f, 0.3f);
+    // Crackle: sparse clicks of filtered noise later on.
+    float cr = 0;
+    if (t > 0.15f) {
+      float k = std::fmod(t * 37.0f + std::sin(t * 91.0f), 1.0f);
+      cr = hp.run(m.next()) * (k < 0.08f ? 1.0f : 0.0f) * env(t - 0.15f, 0.05f, 0.35f);
+    }
+    return boom * 1.2f + sub * 0.8f + cr * 0.5f;
+  });
+}
+
+Pcm rocketLaunch() {
+  Noise n(19);
+  Biquad bp;
+  float ph = 0;
+  return render(0.8f, [&](float t) {
+    bp.setBandpass(500 + 3500 * t, 2.5f);
+    float whoosh = bp.run(n.next()) * env(t, 0.08f, 0.35f);
+    ph += (1200 + 1800 * t) / kRate;
+    float whistle = std::sin(kTwoPi * ph) * 0.15f * env(t, 0.2f, 0.25f);
+    return whoosh + whistle;
+  });
+}
+
+Pcm countdownBeep() {
+  return render(0.22f, [](float t) {
+    float e = env(t, 0.004f, 0.08f);
+    return e * (std::sin(kTwoPi * 659.25f * t) * 0.7f + std::sin(kTwoPi * 1318.5f * t) * 0.15f);
+  });
+}
+
+Pcm startChime() {
+  return render(0.6f, [](float t) {
+    float e = env(t, 0.004f, 0.2f);
+    return e * (std::sin(kTwoPi * 880 * t) * 0.5f + std::sin(kTwoPi * 1318.5f * t) * 0.35f + std::sin(kTwoPi * 1760 * t) * 0.15f);
+  });
+}
+
+Pcm timeoutSad() {
+  // Three falling notes with a slight wobble: a gentle "oh no".
+  Osc o;
+  Biquad lp = Biquad::lowpass(1800);
+  const float notes[3] = {67, 66, 65};
+  return render(1.1f, [&](float t) {
+    int i = std::min(2, int(t / 0.25f));
+    float lt = t - i * 0.25f;
+    float len = i == 2 ? 0.85f : 0.25f;
+    float hz = noteHz(notes[i]) * (1 + 0.012f * std::sin(kTwoPi * 5.5f * t));
+    if (i == 2) hz *= std::pow(2.0f, -lt * 0.25f);
+    float e = std::min(1.0f, lt / 0.01f) * std::max(0.0f, 1 - lt / len) * (i == 2 ? 1.0f : 0.85f);
+    return lp.run(o.saw(hz)) * e * 0.6f;
+  });
+}
+
+Pcm victory() {
+  // A little fanfare: C E G C' then a held major chord.
+  const float notes[4] = {72, 76, 79, 84};
+  Osc o[4];
+  Osc chord[3];
+  Biquad lp = Biquad::lowpass(3000);
+  return render(1.5f, [&](float t) {
+    float v = 0;
+    for (int i = 0; i < 4; i++) {
+      float st = i * 0.1f;
+      if (t < st) continue;
+      float lt = t - st;
+      float e = i < 3 ? env(lt, 0.004f, 0.1f) : env(lt, 0.004f, 0.45f);
+      v += o[i].pulse(noteHz(notes[i]), 0.3f) * e * 0.35f;
+    }
+    if (t > 0.3f) {
+      float lt = t - 0.3f;
+      float e = std::min(1.0f, lt / 0.02f) * std::exp(-lt / 0.5f);
+      const float ch[3] = {60, 64, 67};
+      for (int i = 0; i < 3; i++) v += chord[i].saw(noteHz(ch[i])) * e * 0.15f;
+    }
+    return lp.run(v);
+  });
+}
+
+Pcm oneWayMove() {
+  // A quick conveyor "zip": a rising buzzy sweep, band-limited.
+  Osc o;
+  Biquad lp = Biquad::lowpass(2500);
+  return render(0.14f, [&](float t) {
+    float hz = 220 + 900 * t;
+    return lp.run(o.pulse(hz, 0.25f)) * env(t, 0.004f, 0.04f) * 0.5f;
+  });
+}
+
+Pcm teleported() {
+  // A shimmering upward sweep with vibrato: something just blinked away.
+  float ph = 0, ph2 = 0;
+  return render(0.42f, [&](float t) {
+    float hz = 500 * std::pow(4.0f, t / 0.42f) * (1 + 0.03f * std::sin(kTwoPi * 30 * t));
+    ph += hz / kRate;
+    ph2 += hz * 1.5f / kRate;
+    float mod = std::sin(kTwoPi * ph2) * 2.0f * std::exp(-t * 4);
+    return std::sin(kTwoPi * ph + mod) * env(t, 0.01f, 0.12f) * 0.7f;
+  });
+}
+
+}  // namespace
+
+void makeSounds(const Ctx& c) {
+  save(c, "data/snd/menumove.ogg", menuMove(), 0.6f, 101);
+  save(c, "data/snd/menuclick.ogg", menuClick(), 0.5f, 102);
+  std::string d = std::string(kPack) + "/themes/snd/";
+  save(c, d + "click.ogg", click(), 0.5f, 110);
+  save(c, d + "brickmove.ogg", brickMove(), 0.6f, 111);
+  save(c, d + "brickgrab.ogg", brickGrab(), 0.55f, 112);
+  save(c, d + "brickbreak.ogg", brickBreak(), 0.75f, 113);
+  save(c, d + "scoretick.ogg", scoreTick(), 0.4f, 114);
+  save(c, d + "rocketboom.ogg", rocketBoom(), 0.7f, 115);
+  save(c, d + "rocketlaunch.ogg", rocketLaunch(), 0.5f, 116);
+  save(c, d + "countdown.ogg", countdownBeep(), 0.65f, 117);
+  save(c, d + "start.ogg", startChime(), 0.75f, 118);
+  save(c, d + "timeout.ogg", timeoutSad(), 0.7f, 119);
+  save(c, d + "victory.ogg", victory(), 0.8f, 120);
+  save(c, d + "onewaymove.ogg", oneWayMove(), 0.55f, 121);
+  save(c, d + "teleported.ogg", teleported(), 0.6f, 122);
+}
+
+}  // namespace ag

@@ -1,0 +1,249 @@
+#include "solution.h"
+
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "board.h"
+#include "levels.h"
+#include "ticks.h"
+
+namespace {
+
+// A whole-token integer in [lo, hi]; false for anything else.
+bool readInt(const std::string& tok, int lo, int hi, int& out) {
+  if (tok.empty() || tok.size() > 9) return false;
+  for (char c : tok)
+    if (c < '0' || c > '9') return false;
+  out = std::stoi(tok);
+  return out >= lo && out <= hi;
+}
+
+bool parseLine(const std::vector<std::string>& t, Move& m) {
+  constexpr int MAXCELL = BOARD_SIZE - 1;
+  if (t[0] == "wait") {
+    m.kind = Move::WAIT;
+    return t.size() == 2 && readInt(t[1], 0, 1000000, m.n);
+  }
+  if (t[0] == "await") {
+    m.kind = Move::AWAIT;
+    return t.size() == 4 && readInt(t[1], 0, MAXCELL, m.x) && readInt(t[2], 0, MAXCELL, m.y) &&
+           readInt(t[3], 1, RESERVED - 1, m.type);
+  }
+  m.kind = Move::PUSH;
+  if (t.size() != 3 || !readInt(t[0], 0, MAXCELL, m.x) || !readInt(t[1], 0, MAXCELL, m.y)) return false;
+  if (t[2] == "L") m.dir = -1;
+  else if (t[2] == "R") m.dir = 1;
+  else return false;
+  return true;
+}
+
+bool atRest(const brickType* b) { return b->moveXspeed == 0 && b->moveYspeed == 0; }
+
+bool restsThere(const playField* pf, int x, int y, int type) {
+  const brickType* o = pf->board[x][y];
+  return o && o != pf->blocker && o->type == type && atRest(o);
+}
+
+// Lets frames pass until done() holds before a frame; false when the level
+// ended or patience ran out first.
+template <typename Pred>
+MoveOutcome waitFor(Sim& sim, Pred done) {
+  for (int i = 0; i < MOVE_PATIENCE; ++i) {
+    if (done()) return MoveOutcome::DONE;
+    sim.step();
+    if (sim.ended()) return MoveOutcome::ENDED;
+  }
+  return done() ? MoveOutcome::DONE : MoveOutcome::STUCK;
+}
+
+// Nothing moves, vanishes or can start moving again (there are no movers: a
+// blocked one turns round after a while), and the rules said play goes on.
+bool stuck(const Sim& sim) {
+  const playField* pf = sim.field();
+  if (sim.lastResult() != 0 || pf->movingList->next || pf->removeList->next) return false;
+  for (int x = 0; x < BOARD_SIZE; ++x)
+    for (int y = 0; y < BOARD_SIZE; ++y)
+      if (isMover(pf->board[x][y])) return false;
+  return true;
+}
+
+brickType* copyObject(const brickType* src, const playField& from, playField& to,
+                      std::unordered_map<const brickType*, brickType*>& copies) {
+  if (!src) return nullptr;
+  if (src == from.blocker) return to.blocker;
+  auto [it, fresh] = copies.try_emplace(src, nullptr);
+  if (fresh) it->second = new brickType(*src);
+  return it->second;
+}
+
+}  // namespace
+
+bool parseMoves(std::istream& in, std::vector<Move>& moves, std::string& err) {
+  std::string line;
+  for (int lineNo = 1; std::getline(in, line); ++lineNo) {
+    std::string text = line.substr(0, line.find('#'));
+    std::istringstream words(text);
+    std::vector<std::string> t;
+    for (std::string w; words >> w;) t.push_back(w);
+    if (t.empty()) continue;
+    Move m;
+    m.line = lineNo;
+    if (!parseLine(t, m)) {
+      err = "line " + std::to_string(lineNo) + ": not a move: '" + line + "'";
+      return false;
+    }
+    moves.push_back(m);
+  }
+  return true;
+}
+
+bool readMovesFile(const std::string& file, std::vector<Move>& moves, std::string& err) {
+  std::ifstream in(file);
+  if (!in) {
+    err = "cannot read '" + file + "'";
+    return false;
+  }
+  if (!parseMoves(in, moves, err)) {
+    err = file + ": " + err;
+    return false;
+  }
+  return true;
+}
+
+std::string formatMove(const Move& m) {
+  switch (m.kind) {
+    case Move::WAIT: return "wait " + std::to_string(m.n);
+    case Move::AWAIT:
+      return "await " + std::to_string(m.x) + " " + std::to_string(m.y) + " " + std::to_string(m.type);
+    case Move::PUSH: break;
+  }
+  return std::to_string(m.x) + " " + std::to_string(m.y) + (m.dir < 0 ? " L" : " R");
+}
+
+Sim::Sim() = default;
+Sim::~Sim() = default;
+Sim::Sim(Sim&&) noexcept = default;
+Sim& Sim::operator=(Sim&&) noexcept = default;
+
+bool Sim::load(const std::string& levelFile, std::string& err) {
+  // Every frame lasts exactly 20 ms, as on the game's fixed clock.
+  ticksSetMode(CLOCK_FAST);
+  info_.reset(mkLevelInfo(levelFile), LevelInfoDeleter());
+  pf_ = std::make_unique<playField>();
+  if (!info_ || !loadField(pf_.get(), levelFile)) {
+    err = "cannot load level '" + levelFile + "'";
+    return false;
+  }
+  pf_->levelInfo = info_.get();
+  frame_ = 0;
+  result_ = 0;
+  return true;
+}
+
+Sim Sim::clone() const {
+  Sim c;
+  c.info_ = info_;
+  c.frame_ = frame_;
+  c.result_ = result_;
+  c.pf_ = std::make_unique<playField>();
+  playField& to = *c.pf_;
+  const playField& from = *pf_;
+  to.levelInfo = from.levelInfo;
+  to.blocker = new brickType(*from.blocker);
+  to.movingList = initList();
+  to.removeList = initList();
+  std::unordered_map<const brickType*, brickType*> copies;
+  for (int x = 0; x < BOARD_SIZE; ++x)
+    for (int y = 0; y < BOARD_SIZE; ++y) to.board[x][y] = copyObject(from.board[x][y], from, to, copies);
+  for (auto [src, dst] : {std::pair{from.movingList, to.movingList}, std::pair{from.removeList, to.removeList}})
+    for (listItem* it = src->next; it; it = it->next)
+      listAddData(dst, copyObject(listData<brickType>(it), from, to, copies));
+  return c;
+}
+
+int Sim::step() {
+  ticksAdvance(FRAME_MS);
+  frameStart();
+  ++frame_;
+  simField(pf_.get(), nullptr);
+  result_ = doRules(pf_.get());
+  return result_;
+}
+
+int Sim::frameLimit() const { return info_->time > 0 ? info_->time * (1000 / FRAME_MS) : 0; }
+
+bool pushNow(playField* pf, int x, int y, int dir) {
+  // What the player can grab in that cell, and only while it rests there.
+  brickType* b = brickUnderCursor(pf, x, y);
+  return b && atRest(b) && b->sx == x && b->sy == y && curMoveBrick(pf, b, dir);
+}
+
+MoveOutcome applyMove(Sim& sim, const Move& m) {
+  if (sim.ended()) return MoveOutcome::ENDED;
+  playField* pf = sim.field();
+  switch (m.kind) {
+    case Move::WAIT:
+      for (int i = 0; i < m.n; ++i) {
+        sim.step();
+        if (sim.ended()) return MoveOutcome::ENDED;
+      }
+      return MoveOutcome::DONE;
+    case Move::AWAIT: {
+      // An arrival: one resting there now may be about to leave.
+      MoveOutcome gone = waitFor(sim, [&] { return !restsThere(pf, m.x, m.y, m.type); });
+      if (gone != MoveOutcome::DONE) return gone;
+      return waitFor(sim, [&] { return restsThere(pf, m.x, m.y, m.type); });
+    }
+    case Move::PUSH: break;
+  }
+  MoveOutcome pushed = waitFor(sim, [&] { return pushNow(pf, m.x, m.y, m.dir); });
+  // The game pushes in the frame it runs the step in.
+  if (pushed == MoveOutcome::DONE) sim.step();
+  return pushed;
+}
+
+CheckReport checkMoves(Sim& sim, const std::vector<Move>& moves) {
+  CheckReport r;
+  auto finish = [&](bool won, const std::string& msg) {
+    r.won = won;
+    r.frames = sim.frame();
+    r.result = sim.lastResult();
+    r.message = msg;
+    if (!won) r.board = boardText(sim.field());
+    return r;
+  };
+  auto where = [](const Move& m) {
+    return m.line ? "line " + std::to_string(m.line) + " (" + formatMove(m) + ")" : formatMove(m);
+  };
+  for (const Move& m : moves) {
+    MoveOutcome o = applyMove(sim, m);
+    if (o == MoveOutcome::ENDED)
+      return finish(false, std::string(sim.lastResult() == -1 ? "won" : "unsolvable") + " before " + where(m));
+    if (o == MoveOutcome::STUCK)
+      return finish(false, (m.kind == Move::PUSH ? "no brick could be pushed at " : "nothing arrived at ") + where(m));
+    if (m.kind == Move::PUSH) ++r.pushes;
+  }
+  const int limit = sim.frameLimit();
+  const int patience = sim.frame() + MOVE_PATIENCE;
+  while (!sim.ended() && sim.frame() < (limit ? limit : patience) && !stuck(sim)) sim.step();
+  if (sim.lastResult() == -2) return finish(false, "unsolvable after the last move");
+  // The game ends the level when its clock reaches 0 in a frame not won.
+  if (sim.lastResult() == -1 && (!limit || sim.frame() <= limit)) return finish(true, "won");
+  if (limit && sim.frame() >= limit) return finish(false, "the time ran out");
+  return finish(false, stuck(sim) ? "the board came to rest with bricks left" : "not won after the last move");
+}
+
+std::string boardText(const playField* pf) {
+  static const char sym[] = ".123456789AVH<>G#*";
+  std::string out;
+  for (int y = 0; y < BOARD_SIZE; ++y) {
+    out += "    ";
+    for (int x = 0; x < BOARD_SIZE; ++x) {
+      const brickType* b = pf->board[x][y];
+      out += b && b->type >= 0 && b->type <= RESERVED ? sym[b->type] : '.';
+    }
+    out += '\n';
+  }
+  return out;
+}
