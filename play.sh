@@ -22,22 +22,29 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "./$build/tavrick" "$@"
 fi
 
-# No display: a scripted run without a window. It plays scripts/demo.rpl in a
-# scratch directory (so no settings or scores of yours change) and saves the
-# screen at the frames listed below.
+# No display: a scripted run without a window. It plays the starter level
+# "Three of a Kind" with its recorded winning solution, in a scratch directory
+# (so no settings or scores of yours change), and saves the screen during the
+# countdown, during play and while the time left is counted into the score.
 echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set)."
-echo "Running a short headless demo instead."
+echo "Running a short headless demo instead: a starter level won by its recorded solution."
 demo="$PWD/demo"
 rm -rf "$demo"
 mkdir -p "$demo/run"
 ln -s "$PWD/data" "$demo/run/data"
 ln -s "$PWD/packs" "$demo/run/packs"
 shots=()
-for f in 10 60 120; do
-  shots+=(--shot "$f:$demo/frame-$f.png")
+for shot in 30:countdown-2 100:countdown-1 140:countdown-go 175:play-push 215:play-fall \
+            240:play-match 300:win-bonus 371:win-end; do
+  shots+=(--shot "${shot%%:*}:$demo/${shot#*:}.png")
 done
-"./$build/tavrick" -C "$demo/run" --headless --fast --replay "$PWD/scripts/demo.rpl" \
-  "${shots[@]}" "$@" >"$demo/output.txt"
+status=0
+"./$build/tavrick" -C "$demo/run" --headless --fast \
+  --play "$PWD/packs/000_tavrick/levels/level3.tvl" \
+  --replay "$PWD/tests/fixtures/replays/level3.txt" \
+  "${shots[@]}" "$@" >"$demo/output.txt" || status=$?
 echo "Screenshots:"
 ls -v "$demo"/*.png | sed 's/^/  /'
+tail -n 1 "$demo/output.txt"
 echo "Game output: $demo/output.txt"
+exit "$status"

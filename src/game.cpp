@@ -422,6 +422,9 @@ void cleanUpGame() {
 }
 
 int runGame(SDL_Surface* screen) {
+  // Without a level (before the first one, or after one could not be
+  // started again) there is nothing to draw or run.
+  if (!pf.levelInfo) return STATEPLAY;
   switch (gameStateVar) {
     case GAMESTATEPLAY:
       return runPlay(screen);

@@ -107,7 +107,7 @@ float symbolSdf(int kind, float x, float y, float cx, float cy) {
     case 3:  // star
       return sdPolygon(x, y, star(cx, cy + 1, 23, 10, 5, 0)) - 1.0f;
     case 4:  // diamond
-      return sdPolygon(x, y, {{cx, cy - 21}, {cx + 16, cy}, {cx, cy + 21}, {cx - 16, cy}}) - 1.0f;
+      return sdPolygon(x, y, {{cx, cy - 21}, {cx + 18, cy}, {cx, cy + 21}, {cx - 18, cy}}) - 1.0f;
     case 5:  // square
       return sdBox(x, y, cx, cy, 15, 15, 3);
     case 6:  // plus
@@ -151,10 +151,19 @@ void drawBlock(Image& img, Col base, float radius, float inset = 1.5f) {
 void drawBrick(Image& img, int kind) {
   Col base = brickColour(kind);
   drawBlock(img, base, 13);
-  auto sym = [=](float x, float y) { return symbolSdf(kind, x, y, 40, 41); };
-  fill(img, [&](float x, float y) { return sym(x - 3, y - 4); }, withAlpha(darken(base, 0.7f), 0.75f));
-  fill(img, sym, [&](float, float y) { return gradientV(hex(0xffffff), lighten(base, 0.55f), y, 18, 62); });
-  stroke(img, sym, 3.0f, withAlpha(darken(base, 0.55f), 0.9f));
+  const float k = 1.15f;  // symbols as large as the bevel allows
+  auto sym = [=](float x, float y) { return symbolSdf(kind, 40 + (x - 40) / k, 41 + (y - 41) / k, 40, 41) * k; };
+  // Pale bricks carry a dark symbol, the others a light one, so the symbol
+  // always stands out from its brick.
+  bool pale = kind == 3 || kind == 10;
+  if (pale) {
+    fill(img, [&](float x, float y) { return sym(x - 2, y - 3); }, withAlpha(hex(0xffffff), 0.55f));
+    fill(img, sym, [&](float, float y) { return gradientV(darken(base, 0.55f), darken(base, 0.72f), y, 18, 62); });
+  } else {
+    fill(img, [&](float x, float y) { return sym(x - 3, y - 4); }, withAlpha(darken(base, 0.7f), 0.75f));
+    fill(img, sym, [&](float, float y) { return gradientV(hex(0xffffff), lighten(base, 0.55f), y, 18, 62); });
+    stroke(img, sym, 3.0f, withAlpha(darken(base, 0.55f), 0.9f));
+  }
 }
 
 void arrowHead(Image& img, float cx, float cy, float dx, float dy, float size, Col fillc, Col rim) {
