@@ -1,8 +1,10 @@
 // levelsolve: plays levels headless with the game's own rules.
 //
-//   levelsolve check LEVEL.tvl SOLUTION.txt
+//   levelsolve check LEVEL.tvl SOLUTION.txt [--slack FRAMES]
 //       follows the written solution; exit status 0 when it wins the level
-//       within its time limit, 1 when not, 2 when a file cannot be read
+//       within its time limit, 1 when not, 2 when a file cannot be read.
+//       With slack, pushes not timed by a wait or await line come that many
+//       frames late at least, as a player's or a replay's would
 //   levelsolve solve LEVEL.tvl [--max-depth N] [--horizon FRAMES]
 //                              [--max-states N] [--exact]
 //       searches for a winning solution and prints it in the same form;
@@ -19,14 +21,14 @@ namespace {
 
 int usage() {
   std::fprintf(stderr,
-               "usage: levelsolve check LEVEL.tvl SOLUTION.txt\n"
+               "usage: levelsolve check LEVEL.tvl SOLUTION.txt [--slack FRAMES]\n"
                "       levelsolve solve LEVEL.tvl [--max-depth N] [--horizon FRAMES] [--max-states N] [--exact]\n");
   return 2;
 }
 
 double seconds(int frames) { return frames * double(FRAME_MS) / 1000.0; }
 
-int check(const std::string& level, const std::string& file) {
+int check(const std::string& level, const std::string& file, int slack) {
   Sim sim;
   std::string err;
   std::vector<Move> moves;
@@ -34,7 +36,7 @@ int check(const std::string& level, const std::string& file) {
     std::printf("%s\n", err.c_str());
     return 2;
   }
-  CheckReport r = checkMoves(sim, moves);
+  CheckReport r = checkMoves(sim, moves, slack);
   std::printf("%s: %s; %d pushes, frame %d (%.2f s of %d s), rules result %d\n", level.c_str(),
               r.won ? "won" : ("NOT WON: " + r.message).c_str(), r.pushes, r.frames, seconds(r.frames),
               sim.frameLimit() * FRAME_MS / 1000, r.result);
@@ -76,7 +78,8 @@ int solve(const std::string& level, int argc, char** argv) {
 int main(int argc, char** argv) {
   if (argc < 3) return usage();
   std::string mode = argv[1];
-  if (mode == "check" && argc == 4) return check(argv[2], argv[3]);
+  if (mode == "check" && argc == 4) return check(argv[2], argv[3], 0);
+  if (mode == "check" && argc == 6 && std::string(argv[4]) == "--slack") return check(argv[2], argv[3], std::atoi(argv[5]));
   if (mode == "solve") return solve(argv[2], argc, argv);
   return usage();
 }

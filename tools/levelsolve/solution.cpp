@@ -57,14 +57,23 @@ MoveOutcome waitFor(Sim& sim, Pred done) {
   return done() ? MoveOutcome::DONE : MoveOutcome::STUCK;
 }
 
-// Nothing moves, vanishes or can start moving again (there are no movers: a
-// blocked one turns round after a while), and the rules said play goes on.
+// No brick moves or vanishes, and nothing else can set one off: there are
+// no movers (a blocked one turns round after a while).
 bool stuck(const Sim& sim) {
+  if (!sim.settled() || sim.lastResult() != 0) return false;
   const playField* pf = sim.field();
-  if (sim.lastResult() != 0 || pf->movingList->next || pf->removeList->next) return false;
+  if (pf->movingList->next) return false;
   for (int x = 0; x < BOARD_SIZE; ++x)
     for (int y = 0; y < BOARD_SIZE; ++y)
       if (isMover(pf->board[x][y])) return false;
+  return true;
+}
+
+bool calm(const Sim& sim) {
+  const playField* pf = sim.field();
+  if (sim.lastResult() > 0 || pf->removeList->next) return false;
+  for (listItem* it = pf->movingList->next; it; it = it->next)
+    if (isBrick(listData<brickType>(it))) return false;
   return true;
 }
 
@@ -127,8 +136,10 @@ Sim::Sim(Sim&&) noexcept = default;
 Sim& Sim::operator=(Sim&&) noexcept = default;
 
 bool Sim::load(const std::string& levelFile, std::string& err) {
-  // Every frame lasts exactly 20 ms, as on the game's fixed clock.
+  // Every frame lasts exactly 20 ms, as on the game's fixed clock, the first
+  // one included.
   ticksSetMode(CLOCK_FAST);
+  frameStart();
   info_.reset(mkLevelInfo(levelFile), LevelInfoDeleter());
   pf_ = std::make_unique<playField>();
   if (!info_ || !loadField(pf_.get(), levelFile)) {
@@ -138,6 +149,8 @@ bool Sim::load(const std::string& levelFile, std::string& err) {
   pf_->levelInfo = info_.get();
   frame_ = 0;
   result_ = 0;
+  // Nothing has been looked at yet, so the first step's scan sees it all.
+  calm_ = 1;
   return true;
 }
 
@@ -146,6 +159,7 @@ Sim Sim::clone() const {
   c.info_ = info_;
   c.frame_ = frame_;
   c.result_ = result_;
+  c.calm_ = calm_;
   c.pf_ = std::make_unique<playField>();
   playField& to = *c.pf_;
   const playField& from = *pf_;
@@ -168,6 +182,7 @@ int Sim::step() {
   ++frame_;
   simField(pf_.get(), nullptr);
   result_ = doRules(pf_.get());
+  calm_ = calm(*this) ? calm_ + 1 : 0;
   return result_;
 }
 
@@ -203,7 +218,7 @@ MoveOutcome applyMove(Sim& sim, const Move& m) {
   return pushed;
 }
 
-CheckReport checkMoves(Sim& sim, const std::vector<Move>& moves) {
+CheckReport checkMoves(Sim& sim, const std::vector<Move>& moves, int slack) {
   CheckReport r;
   auto finish = [&](bool won, const std::string& msg) {
     r.won = won;
@@ -216,7 +231,16 @@ CheckReport checkMoves(Sim& sim, const std::vector<Move>& moves) {
   auto where = [](const Move& m) {
     return m.line ? "line " + std::to_string(m.line) + " (" + formatMove(m) + ")" : formatMove(m);
   };
-  for (const Move& m : moves) {
+  for (std::size_t i = 0; i < moves.size(); ++i) {
+    const Move& m = moves[i];
+    bool timed = i > 0 && moves[i - 1].kind != Move::PUSH;
+    if (m.kind == Move::PUSH && slack > 0 && !timed) {
+      Move pause;
+      pause.kind = Move::WAIT;
+      pause.n = slack;
+      if (applyMove(sim, pause) != MoveOutcome::DONE)
+        return finish(false, std::string(sim.lastResult() == -1 ? "won" : "unsolvable") + " before " + where(m));
+    }
     MoveOutcome o = applyMove(sim, m);
     if (o == MoveOutcome::ENDED)
       return finish(false, std::string(sim.lastResult() == -1 ? "won" : "unsolvable") + " before " + where(m));
@@ -232,6 +256,30 @@ CheckReport checkMoves(Sim& sim, const std::vector<Move>& moves) {
   if (sim.lastResult() == -1 && (!limit || sim.frame() <= limit)) return finish(true, "won");
   if (limit && sim.frame() >= limit) return finish(false, "the time ran out");
   return finish(false, stuck(sim) ? "the board came to rest with bricks left" : "not won after the last move");
+}
+
+std::string stateText(const playField* pf) {
+  std::string out;
+  auto add = [&](const brickType* b) {
+    if (b == pf->blocker) {
+      out += "*;";
+      return;
+    }
+    for (int v : {b->type, b->dx, b->dy, b->sx, b->sy, b->dmx, b->moveXspeed, b->moveYspeed, b->pxx, b->pxy,
+                  b->curLock, b->dir, b->tl, b->checked})
+      out += std::to_string(v) + ",";
+    out += ";";
+  };
+  for (int x = 0; x < BOARD_SIZE; ++x)
+    for (int y = 0; y < BOARD_SIZE; ++y) {
+      if (pf->board[x][y]) add(pf->board[x][y]);
+      else out += ".";
+    }
+  for (listItem* l : {pf->movingList, pf->removeList}) {
+    out += "|";
+    for (listItem* it = l->next; it; it = it->next) add(listData<brickType>(it));
+  }
+  return out;
 }
 
 std::string boardText(const playField* pf) {

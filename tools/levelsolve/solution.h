@@ -59,6 +59,10 @@ class Sim {
   int frame() const { return frame_; }
   int lastResult() const { return result_; }
   bool ended() const { return result_ == -1 || result_ == -2; }
+  // No brick has moved or vanished in the last two frames, so the last
+  // step's scan looked at every resting brick and set none off: the bricks
+  // stay as they are until a push or a mover disturbs them.
+  bool settled() const { return calm_ >= 2; }
   // The level's time limit in frames (0 when the level gives none).
   int frameLimit() const;
 
@@ -67,7 +71,12 @@ class Sim {
   std::unique_ptr<playField> pf_;
   int frame_ = 0;
   int result_ = 0;
+  int calm_ = 0;  // frames in a row in which no brick moved or vanished
 };
+
+// Everything of the board that decides how it goes on, as text: two boards
+// with the same text play alike.
+std::string stateText(const playField* pf);
 
 // The game's push of the brick resting in cell (x, y); true when it started.
 // The frame's step is the caller's.
@@ -94,7 +103,10 @@ struct CheckReport {
 // Plays the moves from sim's current state, then lets frames pass until the
 // level ends or its time runs out. Won means: every move was made, then the
 // level was won within its time limit.
-CheckReport checkMoves(Sim& sim, const std::vector<Move>& moves);
+// A player is slower than the earliest possible frame: with slack, every push
+// that does not follow a wait or await line is made no sooner than that many
+// frames after the move before it, to see whether the solution still holds.
+CheckReport checkMoves(Sim& sim, const std::vector<Move>& moves, int slack = 0);
 
 // The bricks on the board as rows of text, one character per cell.
 std::string boardText(const playField* pf);

@@ -13,12 +13,14 @@ struct Arrival {
   int x, y, type;
 };
 
-// One push of the found path: the frame it happens in and the arrivals that
-// happened in that same frame, for writing it as an await.
+// One push of the found path: the frame it happens in, the arrivals that
+// happened in that same frame (for writing it as an await) and the board
+// right after it (for telling that a written form plays the same).
 struct Step {
   int frame = 0;
   int x = 0, y = 0, dir = 0;
   std::vector<Arrival> arrivals;
+  std::size_t after = 0;
 };
 
 struct Node {
@@ -27,17 +29,6 @@ struct Node {
   int depth = 0;
   Step step;
 };
-
-// Nothing but movers moves, and the rules have had their say on what just
-// vanished (the step after the last bricks go is the one that says won).
-bool quiet(const Sim& s) {
-  if (s.lastResult() > 0) return false;
-  const playField* pf = s.field();
-  if (pf->removeList->next) return false;
-  for (listItem* it = pf->movingList->next; it; it = it->next)
-    if (isBrick(listData<brickType>(it))) return false;
-  return true;
-}
 
 bool hasMovers(const Sim& s) {
   playField* pf = s.field();
@@ -49,14 +40,11 @@ bool hasMovers(const Sim& s) {
   return false;
 }
 
-// Runs until nothing but movers moves; false when that did not happen within
-// limit frames or the level ended on the way.
+// Runs until the bricks have settled (movers may go on); false when that
+// did not happen within limit frames or the level ended on the way.
 bool settle(Sim& s, int limit) {
-  for (int i = 0; i < limit && !s.ended(); ++i) {
-    if (quiet(s)) return true;
-    s.step();
-  }
-  return !s.ended() && quiet(s);
+  for (int i = 0; i < limit && !s.ended() && !s.settled(); ++i) s.step();
+  return !s.ended() && s.settled();
 }
 
 // A kind with a single brick can never vanish: a dead end even while movers
@@ -73,6 +61,7 @@ bool hopeless(const Sim& s) {
 }
 
 std::string stateKey(const Sim& s, bool exact) {
+  if (exact) return stateText(s.field());
   playField* pf = s.field();
   std::string key;
   for (int x = 0; x < BOARD_SIZE; ++x)
@@ -80,18 +69,10 @@ std::string stateKey(const Sim& s, bool exact) {
       brickType* b = pf->board[x][y];
       key += static_cast<char>(b && isBrick(b) ? b->type : 0);
     }
-  if (exact) {
-    auto add = [&](brickType* b) {
-      for (int v : {b->type, b->sx, b->sy, b->dx, b->dy, b->pxx, b->pxy, b->dir, b->tl, b->checked})
-        key += std::to_string(v) + ",";
-    };
-    for (int x = 0; x < BOARD_SIZE; ++x)
-      for (int y = 0; y < BOARD_SIZE; ++y)
-        if (isMover(pf->board[x][y])) add(pf->board[x][y]);
-    for (listItem* it = pf->movingList->next; it; it = it->next) add(listData<brickType>(it));
-  }
   return key;
 }
+
+std::size_t stateHash(const Sim& s) { return std::hash<std::string>()(stateText(s.field())); }
 
 std::vector<Arrival> arrivalsNow(const Sim& s, const Sim& before) {
   std::vector<Arrival> out;
@@ -105,7 +86,7 @@ std::vector<Arrival> arrivalsNow(const Sim& s, const Sim& before) {
   return out;
 }
 
-// The moments from a quiet board at which the player may push: now, and
+// The moments from a settled board at which the player may push: now, and
 // whenever a mover comes to rest within the horizon.
 struct WaitPoint {
   Sim sim;
@@ -124,11 +105,14 @@ std::vector<WaitPoint> waitPoints(const Sim& s, int horizon) {
   return out;
 }
 
-// The path as solution lines: every push at exactly the frame the search made
-// it in, written as plainly as the checker's reading allows.
+// The path as solution lines, written as plainly as the checker's reading
+// allows: a form is taken when the board after the push is the one the search
+// had. A board can be reached earlier than the search reached it (it waits
+// for the bricks to settle); the rest of the path then runs that much earlier.
 std::vector<Move> writePath(const Sim& start, const std::vector<Step>& path) {
   std::vector<Move> out;
   Sim cur = start.clone();
+  int early = 0;  // frames the written form is ahead of the search
   for (const Step& st : path) {
     Move push;
     push.x = st.x, push.y = st.y, push.dir = st.dir;
@@ -140,15 +124,15 @@ std::vector<Move> writePath(const Sim& start, const std::vector<Step>& path) {
       tries.push_back({aw, aw, push});
     }
     Move wait;
-    wait.kind = Move::WAIT, wait.n = st.frame - cur.frame();
-    tries.push_back({wait, push});
+    wait.kind = Move::WAIT, wait.n = st.frame - early - cur.frame();
+    if (wait.n > 0) tries.push_back({wait, push});
     for (const auto& t : tries) {
       Sim c = cur.clone();
       bool ok = true;
       for (const Move& m : t) ok = ok && applyMove(c, m) == MoveOutcome::DONE;
-      if (ok && c.frame() == st.frame + 1) {
-        for (const Move& m : t)
-          if (m.kind != Move::WAIT || m.n > 0) out.push_back(m);
+      if (ok && stateHash(c) == st.after) {
+        out.insert(out.end(), t.begin(), t.end());
+        early = st.frame + 1 - c.frame();
         cur = std::move(c);
         break;
       }
@@ -215,8 +199,8 @@ SolveResult solveLevel(const Sim& start, const SolveOptions& opt) {
           for (int dir : {-1, 1}) {
             Sim child = at.clone();
             if (!pushNow(child.field(), x, y, dir)) continue;
-            Step st{at.frame(), x, y, dir, wp.arrivals};
             child.step();
+            Step st{at.frame(), x, y, dir, wp.arrivals, stateHash(child)};
             bool rests = settle(child, opt.horizon);
             if (child.lastResult() == -1) {
               nodes.push_back({Sim(), n, nodes[n].depth + 1, st});
