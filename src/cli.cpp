@@ -149,6 +149,10 @@ bool cliParse(int argc, const char* const* argv, cliOptions_t& opt, std::string&
     err = "--campaign needs --play";
     return false;
   }
+  if (opt.playCampaignLevel < 0 && opt.playLives > 0) {
+    err = "--lives needs --campaign";
+    return false;
+  }
   return true;
 }
 

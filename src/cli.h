@@ -22,7 +22,7 @@ struct cliOptions_t {
   std::string recordFile;
   std::string playFile;
   int playCampaignLevel = -1;  // --campaign: play the --play file as this level of a campaign
-  int playLives = 3;           // --lives: lives left in that campaign
+  int playLives = 0;           // --lives: lives left in that campaign; 0: not given (3)
   std::vector<cliShot_t> shots;
 };
 

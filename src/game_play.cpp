@@ -13,7 +13,7 @@ int playToolStart(const std::string& file, int campaignLevel, int lives) {
   p->levelFile = file;
   if (campaignLevel >= 0) {
     p->level = campaignLevel;
-    p->lives = lives;
+    if (lives > 0) p->lives = lives;
     p->inEditor = 0;
   } else {
     p->level = 0;

@@ -8,7 +8,8 @@
 // Starts FILE the way the editor list's "Play" does (a fresh player record,
 // level 0, the editor's test play). With campaignLevel >= 0 the file is
 // played as that level of a campaign instead, with the given lives, so that
-// lives and the campaign's clock rules can be tried as well. 1 on success;
+// lives and the campaign's clock rules can be tried as well (lives 0 or less
+// keeps the 3 of a new run). 1 on success;
 // 0 when the level cannot be started (the message has been printed).
 int playToolStart(const std::string& file, int campaignLevel, int lives);
 

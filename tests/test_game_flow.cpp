@@ -229,3 +229,32 @@ TEST_F(GameFlow, ARestartThatCannotLoadTheLevelGoesBackToTheMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameFlow, Help1LeavesForThePauseMenuAndContinueResumesWhereItWas) {
+  ASSERT_TRUE(start(gameplay::levelText(100, {".....1.1", ".....###", "", "", "", ""}), true));
+  frame({BTN_HELP1}, {});
+  frame({}, {BTN_HELP1});
+  // A push that is still under way when the player leaves.
+  const int grabs = sndPlayedCount(SND_BRICKGRAB), pushes = sndPlayedCount(SND_BRICKMOVE);
+  frame({BTN_B, BTN_RIGHT}, {});
+  EXPECT_EQ(sndPlayedCount(SND_BRICKGRAB), grabs + 1);
+  EXPECT_EQ(sndPlayedCount(SND_BRICKMOVE), pushes + 1);
+  frame({}, {BTN_RIGHT, BTN_B});
+  EXPECT_EQ(frame({BTN_HELP1}, {}), STATEMENU);
+  EXPECT_EQ(getMenuState(), MENUMAIN);
+  EXPECT_EQ(player()->gameStarted, 1);
+  EXPECT_EQ(gameState(), GAMESTATEPLAY);
+  // When "Continue" hands the frames back, the push goes
+  // on, the pair forms and vanishes, and the level is won.
+  frame({}, {BTN_HELP1});
+  int state = STATEPLAY;
+  for (int n = 0; n < 200 && state == STATEPLAY; n++) state = frame();
+  EXPECT_EQ(state, STATEMENU);
+  EXPECT_EQ(gameOutcome(), GAME_WON);
+  EXPECT_EQ(player()->hsEntry.moves, 1);
+  EXPECT_EQ(getMenuState(), MENULEVELDONE);
+}
+
+}  // namespace

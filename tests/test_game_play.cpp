@@ -10,6 +10,7 @@
 #include <fstream>
 #include <regex>
 
+#include "cli.h"
 #include "test_game_run.h"
 
 using gameplay::levelText;
@@ -209,6 +210,34 @@ TEST(GamePlayTool, ARunThatEndsFirstIsUnfinished) {
     EXPECT_EQ(r.outcome, "unfinished") << c.name << "\n" << r;
     const std::string last = r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1);
     EXPECT_EQ(last.rfind("result: ", 0), 0u) << c.name << ": the result is the last line\n" << r;
+  }
+}
+
+TEST(GamePlayTool, CampaignOptionsNeedThePlayedFile) {
+  struct {
+    std::vector<std::string> args;
+    bool ok;
+    int level, lives;
+  } cases[] = {
+      {{"--play", "l.tvl"}, true, -1, 0},
+      {{"--play", "l.tvl", "--campaign", "0"}, true, 0, 0},
+      {{"--play", "l.tvl", "--campaign=2", "--lives", "1"}, true, 2, 1},
+      {{"--campaign", "0"}, false, 0, 0},
+      {{"--play", "l.tvl", "--lives", "2"}, false, 0, 0},
+      {{"--play", "l.tvl", "--campaign", "-1"}, false, 0, 0},
+      {{"--play", "l.tvl", "--campaign", "0", "--lives", "0"}, false, 0, 0},
+  };
+  for (const auto& c : cases) {
+    std::vector<const char*> argv = {"tavrick"};
+    for (const std::string& a : c.args) argv.push_back(a.c_str());
+    cliOptions_t opt;
+    std::string err;
+    const bool ok = cliParse(static_cast<int>(argv.size()), argv.data(), opt, err);
+    EXPECT_EQ(ok, c.ok) << c.args.back() << ": " << err;
+    if (ok && c.ok) {
+      EXPECT_EQ(opt.playCampaignLevel, c.level);
+      EXPECT_EQ(opt.playLives, c.lives);
+    }
   }
 }
 
