@@ -1,6 +1,7 @@
 // Tavrick's entry point: the command line, start-up in its fixed order and
 // the paced main loop. Everything else lives in the modules.
 #include "cli.h"
+#include "credits.h"
 #include "game.h"
 #include "game_play.h"
 #include "input.h"
@@ -123,7 +124,7 @@ int main(int argc, char** argv) {
   std::printf("Setting Music...\n");
   soundSetMusic();
   std::printf("Initializing Credits...\n");
-  // START-UP: initCredits(screen) goes here.
+  initCredits(screen);
 
   int state = STATEMENU;
   // --play: straight into the level instead of the title screen.
