@@ -1,5 +1,7 @@
 #include "sound.h"
 
+#include <cstdlib>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -104,6 +106,14 @@ int initSound() {
     return 0;
   }
   mixerOpen = true;
+  // SDL shuts the audio down in its own exit handler, and the mixer would
+  // wait for ever for a fade that can no longer progress if a stream were
+  // freed after that. Registered after SDL's handler, this one runs first.
+  static bool cleanUpAtExit = false;
+  if (!cleanUpAtExit) {
+    std::atexit(soundCleanUp);
+    cleanUpAtExit = true;
+  }
   Mix_AllocateChannels(NUM_CHANNELS);
   for (auto& s : samples) s.reset();
   for (auto& n : loadedSamples) n.reset();

@@ -127,8 +127,9 @@ TEST_F(Music, NextLevelOfSameThemeAndSongReloadsNothingAndKeepsTheSongGoing) {
   mkdirs(pack + "themes/stone");
   mkdirs(pack + "themes/bare");
   for (const char* f : LEVEL_SAMPLES) writeTone(pack + "themes/stone/" + f, 100);
-  ASSERT_TRUE(writeOggTone(pack + "song1.ogg", 3000));
-  ASSERT_TRUE(writeOggTone(pack + "song2.ogg", 3000, 660));
+  // Long enough that a slow (sanitizer) run cannot play them out in real time.
+  ASSERT_TRUE(writeOggTone(pack + "song1.ogg", 20000));
+  ASSERT_TRUE(writeOggTone(pack + "song2.ogg", 20000, 660));
 
   struct Step {
     const char* theme;

@@ -6,9 +6,11 @@
 //       With slack, pushes not timed by a wait or await line come that many
 //       frames late at least, as a player's or a replay's would
 //   levelsolve solve LEVEL.tvl [--max-depth N] [--horizon FRAMES]
-//                              [--max-states N] [--exact]
-//       searches for a winning solution and prints it in the same form;
-//       exit status 0 when one was found, 1 when none within the bounds
+//                              [--max-states N] [--slack FRAMES] [--exact]
+//       searches for a winning solution and prints it in the same form,
+//       timing the pushes with wait or await lines where pushes that many
+//       frames late (25 by default) would lose; exit status 0 when one was
+//       found, 1 when none within the bounds
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -22,7 +24,7 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: levelsolve check LEVEL.tvl SOLUTION.txt [--slack FRAMES]\n"
-               "       levelsolve solve LEVEL.tvl [--max-depth N] [--horizon FRAMES] [--max-states N] [--exact]\n");
+               "       levelsolve solve LEVEL.tvl [--max-depth N] [--horizon FRAMES] [--max-states N] [--slack FRAMES] [--exact]\n");
   return 2;
 }
 
@@ -57,6 +59,7 @@ int solve(const std::string& level, int argc, char** argv) {
               : a == "--max-depth" ? num(opt.maxDepth)
               : a == "--horizon" ? num(opt.horizon)
               : a == "--max-states" ? num(opt.maxStates)
+              : a == "--slack" ? num(opt.slack)
               : false;
     if (!ok) return usage();
   }

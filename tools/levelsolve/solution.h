@@ -63,6 +63,7 @@ class Sim {
   // step's scan looked at every resting brick and set none off: the bricks
   // stay as they are until a push or a mover disturbs them.
   bool settled() const { return calm_ >= 2; }
+  int calmFrames() const { return calm_; }
   // The level's time limit in frames (0 when the level gives none).
   int frameLimit() const;
 

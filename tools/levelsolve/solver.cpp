@@ -14,13 +14,15 @@ struct Arrival {
 };
 
 // One push of the found path: the frame it happens in, the arrivals that
-// happened in that same frame (for writing it as an await) and the board
-// right after it (for telling that a written form plays the same).
+// happened in that same frame (for writing it as an await), and the board
+// and frame once it has settled after the push (no board for the winning
+// push), for telling that a written form plays the same.
 struct Step {
   int frame = 0;
   int x = 0, y = 0, dir = 0;
   std::vector<Arrival> arrivals;
-  std::size_t after = 0;
+  std::size_t settledBoard = 0;
+  int settledFrame = 0;
 };
 
 struct Node {
@@ -41,10 +43,13 @@ bool hasMovers(const Sim& s) {
 }
 
 // Runs until the bricks have settled (movers may go on); false when that
-// did not happen within limit frames or the level ended on the way.
-bool settle(Sim& s, int limit) {
-  for (int i = 0; i < limit && !s.ended() && !s.settled(); ++i) s.step();
-  return !s.ended() && s.settled();
+// did not happen within limit frames or the level ended on the way. With
+// movers a single calm frame will do: a brick riding a mover rests for just
+// one frame in each cell, and the player may push it there.
+bool settle(Sim& s, int limit, bool movers) {
+  auto done = [&] { return s.settled() || (movers && s.calmFrames() >= 1); };
+  for (int i = 0; i < limit && !s.ended() && !done(); ++i) s.step();
+  return !s.ended() && done();
 }
 
 // A kind with a single brick can never vanish: a dead end even while movers
@@ -74,15 +79,15 @@ std::string stateKey(const Sim& s, bool exact) {
 
 std::size_t stateHash(const Sim& s) { return std::hash<std::string>()(stateText(s.field())); }
 
-std::vector<Arrival> arrivalsNow(const Sim& s, const Sim& before) {
-  std::vector<Arrival> out;
-  auto resting = [](const Sim& z, int x, int y) {
-    brickType* o = z.field()->board[x][y];
-    return isMover(o) && o->moveXspeed == 0 && o->moveYspeed == 0 ? o->type : 0;
-  };
+// The type of the mover resting in each cell, 0 where none rests.
+using MoverMap = std::array<int, BOARD_SIZE * BOARD_SIZE>;
+MoverMap restingMovers(const Sim& s) {
+  MoverMap out{};
   for (int x = 0; x < BOARD_SIZE; ++x)
-    for (int y = 0; y < BOARD_SIZE; ++y)
-      if (int t = resting(s, x, y); t && resting(before, x, y) != t) out.push_back({x, y, t});
+    for (int y = 0; y < BOARD_SIZE; ++y) {
+      brickType* o = s.field()->board[x][y];
+      if (isMover(o) && o->moveXspeed == 0 && o->moveYspeed == 0) out[x * BOARD_SIZE + y] = o->type;
+    }
   return out;
 }
 
@@ -97,46 +102,64 @@ std::vector<WaitPoint> waitPoints(const Sim& s, int horizon) {
   out.push_back({s.clone(), {}});
   if (!hasMovers(s)) return out;
   Sim run = s.clone();
+  MoverMap before = restingMovers(run);
   for (int i = 0; i < horizon && !run.ended(); ++i) {
-    Sim before = run.clone();
     run.step();
-    if (auto a = arrivalsNow(run, before); !a.empty()) out.push_back({run.clone(), a});
+    MoverMap now = restingMovers(run);
+    std::vector<Arrival> arrivals;
+    for (int c = 0; c < BOARD_SIZE * BOARD_SIZE; ++c)
+      if (now[c] && now[c] != before[c]) arrivals.push_back({c / BOARD_SIZE, c % BOARD_SIZE, now[c]});
+    if (!arrivals.empty()) out.push_back({run.clone(), arrivals});
+    before = now;
   }
   return out;
 }
 
 // The path as solution lines, written as plainly as the checker's reading
-// allows: a form is taken when the board after the push is the one the search
-// had. A board can be reached earlier than the search reached it (it waits
-// for the bricks to settle); the rest of the path then runs that much earlier.
-std::vector<Move> writePath(const Sim& start, const std::vector<Step>& path) {
+// allows. A written form of a push is taken when the board settles after it
+// as it did in the search (a push the search made once the board had
+// settled may do as well while the last bricks still fall), or, for the last
+// push, when it wins. The rest of the path may then run a little earlier.
+// Without plain, every push that does not come at once is timed by a wait
+// or await line.
+std::vector<Move> writePath(const Sim& start, const std::vector<Step>& path, bool movers, int horizon,
+                            bool plain) {
   std::vector<Move> out;
   Sim cur = start.clone();
   int early = 0;  // frames the written form is ahead of the search
   for (const Step& st : path) {
     Move push;
     push.x = st.x, push.y = st.y, push.dir = st.dir;
-    std::vector<std::vector<Move>> tries{{push}};
+    Move wait;
+    wait.kind = Move::WAIT, wait.n = st.frame - early - cur.frame();
+    std::vector<std::vector<Move>> tries;
+    if (plain || wait.n <= 0) tries.push_back({push});
     for (const Arrival& a : st.arrivals) {
       Move aw;
       aw.kind = Move::AWAIT, aw.x = a.x, aw.y = a.y, aw.type = a.type;
       tries.push_back({aw, push});
       tries.push_back({aw, aw, push});
     }
-    Move wait;
-    wait.kind = Move::WAIT, wait.n = st.frame - early - cur.frame();
     if (wait.n > 0) tries.push_back({wait, push});
+    bool written = false;
     for (const auto& t : tries) {
       Sim c = cur.clone();
       bool ok = true;
       for (const Move& m : t) ok = ok && applyMove(c, m) == MoveOutcome::DONE;
-      if (ok && stateHash(c) == st.after) {
-        out.insert(out.end(), t.begin(), t.end());
-        early = st.frame + 1 - c.frame();
-        cur = std::move(c);
-        break;
+      if (!ok) continue;
+      Sim after = c.clone();
+      if (st.settledBoard) {
+        if (!settle(after, horizon, movers) || stateHash(after) != st.settledBoard) continue;
+        early = st.settledFrame - after.frame();
+      } else if (!checkMoves(after, {}).won) {
+        continue;
       }
+      out.insert(out.end(), t.begin(), t.end());
+      cur = std::move(c);
+      written = true;
+      break;
     }
+    if (!written) return {};
   }
   return out;
 }
@@ -149,25 +172,36 @@ SolveResult solveLevel(const Sim& start, const SolveOptions& opt) {
   std::deque<int> queue;
   std::unordered_set<std::string> seen;
   int winner = -1;
+  const bool movers = hasMovers(start);
 
   auto pathTo = [&](int n) {
     std::vector<Step> path;
     for (; n > 0; n = nodes[n].parent) path.insert(path.begin(), nodes[n].step);
     return path;
   };
-  auto finishFound = [&](int n) {
-    res.moves = writePath(start, pathTo(n));
+  // A player or a replay pushes later than the earliest frame; where movers
+  // make that matter, the pushes are written with their timing.
+  auto holds = [&](const std::vector<Move>& moves, int slack) {
     Sim c = start.clone();
-    CheckReport rep = checkMoves(c, res.moves);
+    return checkMoves(c, moves, slack);
+  };
+  auto finishFound = [&](int n) {
+    res.moves = writePath(start, pathTo(n), movers, opt.horizon, true);
+    if (opt.slack && holds(res.moves, 0).won && !holds(res.moves, opt.slack).won)
+      res.moves = writePath(start, pathTo(n), movers, opt.horizon, false);
+    CheckReport rep = holds(res.moves, 0);
     res.found = rep.won;
-    res.message = rep.won ? "found with " + std::to_string(rep.pushes) + " pushes, won in frame " +
-                                std::to_string(rep.frames)
-                          : "found a path, but its written form does not win: " + rep.message;
+    if (!rep.won) {
+      res.message = "found a path, but its written form does not win: " + rep.message;
+      return;
+    }
+    res.message = "found with " + std::to_string(rep.pushes) + " pushes, won in frame " + std::to_string(rep.frames);
+    if (opt.slack && !holds(res.moves, opt.slack).won)
+      res.message += "; fails when an untimed push comes " + std::to_string(opt.slack) + " frames late";
   };
 
-  Sim first = start.clone();
-  nodes.push_back({first.clone(), -1, 0, {}});
-  if (!settle(nodes[0].sim, opt.horizon)) {
+  nodes.push_back({start.clone(), -1, 0, {}});
+  if (!settle(nodes[0].sim, opt.horizon, movers)) {
     res.states = 1;
     if (nodes[0].sim.lastResult() == -1) finishFound(0);
     else res.message = "the level never comes to rest on its own";
@@ -185,7 +219,7 @@ SolveResult solveLevel(const Sim& start, const SolveOptions& opt) {
     std::unordered_set<int> triedFrames;
     for (WaitPoint& wp : waitPoints(here, opt.horizon)) {
       Sim& at = wp.sim;
-      if (!settle(at, opt.horizon)) {
+      if (!settle(at, opt.horizon, movers)) {
         if (at.lastResult() == -1) {  // won by waiting alone
           winner = n;
           break;
@@ -200,14 +234,16 @@ SolveResult solveLevel(const Sim& start, const SolveOptions& opt) {
             Sim child = at.clone();
             if (!pushNow(child.field(), x, y, dir)) continue;
             child.step();
-            Step st{at.frame(), x, y, dir, wp.arrivals, stateHash(child)};
-            bool rests = settle(child, opt.horizon);
+            bool rests = settle(child, opt.horizon, movers);
+            Step st{at.frame(), x, y, dir, wp.arrivals, 0, 0};
             if (child.lastResult() == -1) {
               nodes.push_back({Sim(), n, nodes[n].depth + 1, st});
               winner = static_cast<int>(nodes.size()) - 1;
               break;
             }
             if (!rests || hopeless(child) || (limit && child.frame() > limit)) continue;
+            st.settledBoard = stateHash(child);
+            st.settledFrame = child.frame();
             if (!seen.insert(stateKey(child, opt.exact)).second) continue;
             if (static_cast<int>(seen.size()) > opt.maxStates) {
               res.states = static_cast<int>(seen.size());
