@@ -242,13 +242,17 @@ TEST_F(GameFlow, Help1LeavesForThePauseMenuAndContinueResumesWhereItWas) {
   EXPECT_EQ(sndPlayedCount(SND_BRICKGRAB), grabs + 1);
   EXPECT_EQ(sndPlayedCount(SND_BRICKMOVE), pushes + 1);
   frame({}, {BTN_RIGHT, BTN_B});
+  // The restart question is asked, and leaving withdraws it.
+  frame({BTN_A}, {});
+  frame({}, {BTN_A});
   EXPECT_EQ(frame({BTN_HELP1}, {}), STATEMENU);
   EXPECT_EQ(getMenuState(), MENUMAIN);
   EXPECT_EQ(player()->gameStarted, 1);
   EXPECT_EQ(gameState(), GAMESTATEPLAY);
-  // When "Continue" hands the frames back, the push goes
-  // on, the pair forms and vanishes, and the level is won.
-  frame({}, {BTN_HELP1});
+  // When "Continue" hands the frames back, a single A only asks again; the
+  // push goes on, the pair forms and vanishes, and the level is won.
+  frame({BTN_A}, {BTN_HELP1});
+  frame({}, {BTN_A});
   int state = STATEPLAY;
   for (int n = 0; n < 200 && state == STATEPLAY; n++) state = frame();
   EXPECT_EQ(state, STATEMENU);
