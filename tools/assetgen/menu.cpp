@@ -210,7 +210,7 @@ Image helpPicture(const ThemeArt& art) {
   keyCap(img, 236, rows[2], "X");
   keyCap(img, 254, rows[2], "X");
   drawText(img, "Pause / menu", body, 14, rows[3] - 7, false);
-  keyCap(img, 148, rows[3], "MENU");
+  keyCap(img, 146, rows[3], "HELP1");
   keyCap(img, 236, rows[3], "Esc");
 
   // What the special blocks do, in a word or two each.
@@ -308,8 +308,6 @@ Image packBoxes() {
     // The icon's frame.
     auto fr = [=](float x, float y) { return sdBox(x, y, 21, y0 + 21, 17.5f, 17.5f, 3); };
     fill(img, fr, hex(0x0c0e22));
-    // A thin rule between name and comment lines.
-    for (int x = 40; x < 252; x++) img.blend(x, int(y0) + 28, withAlpha(hex(0xffffff), 0.12f));
   }
   return img;
 }
