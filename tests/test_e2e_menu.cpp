@@ -87,7 +87,7 @@ TEST(EndToEndMenu, CampaignFromTitleThroughBothLevelsToGoodbye) {
   EXPECT_GT(sameAs(shot(360).get(), std::string(TAVRICK_SOURCE_DIR) + "/packs/000_tavrick/finished.png"),
             0.8)
       << "the pack's finished picture";
-  EXPECT_TRUE(textAt(shot(380).get(), 0, "is on its way.", 160, 100)) << "pack choice stand-in";
+  EXPECT_TRUE(textAt(shot(380).get(), 1, "Select pack", 160, 14)) << "pack choice";
   EXPECT_TRUE(textAt(shot(400).get(), 0, "Highscores", 160, 90)) << "back in the main menu";
   EXPECT_GT(sameAs(shot(420).get(), std::string(TAVRICK_SOURCE_DIR) + "/data/menu/bye.png"), 0.8)
       << "goodbye picture";
