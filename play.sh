@@ -22,29 +22,39 @@ if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "./$build/tavrick" "$@"
 fi
 
-# No display: a scripted run without a window. It plays the starter level
-# "Three of a Kind" with its recorded winning solution, in a scratch directory
-# (so no settings or scores of yours change), and saves the screen during the
-# countdown, during play and while the time left is counted into the score.
+# No display: scripted runs without a window, in a scratch directory (so no
+# settings or scores of yours change), saving screenshots on the way. First a
+# tour of the menus (scripts/demo.rpl), then the starter level "Three of a
+# Kind" won by its recorded solution: the countdown, play, and the time left
+# counted into the score.
 echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set)."
-echo "Running a short headless demo instead: a starter level won by its recorded solution."
+echo "Running a short headless demo instead: the menus, then a starter level won by its recorded solution."
 demo="$PWD/demo"
 rm -rf "$demo"
 mkdir -p "$demo/run"
 ln -s "$PWD/data" "$demo/run/data"
 ln -s "$PWD/packs" "$demo/run/packs"
-shots=()
-for shot in 30:countdown-2 100:countdown-1 140:countdown-go 175:play-push 215:play-fall \
-            240:play-match 300:win-bonus 371:win-end; do
-  shots+=(--shot "${shot%%:*}:$demo/${shot#*:}.png")
-done
+shotArgs() {
+  local shot
+  for shot in "$@"; do
+    printf '%s\n' --shot "${shot%%:*}:$demo/${shot#*:}.png"
+  done
+}
+mapfile -t tourShots < <(shotArgs 58:menu-1-title 80:menu-2-main 140:menu-3-help 200:menu-4-about)
+mapfile -t levelShots < <(shotArgs 30:level-1-countdown-2 100:level-2-countdown-1 \
+  140:level-3-countdown-go 175:level-4-push 215:level-5-fall 240:level-6-match \
+  300:level-7-win-bonus 371:level-8-win-end)
 status=0
-"./$build/tavrick" -C "$demo/run" --headless --fast \
-  --play "$PWD/packs/000_tavrick/levels/level3.tvl" \
-  --replay "$PWD/tests/fixtures/replays/level3.txt" \
-  "${shots[@]}" "$@" >"$demo/output.txt" || status=$?
+"./$build/tavrick" -C "$demo/run" --headless --fast --replay "$PWD/scripts/demo.rpl" \
+  "${tourShots[@]}" "$@" >"$demo/output-menus.txt" || status=$?
+if [ "$status" -eq 0 ]; then
+  "./$build/tavrick" -C "$demo/run" --headless --fast \
+    --play "$PWD/packs/000_tavrick/levels/level3.tvl" \
+    --replay "$PWD/tests/fixtures/replays/level3.txt" \
+    "${levelShots[@]}" "$@" >"$demo/output-level.txt" || status=$?
+fi
 echo "Screenshots:"
-ls -v "$demo"/*.png | sed 's/^/  /'
-tail -n 1 "$demo/output.txt"
-echo "Game output: $demo/output.txt"
+for f in "$demo"/menu-*.png "$demo"/level-*.png; do echo "  $f"; done
+[ -f "$demo/output-level.txt" ] && tail -n 1 "$demo/output-level.txt"
+echo "Game output: $demo/output-menus.txt, $demo/output-level.txt"
 exit "$status"

@@ -30,18 +30,18 @@ SpritePtr helpSpr;
 wavingImage_t waving;
 
 // The about screen's text: fourteen lines that fit the small font's 35
-// columns, and the address under it.
+// columns (34 keep clear of the edge), and the address under it.
 const char* const aboutText =
     "Tavrick is a falling-brick puzzle\n"
-    "for small handheld screens. Slide\n"
-    "bricks, match twins, beat the clock.\n"
+    "for small handheld screens: slide\n"
+    "bricks, pair the twins, beat time.\n"
     "\n"
     "Every picture, sound and tune was\n"
     "made from scratch with our own\n"
-    "tools. The sound effects and their\n"
-    "terms are listed in the README.\n"
+    "tools: the README's Assets part\n"
+    "lists the sound effects and how\n"
+    "they were made. Team Tavrick.\n"
     "\n"
-    "Made with love by the Tavrick team.\n"
     "Players: build levels in the\n"
     "editor, make sound effects or a\n"
     "graphics theme, and share them as\n"

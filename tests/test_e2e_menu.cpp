@@ -141,3 +141,32 @@ TEST(EndToEndMenu, ArcadeGameOverForgetsProgressAndSavesIt) {
   EXPECT_TRUE(textAt(s.get(), 0, "Score 0", 160, 108));
   EXPECT_EQ(int32At(g.read("highscores/000_tavrick.hig"), 4), -1) << "progress forgotten and saved";
 }
+
+// Ten twins in one row: 10 x 10 x 11 points at once, enough for the table.
+TEST(EndToEndMenu, HighScoreCampaignIsSavedUnderThePlayersName) {
+  GameDir g;
+  std::string ten = pairLevel("Ten");
+  ten.replace(ten.find("0000000001010000000000"), 22, "0101010101010101010100");
+  ten.replace(ten.find("0000161616161616160000"), 22, "1616161616161616161616");
+  makeTestPack(g, {ten});
+  g.run({"--headless", "--fast", "--frames", "1"});
+  g.write("settings.ini", "playername=Tess\npackdir=packs/000_tavrick\nuploadstats=0\n");
+  const std::string script = press(5, "B") + press(10, "B") + press(20, "B") + press(30, "B") +
+                             press(40, "B") + press(45, "HELP1") + press(210, "B") +
+                             press(230, "B") + press(250, "B");
+  gameRun_t r = runScript(g, script, {200, 240, 260}, 270);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_TRUE(textAt(loadShot(g.path("shot200.png")).get(), 0, "Stats for level 0", 160, 120));
+  SurfacePtr s = loadShot(g.path("shot240.png"));
+  EXPECT_TRUE(textAt(s.get(), 1, "High score!", 160, 25)) << "the pack's end asks for the name";
+  EXPECT_TRUE(textAt(s.get(), 0, "Name: Tess", 160, 90));
+  EXPECT_TRUE(textAt(loadShot(g.path("shot260.png")).get(), 0, "is on its way.", 160, 100))
+      << "then the pack choice";
+
+  const std::string hig = g.read("highscores/000_tavrick.hig");
+  ASSERT_EQ(hig.size(), 16u + 32u + 32u) << "one level entry, one table entry";
+  EXPECT_EQ(int32At(hig, 12), 1);
+  EXPECT_EQ(hig.substr(48, 4), "Tess");
+  EXPECT_EQ(hig[52], '\0');
+  EXPECT_GE(int32At(hig, 48 + 16), 1100) << "the campaign's score";
+}

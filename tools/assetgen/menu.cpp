@@ -210,7 +210,7 @@ Image helpPicture(const ThemeArt& art) {
   keyCap(img, 236, rows[2], "X");
   keyCap(img, 254, rows[2], "X");
   drawText(img, "Pause / menu", body, 14, rows[3] - 7, false);
-  keyCap(img, 148, rows[3], "MENU");
+  keyCap(img, 146, rows[3], "HELP1");
   keyCap(img, 236, rows[3], "Esc");
 
   // What the special blocks do, in a word or two each.
@@ -280,18 +280,19 @@ Image packIcon() {
 }
 
 Image noLevelImage() {
+  // Transparent like the level previews, which the selector shows as dots
+  // over its star field.
   Image img(110, 110);
-  for (int cy = 0; cy < 11; cy++)
-    for (int cx = 0; cx < 11; cx++)
-      fillRect(img, cx * 10, cy * 10, 10, 10, ((cx + cy) & 1) ? hex(0x1d2240) : hex(0x262d52));
   FontStyle f = titleFont(40);
   f.top = hex(0xe0e6ff);
   f.bottom = hex(0x8090c0);
   f.rim = hex(0x0a0c1e);
+  // Top and bottom only: the selector writes the level's texts across the
+  // middle of the picture.
   Image q = textLine("?", f);
-  blit(img, q, 55 - q.w / 2, 18);
+  blit(img, q, 55 - q.w / 2, 0);
   FontStyle s = bodyFont(11);
-  drawText(img, "no preview", s, 55, 70, true);
+  drawText(img, "no preview", s, 55, 94, true);
   return img;
 }
 
@@ -308,8 +309,6 @@ Image packBoxes() {
     // The icon's frame.
     auto fr = [=](float x, float y) { return sdBox(x, y, 21, y0 + 21, 17.5f, 17.5f, 3); };
     fill(img, fr, hex(0x0c0e22));
-    // A thin rule between name and comment lines.
-    for (int x = 40; x < 252; x++) img.blend(x, int(y0) + 28, withAlpha(hex(0xffffff), 0.12f));
   }
   return img;
 }

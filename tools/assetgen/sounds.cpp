@@ -49,8 +49,9 @@ Pcm menuMove() {
 Pcm menuClick() {
   Noise n(3);
   Biquad bp = Biquad::bandpass(2400, 3);
-  return render(0.04f, [&](float t) {
-    return env(t, 0.0008f, 0.006f) * (std::sin(kTwoPi * 1500 * t) * 0.7f + bp.run(n.next()) * 0.8f);
+  // Repeats every 50 ms while the button is held, so it is a soft tick.
+  return render(0.03f, [&](float t) {
+    return env(t, 0.0008f, 0.005f) * (std::sin(kTwoPi * 1500 * t) * 0.7f + bp.run(n.next()) * 0.5f);
   });
 }
 
@@ -207,7 +208,7 @@ Pcm teleported() {
 
 void makeSounds(const Ctx& c) {
   save(c, "data/snd/menumove.ogg", menuMove(), 0.6f, 101);
-  save(c, "data/snd/menuclick.ogg", menuClick(), 0.5f, 102);
+  save(c, "data/snd/menuclick.ogg", menuClick(), 0.35f, 102);
   std::string d = std::string(kPack) + "/themes/snd/";
   save(c, d + "click.ogg", click(), 0.5f, 110);
   save(c, d + "brickmove.ogg", brickMove(), 0.6f, 111);

@@ -45,8 +45,8 @@ bool restsThere(const playField* pf, int x, int y, int type) {
   return o && o != pf->blocker && o->type == type && atRest(o);
 }
 
-// Lets frames pass until done() holds before a frame; false when the level
-// ended or patience ran out first.
+// Lets frames pass until done() holds before a frame; ENDED or STUCK when
+// the level ended or patience ran out first.
 template <typename Pred>
 MoveOutcome waitFor(Sim& sim, Pred done) {
   for (int i = 0; i < MOVE_PATIENCE; ++i) {
@@ -69,6 +69,7 @@ bool stuck(const Sim& sim) {
   return true;
 }
 
+// In this frame no brick moved or vanished (movers may have moved).
 bool calm(const Sim& sim) {
   const playField* pf = sim.field();
   if (sim.lastResult() > 0 || pf->removeList->next) return false;

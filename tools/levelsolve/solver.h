@@ -16,7 +16,7 @@
 struct SolveOptions {
   int maxDepth = 10;     // pushes
   int horizon = 600;     // frames to look ahead for movers, and to wait for quiet
-  int maxStates = 50000; // distinct states kept
+  int maxStates = 20000; // distinct states kept
   bool exact = false;
   int slack = 25;        // frames a push may come late (checkMoves); 0 = no test
 };
