@@ -98,6 +98,8 @@ void leaveForPackChoice() {
 }  // namespace
 
 menuCore_t& menuCore() { return core; }
+wavingImage_t& menuWaving() { return waving; }
+SDL_Surface* menuPackBoxWork() { return menuBg[3].get(); }
 
 std::string menuFormat(const char* fmt, ...) {
   va_list ap;

@@ -24,6 +24,11 @@ struct menuCore_t {
   int cheat = -1;      // about screen: -1 not armed, else buttons matched so far
 };
 menuCore_t& menuCore();
+// The waving picture (the title on the title screen; free for the pack
+// choice's selected box afterwards) and the 260x42 work surface for that box.
+struct wavingImage_t;
+wavingImage_t& menuWaving();
+SDL_Surface* menuPackBoxWork();
 
 // "Go to" a screen: only the state changes, cursor and blink are kept.
 void menuGo(int mstate);
