@@ -66,8 +66,10 @@ int wallShape(const LevelData& lv, int x, int y) {
 }
 
 Image preview(const LevelData& lv, const ThemeArt& art) {
+  // Empty cells stay transparent: the level selector shows the picture as
+  // dots over its star field, and only the level's own objects should show.
   Image big(220, 220);
-  blitRegion(big, art.board, 90, 10, 220, 220, 0, 0);
+  (void)art.board;
   for (int y = 0; y < 11; y++)
     for (int x = 0; x < 11; x++) {
       int t = lv.cell[size_t(x)][size_t(y)];
@@ -103,7 +105,7 @@ void makeLevelPreviews(const Ctx& c, const ThemeArt& art) {
     std::string rel = std::string(kPack) + "/levels/level" + std::to_string(n) + ".tvl";
     LevelData lv;
     if (!readLevel(c.srcPath(rel), lv)) break;
-    writePng(c.path(rel + ".png"), preview(lv, art), Png::Opaque);
+    writePng(c.path(rel + ".png"), preview(lv, art), Png::Keyed);
   }
 }
 

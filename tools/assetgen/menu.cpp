@@ -280,18 +280,19 @@ Image packIcon() {
 }
 
 Image noLevelImage() {
+  // Transparent like the level previews, which the selector shows as dots
+  // over its star field.
   Image img(110, 110);
-  for (int cy = 0; cy < 11; cy++)
-    for (int cx = 0; cx < 11; cx++)
-      fillRect(img, cx * 10, cy * 10, 10, 10, ((cx + cy) & 1) ? hex(0x1d2240) : hex(0x262d52));
   FontStyle f = titleFont(40);
   f.top = hex(0xe0e6ff);
   f.bottom = hex(0x8090c0);
   f.rim = hex(0x0a0c1e);
+  // Top and bottom only: the selector writes the level's texts across the
+  // middle of the picture.
   Image q = textLine("?", f);
-  blit(img, q, 55 - q.w / 2, 18);
+  blit(img, q, 55 - q.w / 2, 0);
   FontStyle s = bodyFont(11);
-  drawText(img, "no preview", s, 55, 70, true);
+  drawText(img, "no preview", s, 55, 94, true);
   return img;
 }
 
