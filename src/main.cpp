@@ -5,6 +5,7 @@
 #include "game.h"
 #include "game_play.h"
 #include "input.h"
+#include "leveleditor.h"
 #include "levels_list.h"
 #include "menu.h"
 #include "pack.h"
@@ -34,10 +35,6 @@
 
 namespace {
 constexpr int EXIT_USAGE = 2;
-
-// Top-level handlers whose modules are not in the game yet. Each stands in
-// for its real function with the same contract and goes when that arrives.
-int runEditor(SDL_Surface*) { return STATEMENU; }
 
 int usageError(const std::string& why) {
   std::fprintf(stderr, "tavrick: %s\n%s", why.c_str(), cliUsage().c_str());

@@ -62,24 +62,29 @@ void menuNavigate() {
     if (core.countdown <= 0) core.dir = 0;
   }
   if (getButton(CTRL_B)) sndPlayOnce(SND_MENUCLICK, 160);
+  core.movedY = core.movedX = false;
 
   if (menuTake(CTRL_UP)) {
     sndPlay(SND_MENUMOVE, 160);
     core.dir = core.countdown = 0;
     if (--core.menuPosY < 0) core.menuPosY = core.menuMaxY;
+    core.movedY = true;
   }
   if (menuTake(CTRL_DOWN)) {
     sndPlay(SND_MENUMOVE, 160);
     core.dir = core.countdown = 0;
     if (++core.menuPosY > core.menuMaxY) core.menuPosY = 0;
+    core.movedY = true;
   }
   if (menuTake(CTRL_LEFT)) {
     sndPlay(SND_MENUMOVE, 160);
     if (--core.menuPosX < 0) core.menuPosX = core.menuMaxX;
+    core.movedX = true;
   }
   if (menuTake(CTRL_RIGHT)) {
     sndPlay(SND_MENUMOVE, 160);
     if (++core.menuPosX > core.menuMaxX) core.menuPosX = 0;
+    core.movedX = true;
   }
 }
 
@@ -98,8 +103,8 @@ void leaveForPackChoice() {
 }  // namespace
 
 menuCore_t& menuCore() { return core; }
-wavingImage_t& menuWaving() { return waving; }
-SDL_Surface* menuPackBoxWork() { return menuBg[3].get(); }
+SDL_Surface* menuPackBoxSurface() { return menuBg[3].get(); }
+wavingImage_t* menuWaving() { return &waving; }
 
 std::string menuFormat(const char* fmt, ...) {
   va_list ap;
@@ -165,12 +170,12 @@ int runMenu(SDL_Surface* screen) {
     case MENULEVELDONE: state = menuLevelDone(screen); break;
     case MENUPACKDONE: state = menuPackDone(screen); break;
     case MENUBYE: state = menuBye(screen); break;
-    case MENUEDITOR: state = menuComingSoon(screen, "Level editor"); break;
-    case MENUPACKS: state = menuComingSoon(screen, "Pack choice"); break;
-    case MENUOPTIONS: state = menuComingSoon(screen, "Options"); break;
+    case MENUEDITOR: state = menuEditorList(screen); break;
+    case MENUPACKS: state = menuPacks(screen); break;
+    case MENUOPTIONS: state = menuOptions(screen); break;
     case MENUHIGHSCORES: state = menuHighScores(screen); break;
     case MENUENTERNAME: state = menuEnterName(screen); break;
-    case MENUMUSIC: state = menuComingSoon(screen, "Music"); break;
+    case MENUMUSIC: state = menuMusic(screen); break;
     default: break;
   }
   return state;

@@ -22,14 +22,10 @@ struct menuCore_t {
   bool fresh = true;       // the screen was entered since the last menu frame
   bool firstFrame = false;  // this is the first frame of the current screen
   int cheat = -1;      // about screen: -1 not armed, else buttons matched so far
+  bool movedY = false;  // the shared navigation moved the row this frame
+  bool movedX = false;  // ... or the value/column
 };
 menuCore_t& menuCore();
-// The waving picture (the title on the title screen; free for the pack
-// choice's selected box afterwards) and the 260x42 work surface for that box.
-struct wavingImage_t;
-wavingImage_t& menuWaving();
-SDL_Surface* menuPackBoxWork();
-
 // "Go to" a screen: only the state changes, cursor and blink are kept.
 void menuGo(int mstate);
 // The high-score name entry with where to go once it is saved.
@@ -63,10 +59,16 @@ int menuLevelDone(SDL_Surface* screen);
 int menuGameOver(SDL_Surface* screen);
 int menuPackDone(SDL_Surface* screen);
 int menuHighScores(SDL_Surface* screen);
-// Screens still to be built (name entry, options, music, packs, editor list):
-// each is a stand-in that keeps the flow going.
 int menuEnterName(SDL_Surface* screen);
-int menuComingSoon(SDL_Surface* screen, const std::string& what);
+int menuOptions(SDL_Surface* screen);
+int menuMusic(SDL_Surface* screen);
+int menuPacks(SDL_Surface* screen);
+int menuEditorList(SDL_Surface* screen);
+
+// The pack choice draws the selected box here (260x42) so that it can wave.
+SDL_Surface* menuPackBoxSurface();
+struct wavingImage_t;
+wavingImage_t* menuWaving();
 
 // Drawing helpers shared by the screens.
 std::string menuFormat(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

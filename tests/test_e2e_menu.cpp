@@ -89,7 +89,7 @@ TEST(EndToEndMenu, CampaignFromTitleThroughBothLevelsToGoodbye) {
   EXPECT_GT(sameAs(shot(360).get(), std::string(TAVRICK_SOURCE_DIR) + "/packs/000_tavrick/finished.png"),
             0.8)
       << "the pack's finished picture";
-  EXPECT_TRUE(textAt(shot(380).get(), 0, "is on its way.", 160, 100)) << "pack choice stand-in";
+  EXPECT_TRUE(textAt(shot(380).get(), 1, "Select pack", 160, 14)) << "pack choice";
   EXPECT_TRUE(textAt(shot(400).get(), 0, "Highscores", 160, 90)) << "back in the main menu";
   EXPECT_GT(sameAs(shot(420).get(), std::string(TAVRICK_SOURCE_DIR) + "/data/menu/bye.png"), 0.8)
       << "goodbye picture";
@@ -155,15 +155,15 @@ TEST(EndToEndMenu, HighScoreCampaignIsSavedUnderThePlayersName) {
   g.write("settings.ini", "playername=Tess\npackdir=packs/000_tavrick\nuploadstats=0\n");
   const std::string script = press(5, "B") + press(10, "B") + press(20, "B") + press(30, "B") +
                              press(40, "B") + press(45, "HELP1") + press(210, "B") +
-                             press(230, "B") + press(250, "B");
-  gameRun_t r = runScript(g, script, {200, 240, 260}, 270);
+                             press(230, "B") + press(250, "UP") + press(268, "B");
+  gameRun_t r = runScript(g, script, {200, 240, 280}, 290);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_TRUE(textAt(loadShot(g.path("shot200.png")).get(), 0, "Stats for level 0", 160, 120));
   SurfacePtr s = loadShot(g.path("shot240.png"));
   EXPECT_TRUE(textAt(s.get(), 1, "High score!", 160, 25)) << "the pack's end asks for the name";
-  EXPECT_TRUE(textAt(s.get(), 0, "Name: Tess", 160, 90));
-  EXPECT_TRUE(textAt(loadShot(g.path("shot260.png")).get(), 0, "is on its way.", 160, 100))
-      << "then the pack choice";
+  EXPECT_TRUE(textAt(s.get(), 0, "Name: Tess", 50, 75, false));
+  EXPECT_TRUE(textAt(loadShot(g.path("shot280.png")).get(), 1, "Select pack", 160, 14))
+      << "[Save], then the pack choice";
 
   const std::string hig = g.read("highscores/000_tavrick.hig");
   ASSERT_EQ(hig.size(), 16u + 32u + 32u) << "one level entry, one table entry";

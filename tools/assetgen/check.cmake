@@ -24,6 +24,16 @@ foreach(f ${generated})
     endif()
   endif()
 endforeach()
+# And nothing committed that the generator no longer makes.
+file(GLOB_RECURSE committed RELATIVE ${SOURCE_DIR}
+  ${SOURCE_DIR}/data/*.png ${SOURCE_DIR}/data/*.ogg
+  ${SOURCE_DIR}/packs/000_tavrick/*.png ${SOURCE_DIR}/packs/000_tavrick/*.ogg)
+foreach(f ${committed})
+  list(FIND generated ${f} at)
+  if(at EQUAL -1)
+    list(APPEND bad "not made by assetgen: ${f}")
+  endif()
+endforeach()
 if(bad)
   string(REPLACE ";" "\n  " text "${bad}")
   message(FATAL_ERROR "Committed assets are not what assetgen makes; "
