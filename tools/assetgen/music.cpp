@@ -306,23 +306,23 @@ Pcm renderSong(const Song& s) {
     // Drums.
     uint32_t ds = uint32_t(bar * 16 + 1);
     if (intro) {
-      kick(L, stepAt(bar, 0), 0.7f);
-      for (int st = 0; st < 16; st += 2) hat(L, stepAt(bar, st), 0.10f, false, ds + uint32_t(st));
+      kick(L, stepAt(bar, 0), 0.45f);
+      for (int st = 0; st < 16; st += 2) hat(L, stepAt(bar, st), 0.08f, false, ds + uint32_t(st));
     } else {
       bool busy = sec == 'B';
-      kick(L, stepAt(bar, 0), 0.95f);
-      kick(L, stepAt(bar, 8), 0.9f);
-      if (busy || sectionBar % 2 == 1) kick(L, stepAt(bar, 10), 0.6f);
+      kick(L, stepAt(bar, 0), 0.62f);
+      kick(L, stepAt(bar, 8), 0.58f);
+      if (busy || sectionBar % 2 == 1) kick(L, stepAt(bar, 10), 0.4f);
       if (lastOfSection) {
-        snare(L, stepAt(bar, 4), 0.5f, ds);
-        for (int st : {10, 12, 13, 14, 15}) snare(L, stepAt(bar, st), st == 12 ? 0.5f : 0.32f, ds + uint32_t(st));
+        snare(L, stepAt(bar, 4), 0.34f, ds);
+        for (int st : {10, 12, 13, 14, 15}) snare(L, stepAt(bar, st), st == 12 ? 0.34f : 0.22f, ds + uint32_t(st));
       } else {
-        snare(L, stepAt(bar, 4), 0.5f, ds);
-        snare(L, stepAt(bar, 12), 0.5f, ds + 7);
+        snare(L, stepAt(bar, 4), 0.34f, ds);
+        snare(L, stepAt(bar, 12), 0.34f, ds + 7);
       }
       for (int st = 0; st < 16; st += (busy ? 1 : 2)) {
         bool open = st == 14 && !lastOfSection;
-        float v = (st % 4 == 0) ? 0.16f : (st % 2 == 0 ? 0.11f : 0.07f);
+        float v = (st % 4 == 0) ? 0.13f : (st % 2 == 0 ? 0.09f : 0.055f);
         hat(L, stepAt(bar, st), v, open, ds + 100 + uint32_t(st));
       }
     }
@@ -345,7 +345,8 @@ Pcm renderSong(const Song& s) {
       for (const Note& nt : ph) {
         if (nt.step / 16 != half) continue;
         int m = degreeToMidi(s, nt.degree, s.root + 24);
-        float vol = s.leadVoice == 1 ? 0.42f : 0.27f;
+        // The melody leads: the softer voices get more level to match.
+        float vol = s.leadVoice == 1 ? 0.42f : s.leadVoice == 2 ? 0.4f : 0.27f;
         leadNote(L, stepAt(bar, nt.step % 16), float(nt.len) * stepSec * 0.92f, m, vol, s.leadVoice);
       }
     }
