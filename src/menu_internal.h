@@ -26,7 +26,6 @@ struct menuCore_t {
   bool movedX = false;  // ... or the value/column
 };
 menuCore_t& menuCore();
-
 // "Go to" a screen: only the state changes, cursor and blink are kept.
 void menuGo(int mstate);
 // The high-score name entry with where to go once it is saved.

@@ -37,7 +37,7 @@ TEST(EndToEndMenu, CampaignFromTitleThroughBothLevelsToGoodbye) {
       press(410, "UP") +   // "Exit"
       press(415, "B") +    // goodbye screen
       press(430, "B");     // the program ends
-  const std::vector<int> shots = {8, 15, 25, 35, 66, 75, 200, 215, 340, 360, 380, 400, 420};
+  const std::vector<int> shots = {3, 8, 15, 25, 35, 66, 75, 200, 215, 340, 360, 380, 400, 420};
   gameRun_t r = runScript(g, script, shots, 600);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("Ended at frame 430.\n"), std::string::npos) << r.out;
@@ -45,7 +45,9 @@ TEST(EndToEndMenu, CampaignFromTitleThroughBothLevelsToGoodbye) {
   EXPECT_NE(r.out.find("clearCredits();\n"), std::string::npos);
 
   auto shot = [&](int f) { return loadShot(g.path("shot" + std::to_string(f) + ".png")); };
-  SurfacePtr s = shot(8);
+  SurfacePtr s = shot(3);
+  EXPECT_TRUE(textAt(s.get(), 0, "v0.9.2-preview", 10, 220, false)) << "title screen";
+  s = shot(8);
   EXPECT_TRUE(textAt(s.get(), 0, "Highscores", 160, 90)) << "main menu";
   EXPECT_TRUE(textAt(s.get(), 0, "Pack: Tavrick", 160, 220));
   EXPECT_FALSE(textAt(s.get(), 0, "Continue", 160, 70)) << "no game to continue yet";
