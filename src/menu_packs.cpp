@@ -3,6 +3,7 @@
 // into the level editor or plays one of them as a test.
 #include "game.h"
 #include "input.h"
+#include "leveleditor.h"
 #include "levels_list.h"
 #include "levelselector.h"
 #include "menu_internal.h"
@@ -48,9 +49,9 @@ std::string nextUserLevelFile() {
 // Hands a level file to the editor; saveAs names the file it will be saved
 // to when that is not the file it came from.
 int openEditor(const std::string& file, const std::string& saveAs) {
-  (void)file;
-  (void)saveAs;
-  return STATEMENU;  // the editor is not in the game yet
+  editorLoad(file);
+  if (saveAs != file) editorFileName(saveAs);
+  return STATEEDIT;
 }
 
 int playUserLevel(const std::string& file) {
