@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli.h"
+#include "menu_testutil.h"
 #include "tavrick_run.h"
 #include "test_game_run.h"
 
@@ -37,6 +38,31 @@ TEST(EditorE2E, EditPutsSavesAndLeavesWithOneExitPress) {
   // Kind 2 at (5,5), then, three kinds back past the teleport tool, a wall at (6,5).
   EXPECT_EQ(g.read("editorlevels/level0.tvl"),
             emptyTemplateWith("0000000000021600000000"));
+}
+
+// From the editor list: a new level is unsaved from its first frame, the
+// first exit press only warns, the second leaves without writing anything.
+TEST(EditorE2E, NewLevelFromTheListWarnsOnceThenLeavesUnsaved) {
+  using namespace menutest;
+  GameDir g;
+  std::string script = press(5, "B");
+  for (int f = 10; f <= 16; f += 2) script += press(f, "DOWN");
+  script += press(18, "B") + press(30, "B") + press(40, "X") + press(50, "HELP1") + press(60, "HELP1");
+  gameRun_t r = runScript(g, script, {35, 55, 75}, 80);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+
+  SurfacePtr s = loadShot(g.path("shot35.png"));
+  EXPECT_TRUE(textAt(s.get(), 0, "Not saved", 45, 210)) << "a new level starts unsaved";
+  EXPECT_TRUE(textAt(s.get(), 0, "./editorlevels/level0.tvl", 160, 230));
+  EXPECT_FALSE(textAt(s.get(), 1, "Not Saved!", 160, 100));
+  s = loadShot(g.path("shot55.png"));
+  EXPECT_TRUE(textAt(s.get(), 1, "Not Saved!", 160, 100)) << "the first exit press warns";
+  EXPECT_TRUE(textAt(s.get(), 0, "Press Help2 to save the level.", 160, 130));
+  s = loadShot(g.path("shot75.png"));
+  // ("Create", under the cursor, blinks.)
+  EXPECT_TRUE(textAt(s.get(), 0, "Exit", 160, 60)) << "the second one leaves for the list";
+  EXPECT_FALSE(textAt(s.get(), 0, "Level 0", 160, 70));
+  EXPECT_FALSE(g.exists("editorlevels/level0.tvl"));
 }
 
 TEST(EditorE2E, EditRefusesAFileThatIsNoLevelAndLeavesItAlone) {
