@@ -43,6 +43,11 @@ std::string cliUsage() {
          "  --play FILE.tvl        test-play one level\n"
          "  --campaign LEVEL       with --play: play it as that level of a campaign\n"
          "  --lives N              with --campaign: lives left (default 3)\n"
+         "  --edit FILE.tvl        open FILE in the level editor (saves go to FILE)\n"
+         "  --dump-level-images PACK  draw every level of packs/PACK into LEVEL.tvl.tga\n"
+         "  --dump-start-images    with --dump-level-images: a level's start picture\n"
+         "                         instead of its board\n"
+         "  --thumbnail FILE.tvl   draw one level into FILE.tvl.tga\n"
          "  --help                 show this help\n"
          "  --version              show the version\n";
 }
@@ -111,6 +116,14 @@ bool cliParse(int argc, const char* const* argv, cliOptions_t& opt, std::string&
         err = arg + " needs a whole number, not '" + v + "'";
         return false;
       }
+    } else if (arg == "--edit") {
+      if (!needValue(opt.editFile)) return false;
+    } else if (arg == "--dump-level-images") {
+      if (!needValue(opt.dumpPack)) return false;
+    } else if (arg == "--dump-start-images") {
+      if (!noValue(opt.dumpStartImages)) return false;
+    } else if (arg == "--thumbnail") {
+      if (!needValue(opt.thumbFile)) return false;
     } else if (arg == "-C") {
       if (!needValue(opt.dir)) return false;
     } else if (arg == "--frames") {
@@ -153,12 +166,22 @@ bool cliParse(int argc, const char* const* argv, cliOptions_t& opt, std::string&
     err = "--lives needs --campaign";
     return false;
   }
+  if ((!opt.playFile.empty()) + (!opt.editFile.empty()) + (!opt.dumpPack.empty()) +
+          (!opt.thumbFile.empty()) > 1) {
+    err = "--play, --edit, --dump-level-images and --thumbnail cannot be combined";
+    return false;
+  }
+  if (opt.dumpStartImages && opt.dumpPack.empty()) {
+    err = "--dump-start-images needs --dump-level-images";
+    return false;
+  }
   return true;
 }
 
 bool cliToolRun(const cliOptions_t& opt) {
   return opt.headless || opt.fast || opt.frames > 0 || !opt.replayFile.empty() ||
-         !opt.recordFile.empty() || !opt.shots.empty() || !opt.playFile.empty();
+         !opt.recordFile.empty() || !opt.shots.empty() || !opt.playFile.empty() ||
+         !opt.editFile.empty();
 }
 
 void cliSetSdlEnvironment(const cliOptions_t& opt) {

@@ -24,6 +24,10 @@ struct cliOptions_t {
   int playCampaignLevel = -1;  // --campaign: play the --play file as this level of a campaign
   int playLives = 0;           // --lives: lives left in that campaign; 0: not given (3)
   std::vector<cliShot_t> shots;
+  std::string editFile;        // --edit: open this level in the editor; the run ends when it is left
+  std::string dumpPack;        // --dump-level-images: the pack directory below packs/
+  bool dumpStartImages = false;  // --dump-start-images: a level's start picture instead of its board
+  std::string thumbFile;       // --thumbnail: the level file to draw into "<file>.tga"
 };
 
 // Parses argv. On a bad command line returns false and sets err to a one-line

@@ -2,6 +2,7 @@
 // the paced main loop. Everything else lives in the modules.
 #include "cli.h"
 #include "credits.h"
+#include "dumplevelimages.h"
 #include "game.h"
 #include "game_play.h"
 #include "input.h"
@@ -123,6 +124,11 @@ int main(int argc, char** argv) {
   std::printf("Initializing Credits...\n");
   initCredits(screen);
 
+  // Tool modes that draw levels into pictures and end.
+  if (!opt.dumpPack.empty()) return dumplevelimages(screen, opt.dumpPack, opt.dumpStartImages) ? 0 : 1;
+  if (!opt.thumbFile.empty())
+    return thumblevelimage(screen, opt.thumbFile, opt.thumbFile + ".tga") ? 0 : 1;
+
   int state = STATEMENU;
   // --play: straight into the level instead of the title screen.
   const bool playTool = !opt.playFile.empty();
@@ -131,6 +137,14 @@ int main(int argc, char** argv) {
     if (!playToolStart(opt.playFile, opt.playCampaignLevel, opt.playLives))
       return PLAY_EXIT_CANNOT_LOAD;
     state = STATEPLAY;
+  }
+  // --edit: straight into the editor; leaving it ends the run.
+  const bool editTool = !opt.editFile.empty();
+  bool editorLeft = false;
+  if (editTool) {
+    editorLoad(opt.editFile);
+    if (!editorState()->loaded) return PLAY_EXIT_CANNOT_LOAD;
+    state = STATEEDIT;
   }
   int frame = 0;
   bool shotFailed = false;
@@ -149,7 +163,10 @@ int main(int argc, char** argv) {
           levelEnded = playTool && playToolLevelEnded(state);
           break;
         case STATEMENU: state = runMenu(screen); break;
-        case STATEEDIT: state = runEditor(screen); break;
+        case STATEEDIT:
+          state = runEditor(screen);
+          editorLeft = editTool && state != STATEEDIT;
+          break;
         default: break;
       }
     }
@@ -160,7 +177,7 @@ int main(int argc, char** argv) {
     ticksWaitFrame(lastTick);
     SDL_Flip(screen);
     if (opt.frames > 0 && frame >= opt.frames) break;
-    if (levelEnded) break;
+    if (levelEnded || editorLeft) break;
   } while (state != STATEQUIT);
 
   recordStop();
