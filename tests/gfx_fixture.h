@@ -16,8 +16,17 @@
 #include <vector>
 
 #include "sprite.h"
+#include "ticks.h"
 
 namespace gfxtest {
+
+// Makes getTicks() report ms for the frames that follow.
+inline void frameLength(int ms) {
+  ticksSetMode(CLOCK_FIXED);
+  frameStart();
+  ticksAdvance(ms);
+  frameStart();
+}
 
 // The screen, opened once per process.
 inline SDL_Surface* screen() {

@@ -88,13 +88,6 @@ void writeTheme(const TempDir& dir, const Theme& t) {
   }
 }
 
-void frameLength(int ms) {
-  ticksSetMode(CLOCK_FIXED);
-  frameStart();
-  ticksAdvance(ms);
-  frameStart();
-}
-
 // A field built the way the level loader leaves one.
 struct Field {
   levelInfo_t info;

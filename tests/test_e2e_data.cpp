@@ -1,5 +1,6 @@
 // The real binary on the committed data: the pack registry's start-up lines
 // and a start that writes nothing.
+#include "data_testutil.h"
 #include "tavrick_run.h"
 
 #include <dirent.h>
@@ -7,19 +8,6 @@
 #include <algorithm>
 
 namespace {
-
-std::vector<std::string> listing(const std::string& dir) {
-  std::vector<std::string> out;
-  if (DIR* d = opendir(dir.c_str())) {
-    while (dirent* e = readdir(d)) {
-      std::string n = e->d_name;
-      if (n != "." && n != "..") out.push_back(n);
-    }
-    closedir(d);
-  }
-  std::sort(out.begin(), out.end());
-  return out;
-}
 
 bool defaultPackHasLevels() {
   struct stat st;
@@ -59,9 +47,9 @@ TEST(EndToEndData, FirstStartListsPacksSelectsTheDefaultAndWritesNothing) {
             std::string::npos)
       << r.out;
 
-  EXPECT_EQ(listing(g.dir()), (std::vector<std::string>{"data", "editorlevels", "highscores", "packs"}));
-  EXPECT_TRUE(listing(g.path("highscores")).empty());
-  EXPECT_TRUE(listing(g.path("editorlevels")).empty());
+  EXPECT_EQ(testutil::listDir(g.dir()), (std::vector<std::string>{"data", "editorlevels", "highscores", "packs"}));
+  EXPECT_TRUE(testutil::listDir(g.path("highscores")).empty());
+  EXPECT_TRUE(testutil::listDir(g.path("editorlevels")).empty());
 }
 
 TEST(EndToEndData, RememberedPackAndExistingFilesAreLeftAlone) {
@@ -82,5 +70,5 @@ TEST(EndToEndData, RememberedPackAndExistingFilesAreLeftAlone) {
       << r.out;
   EXPECT_EQ(g.read("settings.ini"), settings);
   EXPECT_EQ(g.read("highscores/000_tavrick.hig"), hig);
-  EXPECT_EQ(listing(g.path("highscores")), (std::vector<std::string>{"000_tavrick.hig"}));
+  EXPECT_EQ(testutil::listDir(g.path("highscores")), (std::vector<std::string>{"000_tavrick.hig"}));
 }

@@ -9,14 +9,6 @@
 using namespace gfxtest;
 
 namespace {
-// Makes getTicks() report ms for the frames that follow.
-void frameLength(int ms) {
-  ticksSetMode(CLOCK_FIXED);
-  frameStart();
-  ticksAdvance(ms);
-  frameStart();
-}
-
 int drawn(SDL_Surface* s) {
   int n = 0;
   for (int y = 0; y < s->h; ++y)

@@ -12,13 +12,6 @@
 using namespace gfxtest;
 
 namespace {
-void frameLength(int ms) {
-  ticksSetMode(CLOCK_FIXED);
-  frameStart();
-  ticksAdvance(ms);
-  frameStart();
-}
-
 std::vector<uint16_t> pixels(SDL_Surface* s) {
   std::vector<uint16_t> v;
   for (int y = 0; y < s->h; ++y)

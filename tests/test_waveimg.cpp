@@ -7,13 +7,6 @@
 using namespace gfxtest;
 
 namespace {
-void frameLength(int ms) {
-  ticksSetMode(CLOCK_FIXED);
-  frameStart();
-  ticksAdvance(ms);
-  frameStart();
-}
-
 // A 20x10 picture, solid but for a cyan hole at (4, 3); every pixel carries
 // its own colour so that a screen pixel tells where it came from.
 SurfacePtr picture() {

@@ -66,19 +66,24 @@ Image logo(int size, int rim) {
 // ---------------------------------------------------------------- title
 
 Image introPicture(const ThemeArt& art) {
-  Image lg = logo(66, 3);
-  int w = std::min(298, lg.w + 8);
-  Image img(w, lg.h + 42);
-  blit(img, lg, (w - lg.w) / 2, 0);
-  // A row of bricks under the name, like a shelf.
-  int n = 10, step = 22;
-  int x0 = (w - n * step + 2) / 2;
-  for (int k = 0; k < n; k++) blit(img, tileAt(art, k, 20), x0 + k * step, lg.h + 2);
+  // The title is drawn at y 40 over the credits, which scroll from y 135:
+  // the picture must end above them or it hides every second line.
+  Image lg = logo(52, 3);
+  // Drawn at x 11: a width of 298 keeps the name centred on the screen.
+  int w = 298;
   FontStyle sub = bodyFont(11);
   sub.top = hex(0xfff8e0);
   sub.bottom = hex(0xffd890);
   Image t = textLine("a falling-brick puzzle", sub);
-  blit(img, t, (w - t.w) / 2, lg.h + 25);
+  // Two small bricks frame the tagline, a hint of what the game is about.
+  const int brick = 16;
+  Image img(w, lg.h + std::max(t.h, brick) + 1);
+  blit(img, lg, (w - lg.w) / 2, 0);
+  int ty = lg.h + 1;
+  int tx = (w - t.w) / 2;
+  blit(img, t, tx, ty);
+  blit(img, tileAt(art, 0, brick), tx - brick - 6, ty);
+  blit(img, tileAt(art, 2, brick), tx + t.w + 6, ty);
   return img;
 }
 

@@ -69,10 +69,10 @@ void spectrogram(const Decoded& d, const std::string& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string spec;
+  std::string spectrogramFile;
   int i = 1;
   if (argc > 2 && std::string(argv[1]) == "--spectrogram") {
-    spec = argv[2];
+    spectrogramFile = argv[2];
     i = 3;
   }
   if (i >= argc) {
@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
     }
     for (auto& p : problems) std::printf("  PROBLEM: %s\n", p.c_str());
     bad += int(problems.size());
-    if (!spec.empty()) spectrogram(d, spec);
+    if (!spectrogramFile.empty()) spectrogram(d, spectrogramFile);
   }
   return bad ? 1 : 0;
 }
