@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game.h"
+#include "ingame_fixture.h"
 #include "input.h"
 #include "list.h"
 #include "menu.h"
@@ -31,32 +32,11 @@ namespace {
 
 // A level running in this process, in a scratch directory that links the
 // repository's data and packs. Each test runs as its own process.
-class GameFlow : public ::testing::Test {
+class GameFlow : public InGameTest {
  protected:
-  void SetUp() override {
-    char* cwd = getcwd(nullptr, 0);
-    old_ = cwd;
-    std::free(cwd);
-    ASSERT_EQ(chdir(dir_.dir().c_str()), 0);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
-    screen_ = SDL_SetVideoMode(320, 240, 16, 0);
-    ASSERT_NE(screen_, nullptr);
-    ticksSetMode(CLOCK_FAST);
-    initUserPaths();
-    txtInit();
-    initControls();
-    statsInit();
-    packInit();
-    packSetByPath(DEFAULT_PACK_DIR);
-    initParticles(screen_);
-  }
   void TearDown() override {
     if (player()->gameStarted) cleanUpGame();
-    clearParticles();
-    SDL_Quit();
-    if (chdir(old_.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << old_;
+    InGameTest::TearDown();
   }
 
   // Starts a level as the editor list's Play does, or as a campaign level.
@@ -79,18 +59,6 @@ class GameFlow : public ::testing::Test {
     ticksAdvance(FRAME_MS);
     return state;
   }
-  static void pushButton(int hw, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    e.jbutton.which = 0;
-    e.jbutton.button = static_cast<Uint8>(hw);
-    e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&e);
-  }
-
-  GameDir dir_;
-  std::string old_;
-  SDL_Surface* screen_ = nullptr;
 };
 
 TEST_F(GameFlow, TheCountdownSoundsAsTwoAndOneBeginAndStartsAsTheStartFigureBegins) {

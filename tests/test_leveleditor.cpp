@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "board.h"
+#include "ingame_fixture.h"
 #include "input.h"
 #include "leveleditor.h"
 #include "levels.h"
@@ -46,34 +47,17 @@ const std::string kLevel =
     "0016160000000000000000\n"
     "0000000000000000000000\n";
 
-class Editor : public ::testing::Test {
+class Editor : public InGameTest {
  protected:
   void SetUp() override {
-    char* cwd = getcwd(nullptr, 0);
-    old_ = cwd;
-    std::free(cwd);
-    ASSERT_EQ(chdir(dir_.dir().c_str()), 0);
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
-    screen_ = SDL_SetVideoMode(320, 240, 16, 0);
-    ASSERT_NE(screen_, nullptr);
-    ticksSetMode(CLOCK_FAST);
-    initUserPaths();
-    txtInit();
-    initControls();
-    statsInit();
-    packInit();
-    packSetByPath(DEFAULT_PACK_DIR);
+    InGameTest::SetUp();
+    if (HasFatalFailure()) return;
     makeUserLevelList();
-    initParticles(screen_);
     resetBtnAll();
   }
   void TearDown() override {
     editorCleanUp();
-    clearParticles();
-    SDL_Quit();
-    if (chdir(old_.c_str()) != 0) ADD_FAILURE() << "cannot go back to " << old_;
+    InGameTest::TearDown();
   }
 
   // Opens kLevel (or text) from the scratch directory and shows one frame.
@@ -87,12 +71,12 @@ class Editor : public ::testing::Test {
   // One frame as the main loop runs it, with these hardware buttons pressed
   // in it (and released before the next).
   int frame(std::vector<int> press = {}) {
-    for (int b : press) push(b, true);
+    for (int b : press) pushButton(b, true);
     frameStart();
     runControls();
     int state = runEditor(screen_);
     ticksAdvance(FRAME_MS);
-    for (int b : press) push(b, false);
+    for (int b : press) pushButton(b, false);
     return state;
   }
   // A press, then frames enough for the cursor to glide onto its new cell.
@@ -100,13 +84,6 @@ class Editor : public ::testing::Test {
     int st = frame({hw});
     for (int i = 0; i < 6 && st == STATEEDIT; ++i) st = frame();
     return st;
-  }
-  static void push(int hw, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    e.jbutton.button = static_cast<Uint8>(hw);
-    e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&e);
   }
   void moveTo(int x, int y) {
     editorState_t* ed = editorState();
@@ -164,9 +141,6 @@ class Editor : public ::testing::Test {
     return out;
   }
 
-  GameDir dir_;
-  std::string old_;
-  SDL_Surface* screen_ = nullptr;
 };
 
 }  // namespace
