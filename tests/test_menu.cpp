@@ -1,6 +1,7 @@
 // The menu's shared cursor and blink, and the about screen's hidden
 // sequence, driven through runMenu with real button events.
 #include "gfx_fixture.h"
+#include "menu_fixture.h"
 #include "input.h"
 #include "menu.h"
 #include "menu_internal.h"
@@ -16,46 +17,7 @@
 #include <vector>
 
 namespace {
-class Menu : public ::testing::Test {
- protected:
-  SDL_Surface* scr = nullptr;
-  void SetUp() override {
-    scr = gfxtest::screen();
-    ASSERT_NE(scr, nullptr);
-    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
-    ticksSetMode(CLOCK_FAST);
-    initControls();
-    txtInit();
-    initStars(scr);
-    initParticles(scr);
-    initMenu(scr);
-    resetBtnAll();
-  }
-  int frame() {
-    uint32_t begin = ticksNow();
-    frameStart();
-    runControls();
-    int st = runMenu(scr);
-    ticksWaitFrame(begin);
-    return st;
-  }
-  static void joy(int hw, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    e.jbutton.button = static_cast<Uint8>(hw);
-    e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&e);
-  }
-  // A press in one frame and its release in the next; returns the first
-  // frame's main state.
-  int press(int hw) {
-    joy(hw, true);
-    int st = frame();
-    joy(hw, false);
-    frame();
-    return st;
-  }
-};
+using Menu = MenuTest;
 }  // namespace
 
 TEST_F(Menu, MainMenuCursorWrapsAtBothEndsAndTheEmptyContinueRowStays) {

@@ -2,6 +2,7 @@
 // button events: how the cursor reaches [Caps] and [Save] and leaves them,
 // and what the keys type.
 #include "gfx_fixture.h"
+#include "menu_fixture.h"
 #include "input.h"
 #include "menu.h"
 #include "menu_internal.h"
@@ -17,41 +18,12 @@
 #include <vector>
 
 namespace {
-class NameEntry : public ::testing::Test {
+class NameEntry : public MenuTest {
  protected:
-  SDL_Surface* scr = nullptr;
   void SetUp() override {
-    scr = gfxtest::screen();
-    ASSERT_NE(scr, nullptr);
-    SDL_InitSubSystem(SDL_INIT_JOYSTICK);
-    ticksSetMode(CLOCK_FAST);
-    initControls();
-    txtInit();
-    initStars(scr);
-    initParticles(scr);
-    initMenu(scr);
-    resetBtnAll();
+    MenuTest::SetUp();
+    if (HasFatalFailure()) return;
     setMenu(MENUENTERNAME);
-    frame();
-  }
-  void frame() {
-    uint32_t begin = ticksNow();
-    frameStart();
-    runControls();
-    runMenu(scr);
-    ticksWaitFrame(begin);
-  }
-  static void joy(int hw, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    e.jbutton.button = static_cast<Uint8>(hw);
-    e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&e);
-  }
-  void press(int hw) {
-    joy(hw, true);
-    frame();
-    joy(hw, false);
     frame();
   }
   // Frames until the blink is in its shown phase (a vertical move hides it
