@@ -5,7 +5,7 @@
 #include "ui/game.h"
 #include "ui/menu.h"
 #include "io/player.h"
-#include "ui/states.h"
+#include "platform/states.h"
 
 int playToolStart(const std::string& file, int campaignLevel, int lives) {
   initPlayer();

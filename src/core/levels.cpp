@@ -110,25 +110,3 @@ std::string levelFileText(const playField* pf) {
   }
   return out;
 }
-
-int levelFileSave(const std::string& fileName, const playField* pf) {
-  std::string text = levelFileText(pf);
-  // Write beside the target and rename over it, so that a full disk or a
-  // crash never leaves a half-written level in place of a good one.
-  std::string tmp = fileName + ".part";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return 0;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      std::remove(tmp.c_str());
-      return 0;
-    }
-  }
-  if (std::rename(tmp.c_str(), fileName.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    return 0;
-  }
-  return 1;
-}

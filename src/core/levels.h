@@ -58,6 +58,3 @@ bool levelReadLine(std::istream& in, std::string& line);
 // The level file's written form for pf's board and pf->levelInfo (a missing
 // description or text writes an empty value).
 std::string levelFileText(const playField* pf);
-// Writes levelFileText to fileName, replacing it only once the whole text is
-// on disk. 1 on success, 0 when nothing could be written.
-int levelFileSave(const std::string& fileName, const playField* pf);

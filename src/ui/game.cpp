@@ -19,7 +19,7 @@
 #include "io/player.h"
 #include "audio/sound.h"
 #include "gfx/sprite.h"
-#include "ui/states.h"
+#include "platform/states.h"
 #include "io/stats.h"
 #include "gfx/text.h"
 #include "platform/ticks.h"

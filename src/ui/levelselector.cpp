@@ -49,8 +49,6 @@ uint16_t levelSelectorGrey(const SDL_PixelFormat* f, uint16_t px) {
                                (static_cast<uint32_t>(bb) << f->Bshift));
 }
 
-int levelSelectorShown() { return lastSelected; }
-
 void drawPreviewImg(SDL_Surface* screen, SDL_Surface* img, int stats) {
   rot -= static_cast<float>(getTicks()) / 200.0f;
   if (!screen || !img || img->format->BytesPerPixel != 2) return;

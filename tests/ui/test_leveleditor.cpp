@@ -19,7 +19,7 @@
 #include "core/list.h"
 #include "io/pack.h"
 #include "gfx/particle.h"
-#include "ui/states.h"
+#include "platform/states.h"
 #include "io/stats.h"
 #include "support/tavrick_run.h"
 #include "core/teleport.h"
