@@ -34,7 +34,7 @@ std::optional<std::string> unlessNone(const std::string& v) {
 void applyHeaderLine(levelInfo_t* li, const std::string& line, const std::string& where) {
   std::string key, val;
   if (!splitVals('=', line, key, val)) return;
-  if (key == "seconds") li->time = lenientInt(val);
+  if (key == "seconds") li->seconds = lenientInt(val);
   else if (key == "board") li->bgFile = val;
   else if (key == "tileset") li->tileFile = val;
   else if (key == "author") li->author = val;
@@ -81,7 +81,7 @@ std::string levelFileText(const playField* pf) {
   out += "\n#Name of the level\n";
   out += "levelname=" + (li ? text(li->levelName) : "") + "\n";
   out += "\n#Seconds to complete level\n";
-  out += "seconds=" + std::to_string(li ? li->time : 0) + "\n";
+  out += "seconds=" + std::to_string(li ? li->seconds : 0) + "\n";
   out += "\n";
   out += "board=" + (li ? text(li->bgFile) : "") + "\n";
   out += "tileset=" + (li ? text(li->tileFile) : "") + "\n";

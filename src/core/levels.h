@@ -31,7 +31,7 @@ struct levelInfo_t {
   std::optional<std::string> stopImg;
   listItem* teleList;            // of telePort_t
   hsEntry_t* hsStats = nullptr;  // never set, never owned
-  int32_t time = 0;              // seconds
+  int32_t seconds = 0;           // the time limit as the file gives it
 
   levelInfo_t();
   ~levelInfo_t();

@@ -194,7 +194,7 @@ void statsSubmitBest() {
   player_t* p = player();
   hsEntry_t& h = p->hsEntry;
   statsSetLevel(h.levelNum);
-  h.time /= 1000;
+  h.time = p->playedMs / 1000;
   hsEntry_t& c = p->campStats;
   c.levelNum = p->level;
   c.score = addSat(c.score, h.score);

@@ -77,7 +77,7 @@ void levelSelector(SDL_Surface* screen, int l, int stats) {
     if (!lvlPreviewImg) lvlPreviewImg = loadImg("data/nolvlimg.png");
     lastSelected = l;
     buf = format("Level %i", l);
-    buf2 = levelSelectorTimeText(info ? info->time : 0);
+    buf2 = levelSelectorTimeText(info ? info->seconds : 0);
     buf3 = "By: " + (info && info->author ? *info->author : std::string());
   }
   const bool completion = l >= getNumLevels();

@@ -115,7 +115,7 @@ TEST_F(Packs, LevelsEndAtTheFirstGapAndCompletionEntry) {
   EXPECT_EQ(done->file, "");
   EXPECT_FALSE(done->levelName || done->author || done->musicFile || done->tileFile ||
                done->bgFile || done->soundDir || done->startImg || done->stopImg);
-  EXPECT_EQ(done->time, 0);
+  EXPECT_EQ(done->seconds, 0);
   EXPECT_EQ(levelInfo(6), nullptr);
   EXPECT_EQ(levelInfo(-1), nullptr);
   // Without its own picture the default pack's is named, unchecked.
