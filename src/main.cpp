@@ -13,6 +13,7 @@
 #include "gfx/particle.h"
 #include "io/player.h"
 #include "cli/record.h"
+#include "cli/solvetool.h"
 #include "cli/replay.h"
 #include "platform/screenshot.h"
 #include "io/settings.h"
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
   }
   if (!opt.dir.empty() && chdir(opt.dir.c_str()) != 0)
     return usageError("cannot run in " + opt.dir + ": " + std::strerror(errno));
+  // The search needs nothing of SDL: no window, no sound, no game clock.
+  if (!opt.solveFile.empty()) return solveTool(opt.solveFile, opt.solveMaxPushes);
 
   std::vector<replayEvent_t> script;
   if (!opt.replayFile.empty() && !replayLoad(opt.replayFile, script, err)) {

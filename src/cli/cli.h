@@ -28,6 +28,8 @@ struct cliOptions_t {
   std::string dumpPack;        // --dump-level-images: the pack directory below packs/
   bool dumpStartImages = false;  // --dump-start-images: a level's start picture instead of its board
   std::string thumbFile;       // --thumbnail: the level file to draw into "<file>.tga"
+  std::string solveFile;       // --solve: print the shortest solution of this level and end
+  int solveMaxPushes = 0;      // --max-pushes: with --solve, the longest line searched; 0: the default
 };
 
 // Parses argv. On a bad command line returns false and sets err to a one-line
