@@ -27,7 +27,7 @@ int solveTool(const std::string& levelFile, int maxPushes) {
   const SolveResult r = solveLevel(pf, *info, limits);
   switch (r.status) {
     case SolveStatus::Solved:
-      std::printf("# %s: solved in %zu pushes\n%s", levelFile.c_str(), r.pushes.size(),
+      std::printf("# %s: solved in %zu push%s\n%s", levelFile.c_str(), r.pushes.size(), r.pushes.size() == 1 ? "" : "es",
                   writtenSolutionText(r).c_str());
       return SOLVE_EXIT_SOLVED;
     case SolveStatus::NoSolution:

@@ -39,6 +39,8 @@ void sleepUntil(Clock::time_point deadline) {
 }
 }  // namespace
 
+ClockMode ticksMode() { return mode; }
+
 void ticksSetMode(ClockMode m) {
   mode = m;
   if (mode != CLOCK_REAL) {
