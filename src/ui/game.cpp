@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include <climits>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -405,10 +405,10 @@ int initGame() {
   txtLoadGameCharSet(pf.levelInfo->fontName);
   pf.listener = boardEvents;
 
-  // Seconds to milliseconds; a limit too large for the millisecond clock is
-  // cut to the largest the clock can hold.
-  int seconds = pf.levelInfo->time;
-  pf.levelInfo->time = seconds > INT_MAX / 1000 ? (INT_MAX / 1000) * 1000 : seconds * 1000;
+  // Seconds to milliseconds; the reader keeps the limit within what the
+  // millisecond clock can hold.
+  int seconds = std::clamp(pf.levelInfo->time, -LEVEL_MAX_SECONDS, LEVEL_MAX_SECONDS);
+  pf.levelInfo->time = seconds * 1000;
 
   countdown = 500;
   countdownSeconds = 3;
@@ -430,8 +430,8 @@ void cleanUpGame() {
     return;
   }
   resetBtnAll();
-  cleanUpDraw();
-  txtFreeGameCharSet();
+  // The theme's pictures and font stay, like its sounds, for the next level
+  // (most often of the same theme); the next initGame replaces what differs.
   startStopImg.reset();
   freeField(&pf);
   gameStateVar = GAMESTATEIDLE;

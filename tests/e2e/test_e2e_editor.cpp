@@ -46,7 +46,7 @@ TEST(EditorE2E, NewLevelFromTheListWarnsOnceThenLeavesUnsaved) {
   using namespace menutest;
   GameDir g;
   std::string script = press(5, "B");
-  for (int f = 10; f <= 16; f += 2) script += press(f, "DOWN");
+  for (int f = 10; f <= 14; f += 2) script += press(f, "DOWN");
   script += press(18, "B") + press(30, "B") + press(40, "X") + press(50, "HELP1") + press(60, "HELP1");
   gameRun_t r = runScript(g, script, {35, 55, 75}, 80);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
