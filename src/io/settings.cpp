@@ -2,7 +2,6 @@
 
 #include "platform/notice.h"
 #include "platform/safefile.h"
-#include "audio/sound.h"
 #include "core/strutil.h"
 #include "io/userfiles.h"
 
@@ -92,7 +91,4 @@ void saveSettings() {
   }
 }
 
-void applySettings() {
-  soundSetSndVol(settings.soundVol);
-  soundSetMusVol(settings.musicVol);
-}
+

@@ -11,7 +11,7 @@
 #include "io/pack.h"
 #include "platform/notice.h"
 #include "platform/safefile.h"
-#include "ui/states.h"
+#include "platform/states.h"
 #include "core/teleport.h"
 #include "gfx/text.h"
 
