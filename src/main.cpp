@@ -15,6 +15,7 @@
 #include "cli/record.h"
 #include "cli/solvetool.h"
 #include "cli/replay.h"
+#include "platform/safefile.h"
 #include "platform/screenshot.h"
 #include "io/settings.h"
 #include "audio/sound.h"
@@ -85,6 +86,9 @@ int main(int argc, char** argv) {
   std::printf("Directories:\n    Settings: %s\n    Highscores: %s\n    Editorlevels: %s\n"
               "    Datafiles: %s\n\n",
               getConfigDir().c_str(), getHighscoreDir().c_str(), getUserLevelDir().c_str(), ".");
+  // Saves cut off by a crash or a pulled plug leave their temporary files.
+  for (const std::string& dir : {getConfigDir(), getHighscoreDir(), getUserLevelDir()})
+    if (int n = removeStaleTempFiles(dir)) std::printf("Removed %i unfinished save(s) in %s\n", n, dir.c_str());
 
   std::printf("Loading settings...\n");
   initSettings();
@@ -176,6 +180,7 @@ int main(int argc, char** argv) {
       }
     }
     soundRun(screen, state, menuMusicHold());
+    txtDrawNotice(screen, getTicks());
     if (setting()->showFps) drawFPS(screen);
     for (const cliShot_t& shot : opt.shots)
       if (shot.frame == frame && !screenshotSave(screen, shot.file)) shotFailed = true;

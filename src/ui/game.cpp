@@ -458,10 +458,9 @@ int initGame() {
   txtLoadGameCharSet(pf.levelInfo->fontName);
   pf.listener = boardEvents;
 
-  // Seconds to milliseconds; a limit too large for the millisecond clock is
-  // cut to the largest the clock can hold.
-  int seconds = pf.levelInfo->seconds;
-  clockLeftMs = seconds > INT_MAX / 1000 ? (INT_MAX / 1000) * 1000 : seconds * 1000;
+  // Seconds to milliseconds; the reader keeps the limit within what the
+  // millisecond clock can hold.
+  clockLeftMs = std::clamp(pf.levelInfo->seconds, -LEVEL_MAX_SECONDS, LEVEL_MAX_SECONDS) * 1000;
 
   countdown = 500;
   countdownSeconds = 3;
@@ -485,8 +484,8 @@ void cleanUpGame() {
   }
   resetBtnAll();
   hintCancel();
-  cleanUpDraw();
-  txtFreeGameCharSet();
+  // The theme's pictures and font stay, like its sounds, for the next level
+  // (most often of the same theme); the next initGame replaces what differs.
   startStopImg.reset();
   freeField(&pf);
   gameStateVar = GAMESTATEIDLE;

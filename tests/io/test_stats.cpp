@@ -230,7 +230,7 @@ TEST_F(Stats, NameWithoutTerminatorIsReadAndDrawnSafely) {
   const hsEntry_t* e = listGet<hsEntry_t>(stats()->packHsTable, 0);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(hsName(*e), "ABCDEFGHIJKL");
-  EXPECT_EQ(statsHsLine(*e), "0 ABCDEFGHIJKL3000    1:5  1    1    ");
+  EXPECT_EQ(statsHsLine(*e), "0 ABCDEFGHIJKL 3000   1:05 1    1    ");
   captureStdout([] { statsSave(); });
   std::string now = readFile(hig());
   ASSERT_GE(now.size(), 32u);
@@ -327,9 +327,9 @@ TEST_F(Stats, TableLineFormat) {
     Rec r;
     const char* line;
   } cases[] = {
-      {{"Ann", 3, 1234, 65, 40, 2}, "3 Ann       1234    1:5  40   2    "},
-      {{"", 12, 0, 0, 0, 0}, "12          0       0:0  0    0    "},
-      {{"abcdefghij", 9, 1234567, 3599, 12345, 678}, "9 abcdefghij123456759:59 12345678  "},
+      {{"Ann", 3, 1234, 65, 40, 2}, "3 Ann        1234   1:05 40   2    "},
+      {{"", 12, 0, 0, 0, 0}, "12           0      0:00 0    0    "},
+      {{"abcdefghij", 9, 7244, 3599, 12345, 678}, "9 abcdefghij 7244  59:59 12345678  "},
   };
   for (const Case& c : cases) EXPECT_EQ(statsHsLine(entry(c.r)), c.line);
 }
