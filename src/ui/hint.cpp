@@ -1,43 +1,20 @@
 #include "ui/hint.h"
 
-#include <atomic>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <memory>
-#include <mutex>
-#include <thread>
 
 #include "core/board.h"
 #include "gfx/pixel.h"
 #include "gfx/text.h"
 #include "platform/ticks.h"
-#include "solve/solution.h"
-#include "solve/solver.h"
+#include "ui/solvejob.h"
 
 namespace {
 
-// One search: the thread, what it works on and what it found.
-struct Search {
-  std::atomic<bool> cancel{false};
-  std::atomic<bool> done{false};
-  SolveResult result;
-  std::thread worker;
-  std::chrono::steady_clock::time_point started;
-  double seconds = 0;
-
-  ~Search() {
-    cancel = true;
-    if (worker.joinable()) worker.join();
-  }
-};
-
-std::unique_ptr<Search> search;
+SolveJob job;
 HintState state = HintState::Idle;
 HintPush push;
 int shownMs = 0;      // how long the arrow or message has been up
-int framesWaited = 0; // frames since the question
-int framesSearching = 0; // frames that passed before the search was done
 int lastFrames = 0;
 double lastSeconds = 0;
 float bob = 0;
@@ -55,27 +32,26 @@ SolveLimits hintLimits() {
 }
 
 void adopt() {
-  Search& s = *search;
-  lastFrames = framesSearching;
-  lastSeconds = s.seconds;
-  switch (s.result.status) {
+  const SolveResult& r = job.result();
+  lastFrames = job.framesSearching();
+  lastSeconds = job.seconds();
+  switch (r.status) {
     case SolveStatus::Solved:
-      if (s.result.pushes.empty()) {
+      if (r.pushes.empty()) {
         state = HintState::Idle;  // the board clears by itself
         break;
       }
       state = HintState::Shown;
-      push.x = s.result.pushes[0].x;
-      push.y = s.result.pushes[0].y;
-      push.dir = s.result.pushes[0].dir;
-      push.waitFirst = s.result.pushes[0].waits > 0;
+      push.x = r.pushes[0].x;
+      push.y = r.pushes[0].y;
+      push.dir = r.pushes[0].dir;
+      push.waitFirst = r.pushes[0].waits > 0;
       break;
     case SolveStatus::NoSolution: state = HintState::Lost; break;
     case SolveStatus::GaveUp: state = HintState::NotFound; break;
   }
-  std::printf("Hint: %s; searched %.3f s, %d frames passed meanwhile.\n",
-              s.result.message.c_str(), lastSeconds, lastFrames);
-  search.reset();
+  std::printf("Hint: %s; searched %.3f s, %d frames passed meanwhile.\n", r.message.c_str(),
+              lastSeconds, lastFrames);
   shownMs = 0;
 }
 
@@ -113,44 +89,20 @@ void arrow(SDL_Surface* screen, int x, int y, int dir) {
 }  // namespace
 
 void hintRequest(const playField& pf) {
-  if (search || !pf.levelInfo) return;
-  search = std::make_unique<Search>();
-  Search* s = search.get();
-  s->started = std::chrono::steady_clock::now();
-  // The copy is made here, while the game stands still; the thread only ever
-  // sees its own board.
-  auto sim = std::make_shared<Sim>(Sim::fromField(pf, *pf.levelInfo));
-  s->worker = std::thread([s, sim] {
-    s->result = solveFromBoard(*sim->field(), hintLimits(), &s->cancel);
-    s->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - s->started).count();
-    s->done = true;
-  });
+  if (job.running() || !pf.levelInfo) return;
+  job.start(pf, false, hintLimits());
   state = HintState::Thinking;
-  framesWaited = 0;
-  framesSearching = 0;
   shownMs = 0;
 }
 
 bool hintFrame(int frameMs) {
   bob += 0.3f;
-  if (state == HintState::Thinking && search) {
-    ++framesWaited;
-    if (!search->done) ++framesSearching;
-    const bool fixed = ticksMode() != CLOCK_REAL;
-    if (fixed && framesWaited >= HINT_FIXED_FRAMES) {
-      // Scripted runs take the answer in the same frame every time.
-      search->worker.join();
-      adopt();
-      return state == HintState::Shown;
-    }
-    if (!fixed && search->done) {
-      search->worker.join();
-      adopt();
-      return state == HintState::Shown;
-    }
-    return false;
+  if (state == HintState::Thinking) {
+    if (!job.poll()) return false;
+    adopt();
+    return state == HintState::Shown;
   }
-  if (state != HintState::Idle && state != HintState::Thinking) {
+  if (state != HintState::Idle) {
     shownMs += frameMs;
     if (shownMs >= HINT_SHOW_MS) state = HintState::Idle;
   }
@@ -176,7 +128,7 @@ void hintPushed() {
 }
 
 void hintCancel() {
-  search.reset();
+  job.cancel();
   state = HintState::Idle;
 }
 

@@ -20,9 +20,6 @@ enum class HintState {
 constexpr int HINT_COST_MS = 10000;
 // How long the arrow and the messages stay.
 constexpr int HINT_SHOW_MS = 4000;
-// On a fixed clock (replays, tests) the answer is taken exactly this many
-// frames after the question, so scripted runs stay the same every time.
-constexpr int HINT_FIXED_FRAMES = 25;
 
 // Starts a search from a copy of pf (made here, on the caller's thread). A
 // search already running is left to finish.
