@@ -124,7 +124,9 @@ void hintDraw(SDL_Surface* screen) {
 }
 
 void hintPushed() {
-  if (state == HintState::Shown) state = HintState::Idle;
+  // A search still running answers for a board that is gone.
+  if (state == HintState::Thinking) job.cancel();
+  if (state == HintState::Shown || state == HintState::Thinking) state = HintState::Idle;
 }
 
 void hintCancel() {

@@ -29,7 +29,8 @@ void hintRequest(const playField& pf);
 bool hintFrame(int frameMs);
 // Draws the arrow or the message over the board.
 void hintDraw(SDL_Surface* screen);
-// The player pushed a brick: the arrow has done its work.
+// The player pushed a brick: the arrow has done its work, and a search still
+// running is dropped (its board is gone).
 void hintPushed();
 // Stops a running search and forgets the hint (a level ends or restarts).
 void hintCancel();

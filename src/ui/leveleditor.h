@@ -28,6 +28,10 @@ struct editorState_t {
   int isNew = 0;           // 1 until a new or cloned level is first saved
 };
 editorState_t* editorState();
+// The name the editor shows for an object kind ("Glue", "One-way left", ...).
+std::string editorObjectName(int kind);
+// Whether the level-properties page is open.
+bool editorPropsOpen();
 
 // Opens the level in fn, to be saved back to fn. A file that does not exist
 // opens as the empty level template, marked as not saved; a file that exists

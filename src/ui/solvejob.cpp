@@ -47,8 +47,20 @@ bool SolveJob::poll() {
   if (!worker_) return false;
   ++frames_;
   if (!worker_->done) ++framesSearching_;
-  const bool fixed = ticksMode() != CLOCK_REAL;
-  if (fixed ? frames_ < SOLVE_JOB_FIXED_FRAMES : !worker_->done) return false;
+  // The fast clock has no real time to keep: it waits for the answer in its
+  // frame. The paced fixed clock takes it in that frame too when it is
+  // ready, else as soon as it is; the real clock as soon as it is ready.
+  switch (ticksMode()) {
+    case CLOCK_FAST:
+      if (frames_ < SOLVE_JOB_FIXED_FRAMES) return false;
+      break;
+    case CLOCK_FIXED:
+      if (frames_ < SOLVE_JOB_FIXED_FRAMES || !worker_->done) return false;
+      break;
+    case CLOCK_REAL:
+      if (!worker_->done) return false;
+      break;
+  }
   worker_->thread.join();
   result_ = std::move(worker_->result);
   seconds_ = worker_->seconds;

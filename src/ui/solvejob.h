@@ -10,9 +10,10 @@
 
 struct playField;
 
-// On a fixed clock (replays, tests) the answer is taken exactly this many
-// frames after the start, so scripted runs stay the same every time; on the
-// real clock it is taken in the first frame after it is ready.
+// On the fast clock (tests) the answer is taken exactly this many frames
+// after the start, waiting for it if need be, so scripted runs stay the same
+// every time; the paced fixed clock takes it then if it is ready (else as
+// soon as it is), the real clock as soon as it is ready.
 constexpr int SOLVE_JOB_FIXED_FRAMES = 25;
 
 class SolveJob {
