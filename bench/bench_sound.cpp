@@ -13,12 +13,12 @@
 
 #include <unistd.h>
 
-#include "../tests/sound_testutil.h"
-#include "menu.h"
-#include "settings.h"
-#include "sound.h"
-#include "states.h"
-#include "ticks.h"
+#include "support/sound_testutil.h"
+#include "ui/menu.h"
+#include "io/settings.h"
+#include "audio/sound.h"
+#include "ui/states.h"
+#include "platform/ticks.h"
 
 namespace {
 
