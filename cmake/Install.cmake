@@ -54,5 +54,27 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.tavrick.example/")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# dpkg-shlibdeps names SDL 1.2 by its classic package, which apt would pick
+# on a fresh system; the game wants sdl12-compat's (its window scaling comes
+# from there), whose shim provides the classic name.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl1.2-compat-shim (>= 1.2.60)")
 set(CPACK_STRIP_FILES ON)
 include(CPack)
+
+# Tests of the install: a prefix and a DESTDIR tree, the installed game run
+# from elsewhere with its own $HOME, the validators of the desktop files, and
+# the Debian package (not of a sanitizer build, whose program no one ships).
+add_test(NAME install_prefix_destdir_and_xdg_run
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/installed_game.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+set_tests_properties(install_prefix_destdir_and_xdg_run PROPERTIES
+  ENVIRONMENT "CMAKE_COMMAND=${CMAKE_COMMAND}" TIMEOUT 300)
+add_test(NAME desktop_entry_is_valid
+  COMMAND desktop-file-validate ${CMAKE_SOURCE_DIR}/dist/${TAVRICK_APP_ID}.desktop)
+add_test(NAME metainfo_is_valid
+  COMMAND appstreamcli validate --no-net ${CMAKE_SOURCE_DIR}/dist/${TAVRICK_APP_ID}.metainfo.xml)
+if(NOT TAVRICK_SANITIZE)
+  add_test(NAME debian_package_lists_its_dependencies
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/debian_package.sh ${CMAKE_BINARY_DIR})
+  set_tests_properties(debian_package_lists_its_dependencies PROPERTIES
+    ENVIRONMENT "CPACK_COMMAND=${CMAKE_CPACK_COMMAND}" TIMEOUT 300)
+endif()
