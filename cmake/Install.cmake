@@ -6,6 +6,9 @@
 # so an install works wherever its tree ends up (a DESTDIR staging tree, a
 # prefix under $HOME, an unpacked archive). TAVRICK_DATA_DIR overrides it.
 include(GNUInstallDirs)
+# Installing and packaging take the program as built (build the target
+# tavrick first) instead of building every test and tool on the way.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(TAVRICK_APP_ID example.tavrick.Tavrick)
 set(TAVRICK_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/tavrick)
