@@ -41,7 +41,7 @@ std::string envOr(const char* name) {
 }  // namespace
 
 bool isDataDir(const std::string& dir) {
-  return isDir(dir + "/data/menu") && isDir(dir + "/packs/000_tavrick");
+  return isDir(dir + "/data") && isDir(dir + "/packs/000_tavrick");
 }
 
 bool findDataDir(const std::string& envDir, const std::string& exePath, const std::string& relDir,
@@ -53,7 +53,7 @@ bool findDataDir(const std::string& envDir, const std::string& exePath, const st
   };
   if (!envDir.empty()) {
     if (isDataDir(envDir)) return found(envDir);
-    err = "TAVRICK_DATA_DIR is " + envDir + ", which holds no game data (data/menu and packs/000_tavrick)";
+    err = "TAVRICK_DATA_DIR is " + envDir + ", which holds no game data (data/ and packs/000_tavrick/)";
     return false;
   }
   if (isDataDir(".")) return found(".");
@@ -64,7 +64,7 @@ bool findDataDir(const std::string& envDir, const std::string& exePath, const st
     installed = !relDir.empty() && relDir[0] == '/' ? relDir : bin + "/" + relDir;
     if (isDataDir(installed)) return found(installed);
   }
-  err = "no game data (data/menu and packs/000_tavrick) in the working directory";
+  err = "no game data (data/ and packs/000_tavrick/) in the working directory";
   if (!installed.empty()) err += " or in " + installed;
   err += "; run the game from its source tree, or set TAVRICK_DATA_DIR";
   return false;

@@ -17,7 +17,7 @@ struct dataLocation_t {
   bool inWorkingDir = false;  // true: the player's files go beside the data
 };
 
-// True when dir holds the game's data: data/menu/ and the default pack.
+// True when dir holds the game's data: data/ and the default pack.
 bool isDataDir(const std::string& dir);
 
 // Looks for the data in this order: envDir (TAVRICK_DATA_DIR) when it is not

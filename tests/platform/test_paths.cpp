@@ -14,7 +14,7 @@ using namespace testutil;
 namespace {
 // The two directories that make a data directory.
 void makeData(const std::string& dir) {
-  mkdirs(dir + "/data/menu");
+  mkdirs(dir + "/data");
   mkdirs(dir + "/packs/000_tavrick");
 }
 
