@@ -81,3 +81,8 @@ if(NOT TAVRICK_SANITIZE)
   set_tests_properties(debian_package_lists_its_dependencies PROPERTIES
     ENVIRONMENT "CPACK_COMMAND=${CMAKE_CPACK_COMMAND}" TIMEOUT 300)
 endif()
+# The script that makes the README's and the metainfo's screenshots keeps
+# working (into a scratch directory; the committed pictures are left alone).
+add_test(NAME screenshot_script_makes_the_pictures
+  COMMAND bash -c "out=$(mktemp -d) && trap 'rm -rf \"$out\"' EXIT && \"$0\" \"$1\" \"$out\" && for f in title level-choice playing editor; do test -s \"$out/$f.png\" || { echo \"missing $f.png\"; exit 1; }; done"
+    ${CMAKE_SOURCE_DIR}/scripts/screenshots.sh $<TARGET_FILE:tavrick>)

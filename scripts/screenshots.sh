@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Remakes the README's and the metainfo's screenshots in docs/screenshots/
 # from headless runs of the game, so they show the game as it is:
-#   scripts/screenshots.sh [PATH/TO/tavrick]     (default: build/tavrick)
-# The runs happen in a scratch directory, so no settings or scores change.
+#   scripts/screenshots.sh [PATH/TO/tavrick [OUT_DIR]]
+# (default: build/tavrick and docs/screenshots). The runs happen in a
+# scratch directory, so no settings or scores change.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 game=${1:-build/tavrick}
 [ -x "$game" ] || { echo "screenshots.sh: no game at $game; build it first (cmake --build build --target tavrick)" >&2; exit 1; }
 game=$(cd "$(dirname "$game")" && pwd)/$(basename "$game")
-out=$root/docs/screenshots
+out=${2:-$root/docs/screenshots}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
 work=$(mktemp -d "${TMPDIR:-/tmp}/tavrick-shots-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out" "$work/run"
