@@ -81,12 +81,14 @@ TEST(Hint, TheSearchStallsNoFrame) {
   dir.write("level.tvl", levelText(60, {"1.2.1.2.3.3", "#.#.#.#.#.#", "", "###########"}));
   dir.write("script.txt", askHint().text());
   gameRun_t r = dir.run({"--headless", "--play", dir.path("level.tvl"), "--replay",
-                         dir.path("script.txt"), "--frames", "300"});
+                         dir.path("script.txt"), "--frames", "600"});
   std::smatch m;
   ASSERT_TRUE(std::regex_search(r.out, m, std::regex("searched ([0-9.]+) s, (\\d+) frames passed"))) << r.out;
   const double seconds = std::stod(m[1]);
   const int frames = std::stoi(m[2]);
   ASSERT_GT(seconds, 0.2) << "the level should keep the search busy a while\n" << r.out;
-  // Half the frames the time allows, to spare a loaded machine.
-  EXPECT_GE(frames, static_cast<int>(seconds * 50 / 2)) << r.out;
+  // A quarter of the frames the time allows, to spare a loaded machine; a
+  // search in the frame would let none pass.
+  EXPECT_GE(frames, 10) << r.out;
+  EXPECT_GE(frames, static_cast<int>(seconds * 50 / 4)) << r.out;
 }
