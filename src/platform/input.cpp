@@ -1,6 +1,5 @@
 #include "platform/input.h"
 
-#include "io/settings.h"
 #include "platform/ticks.h"
 
 #include <sys/stat.h>
@@ -50,6 +49,7 @@ int virtualX = 0, virtualY = 0;  // the handheld's stick
 bool valid(int btn) { return btn >= 0 && btn < CTRL_NUM; }
 
 inputListener listener = nullptr;
+void (*volumeKeyHook)() = nullptr;
 
 void notify(int ctrl, int state) {
   if (listener) listener(ctrl, state);
@@ -71,8 +71,8 @@ void press(int ctrl, Source src) {
     b.releaseDue = false;  // tapped and pressed again within the frame
     notify(ctrl, 1);
   }
-  // The handheld's volume keys: the mixer takes the volumes again.
-  if (ctrl == CTRL_AUX1 || ctrl == CTRL_AUX2) applySettings();
+  // The handheld's volume keys: whoever listens gives the mixer its volumes again.
+  if ((ctrl == CTRL_AUX1 || ctrl == CTRL_AUX2) && volumeKeyHook) volumeKeyHook();
 }
 
 void release(int ctrl, Source src) {
@@ -430,6 +430,7 @@ unsigned inputAnalogDirections(int x, int y) {
 }
 
 void inputSetListener(inputListener l) { listener = l; }
+void inputSetVolumeKeyHook(void (*hook)()) { volumeKeyHook = hook; }
 
 void inputSetVirtualStick(int x, int y) {
   virtualX = x;

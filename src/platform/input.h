@@ -81,6 +81,9 @@ unsigned inputAnalogDirections(int x, int y);
 // listens here; null switches it off.
 using inputListener = void (*)(int ctrl, int state);
 void inputSetListener(inputListener listener);
+// Called when one of the handheld's volume keys is pressed (its mixer levels
+// change under the game's feet); the game gives the mixer its volumes again.
+void inputSetVolumeKeyHook(void (*hook)());
 
 // The handheld's stick; without a real one it reads centred. For tests and
 // tools.

@@ -16,7 +16,7 @@
 #include "ui/game.h"
 #include "ui/menu.h"
 #include "ui/menu_internal.h"
-#include "ui/states.h"
+#include "platform/states.h"
 
 namespace {
 
