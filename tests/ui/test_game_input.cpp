@@ -136,10 +136,10 @@ TEST_F(GameInput, AStallCountsAsOneLongFrameOnly) {
     SCOPED_TRACE(c.name);
     startPlaying(3);  // fewer seconds than the longest stall
     for (int f = 0; f < 10; ++f) frame();
-    const int before = player()->hsEntry.time;
+    const int before = player()->playedMs;
     ticksAdvance(c.stallMs);  // the process was stopped between two frames
     EXPECT_EQ(frame(), STATEPLAY);
-    EXPECT_EQ(player()->hsEntry.time - before, c.spentInThatFrame);
+    EXPECT_EQ(player()->playedMs - before, c.spentInThatFrame);
     EXPECT_EQ(gameState(), GAMESTATEPLAY) << "the level's time must not run out";
     cleanUpGame();
   }
@@ -192,7 +192,7 @@ TEST_F(GameInput, FocusLostInTheCountdownPausesWhenPlayBegins) {
   // The countdown ran its course (3, 2, 1, GO: 3 s) instead of being
   // skipped as a Help1 press in it would do.
   EXPECT_GE(f, 145);
-  EXPECT_EQ(player()->hsEntry.time, 0) << "not a frame of play";
+  EXPECT_EQ(player()->playedMs, 0) << "not a frame of play";
 }
 
 }  // namespace
