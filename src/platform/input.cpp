@@ -33,6 +33,7 @@ Source source(SourceKind kind, int device, int code) {
          static_cast<uint32_t>(code & 0xffff);
 }
 SourceKind kindOf(Source s) { return static_cast<SourceKind>(s >> 24); }
+int deviceOf(Source s) { return static_cast<int>((s >> 16) & 0xff); }
 
 struct buttonType {
   int button = 0;  // the handheld's hardware number driving this entry
@@ -259,8 +260,8 @@ void closePads() {
   joy0 = nullptr;
   // Their buttons may never send a release now.
   releaseSources([](Source s) {
-    SourceKind k = kindOf(s);
-    return k == SRC_PAD || k == SRC_HAT || (k == SRC_STICK && ((s >> 16) & 0xff) != INPUT_HANDHELD_DEVICE);
+    const SourceKind k = kindOf(s);
+    return k == SRC_PAD || k == SRC_HAT || (k == SRC_STICK && deviceOf(s) != INPUT_HANDHELD_DEVICE);
   });
   for (auto it = sticks.begin(); it != sticks.end();)
     it = it->first == INPUT_HANDHELD_DEVICE ? std::next(it) : sticks.erase(it);
