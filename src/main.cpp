@@ -14,6 +14,7 @@
 #include "io/player.h"
 #include "cli/record.h"
 #include "cli/replay.h"
+#include "platform/display.h"
 #include "platform/screenshot.h"
 #include "io/settings.h"
 #include "audio/sound.h"
@@ -36,6 +37,15 @@
 
 namespace {
 constexpr int EXIT_USAGE = 2;
+
+// A short notice (where a screenshot went) over the bottom of the frame.
+void drawNotice(SDL_Surface* screen) {
+  std::string text = displayNotice();
+  if (text.empty()) return;
+  SDL_Rect bar{0, 212, 320, 28};
+  SDL_FillRect(screen, &bar, 0);
+  txtWrite(screen, 0, text, 4, 214);
+}
 
 int usageError(const std::string& why) {
   std::fprintf(stderr, "tavrick: %s\n%s", why.c_str(), cliUsage().c_str());
@@ -91,7 +101,28 @@ int main(int argc, char** argv) {
     return -1;
   }
   SDL_WM_SetCaption("Tavrick", "Tavrick");
-  SDL_Surface* screen = SDL_SetVideoMode(320, 240, 16, opt.fullscreen ? SDL_FULLSCREEN : 0);
+  bool fullscreen = opt.fullscreen;
+  {
+    // On a desktop the window opens at the largest scale that fits, or at
+    // the one the player left it at; headless and dummy runs stay 1x and
+    // remember nothing.
+    char driver[32] = "";
+    SDL_VideoDriverName(driver, sizeof driver);
+    const bool desktop = !opt.headless && std::string(driver) != "dummy";
+    const std::string iniPath = getConfigDir() + "/desktop.ini";
+    displayPrefs_t prefs = desktop ? displayReadPrefs(iniPath) : displayPrefs_t{};
+    int scale = opt.scale;
+    if (desktop && scale == 0) {
+      const SDL_VideoInfo* vi = SDL_GetVideoInfo();
+      int fit = vi && vi->current_w > 0 ? displayFitScale(vi->current_w, vi->current_h) : 1;
+      scale = prefs.scale > 0 && prefs.scale < fit ? prefs.scale : fit;
+      fullscreen = fullscreen || prefs.fullscreen;
+    }
+    if (scale > 0) scale = cliSetWindowScale(scale);
+    displayInit(iniPath, getConfigDir() + "/screenshots", desktop && !cliToolRun(opt), scale,
+                fullscreen);
+  }
+  SDL_Surface* screen = SDL_SetVideoMode(320, 240, 16, fullscreen ? SDL_FULLSCREEN : 0);
   if (!screen) {
     std::printf("SDL_SetVideoMode failed: %s\n", SDL_GetError());
     return -1;
@@ -171,7 +202,9 @@ int main(int argc, char** argv) {
       }
     }
     soundRun(screen, state);
+    displayTakeScreenshot(screen);
     if (setting()->showFps) drawFPS(screen);
+    drawNotice(screen);
     for (const cliShot_t& shot : opt.shots)
       if (shot.frame == frame && !screenshotSave(screen, shot.file)) shotFailed = true;
     ticksWaitFrame(lastTick);

@@ -1,6 +1,7 @@
 #include "platform/input.h"
 
 #include "io/settings.h"
+#include "platform/display.h"
 #include "platform/ticks.h"
 
 SDL_Joystick* joy0 = nullptr;
@@ -58,15 +59,17 @@ constexpr pcKey pcKeyMap[] = {
     {SDLK_ESCAPE, CTRL_HELP1}, {SDLK_BACKQUOTE, CTRL_HELP2},
 };
 
-void toggleFullscreen() {
-  if (SDL_Surface* s = SDL_GetVideoSurface()) SDL_WM_ToggleFullScreen(s);
-}
+void toggleFullscreen() { displayToggleFullscreen(); }
 
 void handleKey(const SDL_KeyboardEvent& k, int state) {
   // F11 and Alt+Enter switch full screen and press nothing. Enter's release
   // still goes to B below, so B cannot stick when Alt came in between.
   if (k.keysym.sym == SDLK_F11) {
     if (state) toggleFullscreen();
+    return;
+  }
+  if (k.keysym.sym == SDLK_F12) {
+    if (state) displayRequestScreenshot();
     return;
   }
   if (state && k.keysym.sym == SDLK_RETURN && (k.keysym.mod & KMOD_ALT)) {
