@@ -4,6 +4,8 @@
 #include "platform/display.h"
 #include "platform/ticks.h"
 
+#include <string>
+
 SDL_Joystick* joy0 = nullptr;
 
 namespace {
@@ -20,6 +22,8 @@ int virtualX = 0, virtualY = 0;  // the stick's axes without a joystick
 bool valid(int btn) { return btn >= 0 && btn < CTRL_NUM; }
 
 inputListener listener = nullptr;
+bool textMode = false;
+std::string typed;
 
 void setEntry(int ctrl, int state) {
   button[ctrl].state = state;
@@ -61,7 +65,27 @@ constexpr pcKey pcKeyMap[] = {
 
 void toggleFullscreen() { displayToggleFullscreen(); }
 
+// In text mode a key that types something types it and presses no button:
+// the letters would otherwise also be B, A, X, ... Releases still go through,
+// so a button held when the mode began cannot stick.
+bool typeKey(const SDL_KeyboardEvent& k) {
+  switch (k.keysym.sym) {
+    case SDLK_BACKSPACE: typed += '\b'; return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      if (k.keysym.mod & KMOD_ALT) return false;
+      typed += '\n';
+      return true;
+    default: break;
+  }
+  const Uint16 u = k.keysym.unicode;
+  if (u < 32 || u > 126) return false;
+  typed += static_cast<char>(u);
+  return true;
+}
+
 void handleKey(const SDL_KeyboardEvent& k, int state) {
+  if (state && textMode && typeKey(k)) return;
   // F11 and Alt+Enter switch full screen and press nothing. Enter's release
   // still goes to B below, so B cannot stick when Alt came in between.
   if (k.keysym.sym == SDLK_F11) {
@@ -157,6 +181,22 @@ unsigned inputAnalogDirections(int x, int y) {
 }
 
 void inputSetListener(inputListener l) { listener = l; }
+
+void inputSetTextMode(bool on) {
+  if (on == textMode) return;
+  textMode = on;
+  typed.clear();
+  // The system translates keys into characters only while someone reads them.
+  SDL_EnableUNICODE(on ? 1 : 0);
+}
+
+bool inputTextMode() { return textMode; }
+
+std::string inputTakeText() {
+  std::string out;
+  out.swap(typed);
+  return out;
+}
 
 void inputSetVirtualStick(int x, int y) {
   virtualX = x;

@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <string>
+
 // Hardware button numbers, as the handheld's joystick reports them. The
 // eight directions are produced from the analog stick by this module.
 enum {
@@ -69,6 +71,15 @@ unsigned inputAnalogDirections(int x, int y);
 // recorder listens here; null switches it off.
 using inputListener = void (*)(int ctrl, int state);
 void inputSetListener(inputListener listener);
+
+// Text mode, for typing a name: keys that type a character (letters,
+// digits, punctuation, space) deliver it as text instead of pressing their
+// button, Backspace as '\b' and Enter as '\n'. The arrows, Escape and the
+// game pad act as always.
+void inputSetTextMode(bool on);
+bool inputTextMode();
+// What was typed since the last call, in order.
+std::string inputTakeText();
 
 // Without a joystick the stick reads as centred; tests (and tools) may set
 // the axes it reads instead. Ignored while a joystick is open.
