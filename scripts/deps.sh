@@ -8,7 +8,8 @@ TAVRICK_PACKAGES=(
   libfreetype-dev fonts-dejavu-core libvorbis-dev libogg-dev
 )
 if [ -n "${TAVRICK_TEST_PACKAGES:-}" ]; then
-  TAVRICK_PACKAGES+=(xvfb xdotool xauth imagemagick)
+  # libx11-dev: scripts/measure_desktop.sh closes the window as a desktop does.
+  TAVRICK_PACKAGES+=(xvfb xdotool xauth imagemagick libx11-dev)
 fi
 
 tavrick_install_deps() {

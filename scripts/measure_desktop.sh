@@ -14,6 +14,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
 game=$(realpath "$build/tavrick")
+# The figures are the game's own: without a sound card the mixer runs on
+# SDL's dummy driver (which, like a real device, plays out its buffer).
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 for tool in Xvfb xdotool cc; do
   command -v "$tool" >/dev/null || { echo "measure_desktop: $tool is missing" >&2; exit 1; }
 done
