@@ -19,10 +19,11 @@
 #include "io/settings.h"
 #include "audio/sound.h"
 #include "gfx/stars.h"
-#include "ui/states.h"
+#include "platform/states.h"
 #include "io/stats.h"
 #include "gfx/text.h"
 #include "platform/ticks.h"
+#include "gfx/fps.h"
 #include "io/userfiles.h"
 
 #include <SDL.h>
@@ -141,6 +142,7 @@ int main(int argc, char** argv) {
     return -1;
   }
   initControls();
+  inputSetVolumeKeyHook(applySettings);
   statsInit();
   packInit();
   makeUserLevelList();
@@ -201,7 +203,7 @@ int main(int argc, char** argv) {
         default: break;
       }
     }
-    soundRun(screen, state);
+    soundRun(screen, state, menuMusicHold());
     displayTakeScreenshot(screen);
     if (setting()->showFps) drawFPS(screen);
     drawNotice(screen);

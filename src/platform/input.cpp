@@ -1,6 +1,5 @@
 #include "platform/input.h"
 
-#include "io/settings.h"
 #include "platform/display.h"
 #include "platform/ticks.h"
 
@@ -22,6 +21,7 @@ int virtualX = 0, virtualY = 0;  // the stick's axes without a joystick
 bool valid(int btn) { return btn >= 0 && btn < CTRL_NUM; }
 
 inputListener listener = nullptr;
+void (*volumeKeyHook)() = nullptr;
 bool textMode = false;
 std::string typed;
 
@@ -113,8 +113,8 @@ void handleKey(const SDL_KeyboardEvent& k, int state) {
 void handleJoyButton(int hw, int state) {
   setByHardware(hw, state);
   setDiagonal(hw, state);
-  // The handheld's volume keys: the mixer takes the volumes again.
-  if (state && (hw == 19 || hw == 20)) applySettings();
+  // The handheld's volume keys: whoever listens gives the mixer its volumes again.
+  if (state && (hw == 19 || hw == 20) && volumeKeyHook) volumeKeyHook();
 }
 }  // namespace
 
@@ -181,6 +181,7 @@ unsigned inputAnalogDirections(int x, int y) {
 }
 
 void inputSetListener(inputListener l) { listener = l; }
+void inputSetVolumeKeyHook(void (*hook)()) { volumeKeyHook = hook; }
 
 void inputSetTextMode(bool on) {
   if (on == textMode) return;

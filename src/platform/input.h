@@ -71,6 +71,9 @@ unsigned inputAnalogDirections(int x, int y);
 // recorder listens here; null switches it off.
 using inputListener = void (*)(int ctrl, int state);
 void inputSetListener(inputListener listener);
+// Called when one of the handheld's volume keys is pressed (its mixer levels
+// change under the game's feet); the game gives the mixer its volumes again.
+void inputSetVolumeKeyHook(void (*hook)());
 
 // Text mode, for typing a name: keys that type a character (letters,
 // digits, punctuation, space) deliver it as text instead of pressing their
