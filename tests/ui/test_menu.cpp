@@ -9,6 +9,7 @@
 #include "audio/sound.h"
 #include "gfx/stars.h"
 #include "io/pack.h"
+#include "io/player.h"
 #include "io/stats.h"
 #include "gfx/text.h"
 #include "platform/ticks.h"
@@ -134,4 +135,10 @@ TEST_F(Menu, Help1LeavesEveryScreenForTheOneBehindIt) {
     }
   }
   EXPECT_EQ(packState()->selected, pack);
+
+  player()->gameStarted = 1;
+  setMenu(MENUMAIN);
+  frame();
+  EXPECT_EQ(press(BTN_HELP1), STATEPLAY) << "the pause menu goes back into the level";
+  player()->gameStarted = 0;
 }
