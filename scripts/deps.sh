@@ -8,8 +8,9 @@ TAVRICK_PACKAGES=(
   libfreetype-dev fonts-dejavu-core libvorbis-dev libogg-dev
 )
 if [ -n "${TAVRICK_TEST_PACKAGES:-}" ]; then
-  # libx11-dev: scripts/measure_desktop.sh closes the window as a desktop does.
-  TAVRICK_PACKAGES+=(xvfb xdotool xauth imagemagick libx11-dev)
+  # libx11-dev: scripts/measure_desktop.sh closes the window as a desktop
+  # does; openbox: full screen needs a window manager.
+  TAVRICK_PACKAGES+=(xvfb xdotool xauth imagemagick libx11-dev openbox)
 fi
 
 tavrick_install_deps() {

@@ -116,7 +116,8 @@ int main(int argc, char** argv) {
     if (desktop && scale == 0) {
       const SDL_VideoInfo* vi = SDL_GetVideoInfo();
       int fit = vi && vi->current_w > 0 ? displayFitScale(vi->current_w, vi->current_h) : 1;
-      scale = prefs.scale > 0 && prefs.scale < fit ? prefs.scale : fit;
+      // A remembered scale too big for this desktop shrinks to what fits.
+      scale = prefs.scale > 0 && prefs.scale <= fit ? prefs.scale : fit;
       fullscreen = fullscreen || prefs.fullscreen;
     }
     if (scale > 0) scale = cliSetWindowScale(scale);

@@ -69,4 +69,24 @@ start --scale 3
 [ "$(size)" = "960x720" ] || fail "--scale 3 gave $(size)"
 quit
 grep -qx 'scale=3' "$dir/desktop.ini" || fail "--scale not remembered"
+# Full screen needs a window manager; with one, a game that starts in full
+# screen comes back to its remembered window size, and F11 is remembered.
+if command -v openbox >/dev/null; then
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  trap 'kill $xvfb $wm 2>/dev/null; [ -n "$pid" ] && kill $pid 2>/dev/null' EXIT
+  sleep 0.5
+  printf 'scale=2\nfullscreen=1\n' >"$dir/desktop.ini"
+  start
+  [ "$(size)" = "1920x1080" ] || fail "full screen is $(size)"
+  for want in 640x480 1920x1080 640x480; do
+    press F11
+    sleep 0.5
+    [ "$(size)" = "$want" ] || fail "after F11 the window is $(size), not $want"
+  done
+  grep -qx 'fullscreen=0' "$dir/desktop.ini" || fail "leaving full screen not remembered"
+  quit
+else
+  echo "no window manager (openbox): full screen not tried"
+fi
 echo "desktop window: ok"
