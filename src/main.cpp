@@ -6,10 +6,12 @@
 #include "ui/game.h"
 #include "cli/playtool.h"
 #include "platform/input.h"
+#include "platform/paths.h"
 #include "ui/leveleditor.h"
 #include "io/levels_list.h"
 #include "ui/menu.h"
 #include "io/pack.h"
+#include "io/padlayout.h"
 #include "gfx/particle.h"
 #include "io/player.h"
 #include "cli/record.h"
@@ -25,6 +27,7 @@
 #include "platform/ticks.h"
 #include "gfx/fps.h"
 #include "io/userfiles.h"
+#include "io/windowprefs.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -48,6 +51,32 @@ void drawNotice(SDL_Surface* screen) {
   txtWrite(screen, 0, text, 4, 214);
 }
 
+void rememberWindow(int scale, bool fullscreen) { windowPrefsSave(scale, fullscreen); }
+
+// On a desktop the window opens at the scale the player left it at, or at
+// the largest that fits; headless and dummy-driver runs stay 1x and neither
+// read nor write desktop.ini, tool runs only read it. Returns whether the
+// screen opens in full screen.
+bool chooseWindow(const cliOptions_t& opt) {
+  char driver[32] = "";
+  SDL_VideoDriverName(driver, sizeof driver);
+  const bool desktop = !opt.headless && std::string(driver) != "dummy";
+  bool fullscreen = opt.fullscreen;
+  int scale = opt.scale;
+  if (desktop && scale == 0) {
+    const windowPrefs_t prefs = windowPrefsLoad();
+    const SDL_VideoInfo* vi = SDL_GetVideoInfo();
+    const int fit = vi && vi->current_w > 0 ? displayFitScale(vi->current_w, vi->current_h) : 1;
+    // A remembered scale too big for this desktop shrinks to what fits.
+    scale = prefs.scale > 0 && prefs.scale <= fit ? prefs.scale : fit;
+    fullscreen = fullscreen || prefs.fullscreen;
+  }
+  if (scale > 0) scale = cliSetWindowScale(scale);
+  displayInit(getUserDataDir() + "/screenshots", scale > 0 ? scale : 1, fullscreen,
+              desktop && !cliToolRun(opt) ? rememberWindow : nullptr);
+  return fullscreen;
+}
+
 int usageError(const std::string& why) {
   std::fprintf(stderr, "tavrick: %s\n%s", why.c_str(), cliUsage().c_str());
   return EXIT_USAGE;
@@ -69,6 +98,21 @@ int main(int argc, char** argv) {
   }
   if (!opt.dir.empty() && chdir(opt.dir.c_str()) != 0)
     return usageError("cannot run in " + opt.dir + ": " + std::strerror(errno));
+  // Data found in the working directory: the player's files go there too.
+  // Found anywhere else: an installed game, which runs in its data directory
+  // and keeps the player's files in the XDG directories.
+  dataLocation_t data;
+  if (!locateGameData(data, err)) {
+    std::printf("tavrick: %s\n", err.c_str());
+    return -1;
+  }
+  if (!data.inWorkingDir) {
+    cliResolvePaths(opt);
+    if (chdir(data.dir.c_str()) != 0) {
+      std::printf("tavrick: cannot use the game data in %s: %s\n", data.dir.c_str(), std::strerror(errno));
+      return -1;
+    }
+  }
 
   std::vector<replayEvent_t> script;
   if (!opt.replayFile.empty() && !replayLoad(opt.replayFile, script, err)) {
@@ -88,10 +132,16 @@ int main(int argc, char** argv) {
 
   std::printf("Tavrick %s\n", TAVRICK_VERSION);
 
-  initUserPaths();
-  std::printf("Directories:\n    Settings: %s\n    Highscores: %s\n    Editorlevels: %s\n"
-              "    Datafiles: %s\n\n",
-              getConfigDir().c_str(), getHighscoreDir().c_str(), getUserLevelDir().c_str(), ".");
+  if (data.inWorkingDir) {
+    initUserPaths();
+  } else if (!initUserPathsXdg(err)) {
+    std::printf("tavrick: %s\n", err.c_str());
+    return -1;
+  }
+  std::printf("Directories:\n    Settings: %s\n    Highscores: %s\n    Editorlevels: %s\n",
+              getConfigDir().c_str(), getHighscoreDir().c_str(), getUserLevelDir().c_str());
+  if (!getUserPackDir().empty()) std::printf("    Packs: %s\n", getUserPackDir().c_str());
+  std::printf("    Datafiles: %s\n\n", data.dir.c_str());
 
   std::printf("Loading settings...\n");
   initSettings();
@@ -102,35 +152,15 @@ int main(int argc, char** argv) {
     return -1;
   }
   SDL_WM_SetCaption("Tavrick", "Tavrick");
-  bool fullscreen = opt.fullscreen;
-  {
-    // On a desktop the window opens at the largest scale that fits, or at
-    // the one the player left it at; headless and dummy runs stay 1x and
-    // remember nothing.
-    char driver[32] = "";
-    SDL_VideoDriverName(driver, sizeof driver);
-    const bool desktop = !opt.headless && std::string(driver) != "dummy";
-    const std::string iniPath = getConfigDir() + "/desktop.ini";
-    displayPrefs_t prefs = desktop ? displayReadPrefs(iniPath) : displayPrefs_t{};
-    int scale = opt.scale;
-    if (desktop && scale == 0) {
-      const SDL_VideoInfo* vi = SDL_GetVideoInfo();
-      int fit = vi && vi->current_w > 0 ? displayFitScale(vi->current_w, vi->current_h) : 1;
-      // A remembered scale too big for this desktop shrinks to what fits.
-      scale = prefs.scale > 0 && prefs.scale <= fit ? prefs.scale : fit;
-      fullscreen = fullscreen || prefs.fullscreen;
-    }
-    if (scale > 0) scale = cliSetWindowScale(scale);
-    displayInit(iniPath, getConfigDir() + "/screenshots", desktop && !cliToolRun(opt), scale,
-                fullscreen);
-  }
+  const bool fullscreen = chooseWindow(opt);
   SDL_Surface* screen = SDL_SetVideoMode(320, 240, 16, fullscreen ? SDL_FULLSCREEN : 0);
   if (!screen) {
     std::printf("SDL_SetVideoMode failed: %s\n", SDL_GetError());
     return -1;
   }
   // A replay is the only input of its run: a pad on this machine stays shut.
-  if (opt.replayFile.empty() && SDL_NumJoysticks() > 0) joy0 = SDL_JoystickOpen(0);
+  const bool replaying = !opt.replayFile.empty();
+  const int padCount = replaying ? 0 : inputOpenPads();
   SDL_ShowCursor(0);
 
   txtInit();
@@ -144,6 +174,8 @@ int main(int argc, char** argv) {
   }
   initControls();
   inputSetVolumeKeyHook(applySettings);
+  padLayoutLoad();
+  if (padCount > 0) padLayoutSave();
   statsInit();
   packInit();
   makeUserLevelList();
@@ -188,6 +220,9 @@ int main(int argc, char** argv) {
     frameStart();
     replayPushFrame(frame);
     recordSetFrame(frame);
+    // Losing the window's focus pauses a level being played, as Help1 does;
+    // a replay plays on whatever the window does.
+    inputSetPauseOnFocusLoss(!replaying && state == STATEPLAY && gameState() == GAMESTATEPLAY);
     if (runControls()) {
       state = STATEQUIT;
     } else {

@@ -42,6 +42,10 @@ void cliSetSdlEnvironment(const cliOptions_t& opt);
 // The window's scale for sdl12-compat, read when the screen opens; returns
 // the scale in force (the player's own SDL12COMPAT_WINDOW_SCALING wins).
 int cliSetWindowScale(int scale);
+// Makes the file paths of the options absolute against the working
+// directory, so that they keep naming the same files when the game changes
+// to its data directory (an installed game run from anywhere).
+void cliResolvePaths(cliOptions_t& opt);
 // True when an option asks for a scripted or tool run (these print a final
 // line saying at which frame the run ended).
 bool cliToolRun(const cliOptions_t& opt);

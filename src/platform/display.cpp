@@ -1,13 +1,11 @@
 #include "platform/display.h"
 
-#include "platform/desktopini.h"
 #include "platform/screenshot.h"
 #include "platform/ticks.h"
 
 #include <SDL.h>
 #include <sys/stat.h>
 
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -16,19 +14,16 @@ namespace {
 constexpr int SCREEN_W = 320, SCREEN_H = 240;
 constexpr int NOTICE_MS = 2000;
 
-std::string iniFile;
 std::string shotFolder = "screenshots";
-bool rememberPrefs = false;
+displayRememberHook rememberHook = nullptr;
 bool shotPending = false;
-displayPrefs_t current;
+int scaleNow = 1;
+bool fullNow = false;
 std::string notice;
 int noticeLeft = 0;
 
 void remember() {
-  if (!rememberPrefs) return;
-  if (!desktopIniUpdate(iniFile, {{"scale", std::to_string(current.scale)},
-                                  {"fullscreen", current.fullscreen ? "1" : "0"}}))
-    std::printf("Could not write %s.\n", iniFile.c_str());
+  if (rememberHook) rememberHook(scaleNow, fullNow);
 }
 
 std::string absolute(const std::string& path) {
@@ -47,30 +42,19 @@ int displayFitScale(int desktopW, int desktopH) {
   return best;
 }
 
-displayPrefs_t displayReadPrefs(const std::string& iniPath) {
-  displayPrefs_t p;
-  desktopIni_t ini;
-  if (!desktopIniLoad(iniPath, ini)) return p;
-  int scale = std::atoi(desktopIniGet(ini, "scale", "0").c_str());
-  p.scale = scale > 0 && scale <= 16 ? scale : 0;
-  p.fullscreen = std::atoi(desktopIniGet(ini, "fullscreen", "0").c_str()) != 0;
-  return p;
-}
-
-void displayInit(const std::string& iniPath, const std::string& shotDir, bool rememberIt, int scale,
-                 bool fullscreen) {
-  iniFile = iniPath;
+void displayInit(const std::string& shotDir, int scale, bool fullscreen,
+                 displayRememberHook rememberIt) {
   shotFolder = shotDir;
-  rememberPrefs = rememberIt;
-  current.scale = scale;
-  current.fullscreen = fullscreen;
+  rememberHook = rememberIt;
+  scaleNow = scale;
+  fullNow = fullscreen;
   notice.clear();
   noticeLeft = 0;
   shotPending = false;
   remember();
 }
 
-bool displayFullscreen() { return current.fullscreen; }
+bool displayFullscreen() { return fullNow; }
 
 void displayToggleFullscreen() {
   SDL_Surface* s = SDL_GetVideoSurface();
@@ -80,13 +64,13 @@ void displayToggleFullscreen() {
   // sdl12-compat sizes the window from its scale again and keeps the one
   // screen surface that every module draws on.
   const int w = s->w, h = s->h, bpp = s->format->BitsPerPixel;
-  const Uint32 want = current.fullscreen ? 0 : SDL_FULLSCREEN;
+  const Uint32 want = fullNow ? 0 : SDL_FULLSCREEN;
   if (!SDL_SetVideoMode(w, h, bpp, want)) {
     std::printf("Could not switch full screen %s: %s\n", want ? "on" : "off", SDL_GetError());
-    SDL_SetVideoMode(w, h, bpp, current.fullscreen ? SDL_FULLSCREEN : 0);
+    SDL_SetVideoMode(w, h, bpp, fullNow ? SDL_FULLSCREEN : 0);
     return;
   }
-  current.fullscreen = !current.fullscreen;
+  fullNow = !fullNow;
   remember();
 }
 

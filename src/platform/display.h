@@ -4,25 +4,22 @@
 struct SDL_Surface;
 
 // The game's window on a desktop: which size it opens at, full screen on and
-// off, and F12 screenshots with the notice that says where they went. What
-// the player chose is remembered in desktop.ini (scale= and fullscreen=).
+// off, and F12 screenshots with the notice that says where they went.
 
 // The largest whole multiple of 320x240 that fits a desktop of w x h with a
 // tenth of it to spare for the window's frame and the desktop's panels;
 // at least 1.
 int displayFitScale(int desktopW, int desktopH);
 
-struct displayPrefs_t {
-  int scale = 0;        // 0: not remembered
-  bool fullscreen = false;
-};
-displayPrefs_t displayReadPrefs(const std::string& iniPath);
+// Told the scale and full-screen state whenever the player changes them
+// (main remembers them in desktop.ini).
+using displayRememberHook = void (*)(int scale, bool fullscreen);
 
-// Set up by main. remember: write changes to iniPath (off for headless and
-// tool runs, which must not change the player's window); shotDir: where F12
-// saves.
-void displayInit(const std::string& iniPath, const std::string& shotDir, bool remember,
-                 int scale, bool fullscreen);
+// Set up by main: the window's scale and full-screen state as opened, where
+// F12 saves, and who remembers changes (null for headless and tool runs,
+// which must not change the player's window); the hook is called once here.
+void displayInit(const std::string& shotDir, int scale, bool fullscreen,
+                 displayRememberHook remember);
 // F11 and Alt+Enter. Coming back from full screen the window gets the size it
 // had before.
 void displayToggleFullscreen();

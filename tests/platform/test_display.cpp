@@ -1,10 +1,9 @@
-// desktop.ini (shared by several writers), the window's scale, and F12
-// screenshots, driven with key events pushed into SDL's queue.
+// The window's scale, and F12 screenshots driven with key events pushed
+// into SDL's queue.
 #include <gtest/gtest.h>
 
 #include "support/data_testutil.h"
 #include "support/gfx_fixture.h"
-#include "platform/desktopini.h"
 #include "platform/display.h"
 #include "platform/input.h"
 #include "platform/ticks.h"
@@ -12,38 +11,6 @@
 #include <sys/stat.h>
 
 using namespace testutil;
-
-TEST(DesktopIni, AWriterChangesItsOwnKeysAndKeepsEveryOtherLine) {
-  ScratchDir tmp;
-  writeFile("desktop.ini",
-            "# written by hand\n"
-            "pad.A=3\n"
-            "scale=2\n"
-            "pad.B=1\n"
-            "scale=9\n"
-            "odd line without a key\n"
-            "pad.START=7\r\n");
-  ASSERT_TRUE(desktopIniUpdate("desktop.ini", {{"scale", "4"}, {"fullscreen", "1"}}));
-  EXPECT_EQ(readFile("desktop.ini"),
-            "# written by hand\n"
-            "pad.A=3\n"
-            "scale=4\n"
-            "pad.B=1\n"
-            "odd line without a key\n"
-            "pad.START=7\n"
-            "fullscreen=1\n");
-  desktopIni_t ini;
-  ASSERT_TRUE(desktopIniLoad("desktop.ini", ini));
-  EXPECT_EQ(desktopIniGet(ini, "pad.START"), "7");
-  EXPECT_EQ(desktopIniGet(ini, "pad.X", "none"), "none");
-
-  // A missing file is made; one that cannot be read is never overwritten.
-  ASSERT_TRUE(desktopIniUpdate("new.ini", {{"scale", "1"}}));
-  EXPECT_EQ(readFile("new.ini"), "scale=1\n");
-  mkdirs("adir.ini");
-  EXPECT_FALSE(desktopIniUpdate("adir.ini", {{"scale", "1"}}));
-  EXPECT_EQ(listDir("."), (std::vector<std::string>{"adir.ini", "desktop.ini", "new.ini"}));
-}
 
 TEST(Display, WindowScaleIsTheLargestThatFitsWithRoomToSpare) {
   struct Case {
@@ -55,23 +22,6 @@ TEST(Display, WindowScaleIsTheLargestThatFitsWithRoomToSpare) {
   for (const Case& c : cases) EXPECT_EQ(displayFitScale(c.w, c.h), c.scale) << c.w << "x" << c.h;
 }
 
-TEST(Display, PrefsAreRememberedOnlyWhenAskedAndFullScreenIsRead) {
-  ScratchDir tmp;
-  writeFile("desktop.ini", "pad.Y=2\nscale=3\nfullscreen=1\n");
-  displayPrefs_t p = displayReadPrefs("desktop.ini");
-  EXPECT_EQ(p.scale, 3);
-  EXPECT_TRUE(p.fullscreen);
-  writeFile("bad.ini", "scale=-2\nscale=banana\nfullscreen=0\n");
-  p = displayReadPrefs("bad.ini");
-  EXPECT_EQ(p.scale, 0) << "a bad scale is not remembered";
-  EXPECT_FALSE(p.fullscreen);
-
-  displayInit("desktop.ini", "shots", false, 2, false);
-  EXPECT_EQ(readFile("desktop.ini"), "pad.Y=2\nscale=3\nfullscreen=1\n") << "a tool run writes nothing";
-  displayInit("desktop.ini", "shots", true, 2, false);
-  EXPECT_EQ(readFile("desktop.ini"), "pad.Y=2\nscale=2\nfullscreen=0\n");
-}
-
 TEST(Display, F12SavesTheFinishedFrameAndSaysWhere) {
   ScratchDir tmp;
   SDL_Surface* scr = gfxtest::screen();
@@ -79,7 +29,7 @@ TEST(Display, F12SavesTheFinishedFrameAndSaysWhere) {
   SDL_InitSubSystem(SDL_INIT_JOYSTICK);
   ticksSetMode(CLOCK_FAST);
   initControls();
-  displayInit("desktop.ini", "shots", false, 1, false);
+  displayInit("shots", 1, false, nullptr);
 
   auto f12 = [](bool down) {
     SDL_Event e{};
@@ -126,4 +76,24 @@ TEST(Display, F12SavesTheFinishedFrameAndSaysWhere) {
   }
   EXPECT_EQ(frames, 2000 / FRAME_MS);
   ticksSetMode(CLOCK_REAL);
+}
+
+namespace {
+int rememberedScale = -1;
+bool rememberedFull = false;
+void rememberForTest(int scale, bool full) {
+  rememberedScale = scale;
+  rememberedFull = full;
+}
+}  // namespace
+
+TEST(Display, TheWindowIsRememberedOnlyWhenSomeoneListens) {
+  displayInit("shots", 3, true, rememberForTest);
+  EXPECT_EQ(rememberedScale, 3) << "the window as it opens is remembered at once";
+  EXPECT_TRUE(rememberedFull);
+  EXPECT_TRUE(displayFullscreen());
+  rememberedScale = -1;
+  displayInit("shots", 2, false, nullptr);
+  EXPECT_EQ(rememberedScale, -1);
+  EXPECT_FALSE(displayFullscreen());
 }
