@@ -61,8 +61,32 @@ void trimEnd(std::string& text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
 }
 
+// Leaves the text row: the keyboard goes back to being buttons.
+void stopTyping(editorProps_t& pp, std::string& text) {
+  trimEnd(text);
+  pp.typing = false;
+  inputSetTextMode(false);
+}
+
 bool typeText(editorProps_t& pp, std::string& text) {
   bool changed = false;
+  // A desktop keyboard types where the caret is; Backspace takes the letter
+  // before it and Enter ends.
+  for (char c : inputTakeText()) {
+    if (c == '\n') {
+      stopTyping(pp, text);
+      return changed;
+    }
+    if (c == '\b') {
+      if (pp.caret > 0 && pp.caret <= text.size()) text.erase(--pp.caret, 1);
+      changed = true;
+    } else if (propsAlphabet().find(c) != std::string::npos && text.size() < PROP_TEXT_MAX) {
+      if (pp.caret > text.size()) text.resize(pp.caret, ' ');
+      text.insert(pp.caret, 1, c);
+      if (pp.caret + 1 < PROP_TEXT_MAX) ++pp.caret;
+      changed = true;
+    }
+  }
   if (taken(CTRL_UP)) {
     turnLetter(text, pp.caret, +1);
     changed = true;
@@ -81,10 +105,7 @@ bool typeText(editorProps_t& pp, std::string& text) {
     text.erase(pp.caret, 1);
     changed = true;
   }
-  if (taken(CTRL_B) || taken(CTRL_A) || taken(CTRL_HELP1)) {
-    trimEnd(text);
-    pp.typing = false;
-  }
+  if (taken(CTRL_B) || taken(CTRL_A) || taken(CTRL_HELP1)) stopTyping(pp, text);
   return changed;
 }
 
@@ -111,8 +132,8 @@ void draw(const editorProps_t& pp, const levelInfo_t& li, SDL_Surface* screen) {
     SDL_Rect bar{static_cast<Sint16>(110 + 9 * static_cast<int>(pp.caret)),
                  static_cast<Sint16>(70 + 16 * pp.row + 11), 8, 2};
     SDL_FillRect(screen, &bar, SDL_MapRGB(screen->format, 255, 230, 40));
-    txtWriteCenter(screen, 0, "Up/Down letter, Left/Right move", 160, 170);
-    txtWriteCenter(screen, 0, "Y delete, B done", 160, 184);
+    txtWriteCenter(screen, 0, "Type, or Up/Down letter, Left/Right", 160, 170);
+    txtWriteCenter(screen, 0, "Y delete, Enter or B done", 160, 184);
   } else {
     txtWriteCenter(screen, 0, "Up/Down choose, Left/Right change", 160, 170);
     txtWriteCenter(screen, 0, "B type text, L or Esc back", 160, 184);
@@ -136,6 +157,12 @@ void propsOpen(editorProps_t& pp, const levelInfo_t& li) {
   // A song the level names but no pack has still stays choosable.
   if (li.musicFile && std::find(pp.songs.begin(), pp.songs.end(), *li.musicFile) == pp.songs.end())
     pp.songs.push_back(*li.musicFile);
+}
+
+void propsClose(editorProps_t& pp) {
+  if (pp.typing) inputSetTextMode(false);
+  pp.typing = false;
+  pp.open = false;
 }
 
 bool propsRun(editorProps_t& pp, levelInfo_t& li, SDL_Surface* screen) {
@@ -167,6 +194,8 @@ bool propsRun(editorProps_t& pp, levelInfo_t& li, SDL_Surface* screen) {
     const bool b = taken(CTRL_B);
     if (b && (pp.row == PROP_NAME || pp.row == PROP_AUTHOR)) {
       pp.typing = true;
+      inputSetTextMode(true);
+      inputTakeText();  // nothing typed before counts
       pp.caret = textOf(li, pp.row).size();
       if (pp.caret >= PROP_TEXT_MAX) pp.caret = PROP_TEXT_MAX - 1;
     } else if ((b && pp.row == PROP_DONE) || taken(CTRL_L) || taken(CTRL_HELP1)) {

@@ -1,7 +1,7 @@
 #pragma once
 // The editor's level-properties page: the level's name, author, time limit
 // and song, changed with the stick and the buttons alone (the handheld has
-// no keyboard), and saved with the level.
+// no keyboard) or typed on a desktop keyboard, and saved with the level.
 
 #include <SDL.h>
 
@@ -29,6 +29,8 @@ struct editorProps_t {
 
 // Opens the page on li; songs are looked up in the current and the default pack.
 void propsOpen(editorProps_t& pp, const levelInfo_t& li);
+// Closes the page, and leaves typing if it was on.
+void propsClose(editorProps_t& pp);
 // One frame of the page: reads the buttons, changes li, draws. Returns true
 // when something in li changed; pp.open turns false when the page is left.
 bool propsRun(editorProps_t& pp, levelInfo_t& li, SDL_Surface* screen);

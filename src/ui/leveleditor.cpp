@@ -238,7 +238,7 @@ void editorLoad(const std::string& fn) {
 void editorCleanUp() {
   for (int btn : {CTRL_UP, CTRL_DOWN, CTRL_LEFT, CTRL_RIGHT, CTRL_X, CTRL_B}) resetBtn(btn);
   check.cancel();
-  props.open = false;
+  propsClose(props);
   releaseLevel();
   ed.changed = 0;
 }
