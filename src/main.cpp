@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
               getConfigDir().c_str(), getHighscoreDir().c_str(), getUserLevelDir().c_str(), ".");
   // Saves cut off by a crash or a pulled plug leave their temporary files.
   for (const std::string& dir : {getConfigDir(), getHighscoreDir(), getUserLevelDir()})
-    if (int n = removeStaleTempFiles(dir)) std::printf("Removed %i unfinished save(s) in %s\n", n, dir.c_str());
+    if (int n = removeStaleTempFiles(dir))
+      std::printf("Removed %i unfinished save(s) in %s\n", n, dir.c_str());
 
   std::printf("Loading settings...\n");
   initSettings();
