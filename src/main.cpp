@@ -17,6 +17,7 @@
 #include "cli/record.h"
 #include "cli/replay.h"
 #include "platform/display.h"
+#include "platform/safefile.h"
 #include "platform/screenshot.h"
 #include "io/settings.h"
 #include "audio/sound.h"
@@ -142,6 +143,10 @@ int main(int argc, char** argv) {
               getConfigDir().c_str(), getHighscoreDir().c_str(), getUserLevelDir().c_str());
   if (!getUserPackDir().empty()) std::printf("    Packs: %s\n", getUserPackDir().c_str());
   std::printf("    Datafiles: %s\n\n", data.dir.c_str());
+  // Saves cut off by a crash or a pulled plug leave their temporary files.
+  for (const std::string& dir : {getConfigDir(), getHighscoreDir(), getUserLevelDir()})
+    if (int n = removeStaleTempFiles(dir))
+      std::printf("Removed %i unfinished save(s) in %s\n", n, dir.c_str());
 
   std::printf("Loading settings...\n");
   initSettings();
@@ -241,6 +246,7 @@ int main(int argc, char** argv) {
     }
     soundRun(screen, state, menuMusicHold());
     displayTakeScreenshot(screen);
+    txtDrawNotice(screen, getTicks());
     if (setting()->showFps) drawFPS(screen);
     drawNotice(screen);
     for (const cliShot_t& shot : opt.shots)

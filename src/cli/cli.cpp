@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -118,6 +119,9 @@ bool cliParse(int argc, const char* const* argv, cliOptions_t& opt, std::string&
         err = arg + " needs a whole number, not '" + v + "'";
         return false;
       }
+      // Beyond this the level's points (which grow with its number) would
+      // not fit the score.
+      opt.playCampaignLevel = std::min(opt.playCampaignLevel, CLI_MAX_CAMPAIGN_LEVEL);
     } else if (arg == "--edit") {
       if (!needValue(opt.editFile)) return false;
     } else if (arg == "--dump-level-images") {

@@ -9,6 +9,10 @@ struct cliShot_t {
   std::string file;   // PNG path
 };
 
+// The highest --campaign level: the points of a whole board cleared on it
+// still fit the score.
+constexpr int CLI_MAX_CAMPAIGN_LEVEL = 9999;
+
 struct cliOptions_t {
   bool headless = false;
   bool fast = false;
@@ -21,7 +25,9 @@ struct cliOptions_t {
   std::string replayFile;
   std::string recordFile;
   std::string playFile;
-  int playCampaignLevel = -1;  // --campaign: play the --play file as this level of a campaign
+  // --campaign: play the --play file as this level of a campaign (at most
+  // CLI_MAX_CAMPAIGN_LEVEL)
+  int playCampaignLevel = -1;
   int playLives = 0;           // --lives: lives left in that campaign; 0: not given (3)
   std::vector<cliShot_t> shots;
   std::string editFile;        // --edit: open this level in the editor; the run ends when it is left
