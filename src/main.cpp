@@ -17,8 +17,8 @@
 #include "cli/record.h"
 #include "cli/solvetool.h"
 #include "cli/replay.h"
-#include "platform/safefile.h"
 #include "platform/display.h"
+#include "platform/safefile.h"
 #include "platform/screenshot.h"
 #include "io/settings.h"
 #include "audio/sound.h"
@@ -148,7 +148,8 @@ int main(int argc, char** argv) {
   std::printf("    Datafiles: %s\n\n", data.dir.c_str());
   // Saves cut off by a crash or a pulled plug leave their temporary files.
   for (const std::string& dir : {getConfigDir(), getHighscoreDir(), getUserLevelDir()})
-    if (int n = removeStaleTempFiles(dir)) std::printf("Removed %i unfinished save(s) in %s\n", n, dir.c_str());
+    if (int n = removeStaleTempFiles(dir))
+      std::printf("Removed %i unfinished save(s) in %s\n", n, dir.c_str());
 
   std::printf("Loading settings...\n");
   initSettings();

@@ -25,7 +25,9 @@ struct cliOptions_t {
   std::string replayFile;
   std::string recordFile;
   std::string playFile;
-  int playCampaignLevel = -1;  // at most CLI_MAX_CAMPAIGN_LEVEL  // --campaign: play the --play file as this level of a campaign
+  // --campaign: play the --play file as this level of a campaign (at most
+  // CLI_MAX_CAMPAIGN_LEVEL)
+  int playCampaignLevel = -1;
   int playLives = 0;           // --lives: lives left in that campaign; 0: not given (3)
   std::vector<cliShot_t> shots;
   std::string editFile;        // --edit: open this level in the editor; the run ends when it is left

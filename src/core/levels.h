@@ -35,7 +35,7 @@ struct levelInfo_t {
   std::optional<std::string> stopImg;
   listItem* teleList;            // of telePort_t
   hsEntry_t* hsStats = nullptr;  // never set, never owned
-  int32_t seconds = 0;           // the time limit as the file gives it, within +-LEVEL_MAX_SECONDS
+  int32_t seconds = 0;           // the file's time limit, within +-LEVEL_MAX_SECONDS
 
   levelInfo_t();
   ~levelInfo_t();

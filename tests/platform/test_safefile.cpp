@@ -59,9 +59,11 @@ TEST(SafeFile, OnlyTheTemporariesOfDeadSavesAreRemoved) {
   ASSERT_GT(child, 0);
   waitpid(child, nullptr, 0);
   const std::string dead = std::to_string(child), alive = std::to_string(getpid());
-  for (const std::string& n : std::vector<std::string>{".tmp-" + dead + "-0", ".tmp-" + dead + "-17", ".tmp-" + alive + "-3",
-                               ".tmp-" + dead, ".tmp-" + dead + "-1-2", ".tmp-x-1", "tmp-" + dead + "-1",
-                               "level0.tvl", ".tmp-" + dead + "-2.tvl"})
+  const std::vector<std::string> names = {
+      ".tmp-" + dead + "-0", ".tmp-" + dead + "-17", ".tmp-" + alive + "-3", ".tmp-" + dead,
+      ".tmp-" + dead + "-1-2", ".tmp-x-1", "tmp-" + dead + "-1", "level0.tvl",
+      ".tmp-" + dead + "-2.tvl"};
+  for (const std::string& n : names)
     writeFile(n, "x");
   mkdirs(".tmp-" + dead + "-5");  // not a file: left alone
   EXPECT_EQ(removeStaleTempFiles("."), 2);
