@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "board.h"
-#include "cursor.h"
-#include "levels.h"
-#include "teleport.h"
-#include "ticks.h"
+#include "core/board.h"
+#include "core/cursor.h"
+#include "core/levels.h"
+#include "core/teleport.h"
+#include "platform/ticks.h"
 
 namespace {
 
@@ -74,8 +74,8 @@ void BM_SimFieldDoRules(benchmark::State& state) {
     }
     ticksAdvance(FRAME_MS);
     frameStart();
-    simField(&pf, &cur);
-    benchmark::DoNotOptimize(doRules(&pf));
+    simField(&pf, &cur, RULES_FRAME_MS);
+    benchmark::DoNotOptimize(doRules(&pf, RULES_FRAME_MS));
     moving += listSize(pf.movingList);
     ++frame;
   }

@@ -5,16 +5,16 @@
 
 #include <benchmark/benchmark.h>
 
-#include "../tests/gfx_fixture.h"
-#include "board.h"
-#include "cursor.h"
-#include "draw.h"
-#include "levels.h"
-#include "list.h"
-#include "particle.h"
-#include "settings.h"
-#include "teleport.h"
-#include "ticks.h"
+#include "support/gfx_fixture.h"
+#include "core/board.h"
+#include "core/cursor.h"
+#include "gfx/draw.h"
+#include "core/levels.h"
+#include "core/list.h"
+#include "gfx/particle.h"
+#include "io/settings.h"
+#include "core/teleport.h"
+#include "platform/ticks.h"
 
 #include <cstdio>
 #include <memory>

@@ -2,7 +2,7 @@
 // game should hold 50 frames per second at no more than 10% of one core.
 #include <benchmark/benchmark.h>
 
-#include "ticks.h"
+#include "platform/ticks.h"
 
 #include <SDL.h>
 

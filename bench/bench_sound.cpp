@@ -13,19 +13,19 @@
 
 #include <unistd.h>
 
-#include "../tests/sound_testutil.h"
-#include "menu.h"
-#include "settings.h"
-#include "sound.h"
-#include "states.h"
-#include "ticks.h"
+#include "support/sound_testutil.h"
+#include "ui/menu.h"
+#include "io/settings.h"
+#include "audio/sound.h"
+#include "platform/states.h"
+#include "platform/ticks.h"
 
 namespace {
 
 void frame(int state) {
   ticksAdvance(FRAME_MS);
   frameStart();
-  soundRun(nullptr, state);
+  soundRun(nullptr, state, MusicHold::None);
 }
 
 void BM_CrossFadeRoundTrip(benchmark::State& st) {

@@ -1,28 +1,30 @@
 // Tavrick's entry point: the command line, start-up in its fixed order and
 // the paced main loop. Everything else lives in the modules.
-#include "cli.h"
-#include "credits.h"
-#include "dumplevelimages.h"
-#include "game.h"
-#include "game_play.h"
-#include "input.h"
-#include "leveleditor.h"
-#include "levels_list.h"
-#include "menu.h"
-#include "pack.h"
-#include "particle.h"
-#include "player.h"
-#include "record.h"
-#include "replay.h"
-#include "screenshot.h"
-#include "settings.h"
-#include "sound.h"
-#include "stars.h"
-#include "states.h"
-#include "stats.h"
-#include "text.h"
-#include "ticks.h"
-#include "userfiles.h"
+#include "cli/cli.h"
+#include "ui/credits.h"
+#include "cli/dumplevelimages.h"
+#include "ui/game.h"
+#include "cli/playtool.h"
+#include "platform/input.h"
+#include "platform/paths.h"
+#include "ui/leveleditor.h"
+#include "io/levels_list.h"
+#include "ui/menu.h"
+#include "io/pack.h"
+#include "gfx/particle.h"
+#include "io/player.h"
+#include "cli/record.h"
+#include "cli/replay.h"
+#include "platform/screenshot.h"
+#include "io/settings.h"
+#include "audio/sound.h"
+#include "gfx/stars.h"
+#include "platform/states.h"
+#include "io/stats.h"
+#include "gfx/text.h"
+#include "platform/ticks.h"
+#include "gfx/fps.h"
+#include "io/userfiles.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -58,6 +60,21 @@ int main(int argc, char** argv) {
   }
   if (!opt.dir.empty() && chdir(opt.dir.c_str()) != 0)
     return usageError("cannot run in " + opt.dir + ": " + std::strerror(errno));
+  // Data found in the working directory: the player's files go there too.
+  // Found anywhere else: an installed game, which runs in its data directory
+  // and keeps the player's files in the XDG directories.
+  dataLocation_t data;
+  if (!locateGameData(data, err)) {
+    std::printf("tavrick: %s\n", err.c_str());
+    return -1;
+  }
+  if (!data.inWorkingDir) {
+    cliResolvePaths(opt);
+    if (chdir(data.dir.c_str()) != 0) {
+      std::printf("tavrick: cannot use the game data in %s: %s\n", data.dir.c_str(), std::strerror(errno));
+      return -1;
+    }
+  }
 
   std::vector<replayEvent_t> script;
   if (!opt.replayFile.empty() && !replayLoad(opt.replayFile, script, err)) {
@@ -77,10 +94,16 @@ int main(int argc, char** argv) {
 
   std::printf("Tavrick %s\n", TAVRICK_VERSION);
 
-  initUserPaths();
-  std::printf("Directories:\n    Settings: %s\n    Highscores: %s\n    Editorlevels: %s\n"
-              "    Datafiles: %s\n\n",
-              getConfigDir().c_str(), getHighscoreDir().c_str(), getUserLevelDir().c_str(), ".");
+  if (data.inWorkingDir) {
+    initUserPaths();
+  } else if (!initUserPathsXdg(err)) {
+    std::printf("tavrick: %s\n", err.c_str());
+    return -1;
+  }
+  std::printf("Directories:\n    Settings: %s\n    Highscores: %s\n    Editorlevels: %s\n",
+              getConfigDir().c_str(), getHighscoreDir().c_str(), getUserLevelDir().c_str());
+  if (!getUserPackDir().empty()) std::printf("    Packs: %s\n", getUserPackDir().c_str());
+  std::printf("    Datafiles: %s\n\n", data.dir.c_str());
 
   std::printf("Loading settings...\n");
   initSettings();
@@ -110,6 +133,7 @@ int main(int argc, char** argv) {
     return -1;
   }
   initControls();
+  inputSetVolumeKeyHook(applySettings);
   statsInit();
   packInit();
   makeUserLevelList();
@@ -170,7 +194,7 @@ int main(int argc, char** argv) {
         default: break;
       }
     }
-    soundRun(screen, state);
+    soundRun(screen, state, menuMusicHold());
     if (setting()->showFps) drawFPS(screen);
     for (const cliShot_t& shot : opt.shots)
       if (shot.frame == frame && !screenshotSave(screen, shot.file)) shotFailed = true;

@@ -42,6 +42,7 @@ PackArt makePackTheme(const Ctx& c, PackStyle st);
 void makePackSounds(const Ctx& c, PackStyle st);
 void makeSounds(const Ctx& c);
 void makeMusic(const Ctx& c);
+void makeAppIcons(const Ctx& c);
 
 // Shared looks.
 struct FontStyle;

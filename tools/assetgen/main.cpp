@@ -1,6 +1,6 @@
 // assetgen: writes every picture, font, sound and tune of the game.
 //
-//   assetgen [--src SOURCE_DIR] [--only fonts|theme|menu|levels|sounds|music|packs] OUT_DIR
+//   assetgen [--src SOURCE_DIR] [--only fonts|theme|menu|levels|sounds|music|icons|packs] OUT_DIR
 //
 // The output is a pure function of the source tree and the DejaVu fonts,
 // so the committed files can be checked against a fresh run.
@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
         ag::makeLevelPreviews(c, pa.dir, pa.tiles, pa.walls);
         ag::makePackSounds(c, st);
       }
+    if (want("icons")) ag::makeAppIcons(c);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "assetgen: %s\n", e.what());
     return 1;

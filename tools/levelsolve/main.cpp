@@ -17,7 +17,7 @@
 
 #include "solution.h"
 #include "solver.h"
-#include "ticks.h"
+#include "core/board.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ int usage() {
   return 2;
 }
 
-double seconds(int frames) { return frames * double(FRAME_MS) / 1000.0; }
+double seconds(int frames) { return frames * double(RULES_FRAME_MS) / 1000.0; }
 
 int check(const std::string& level, const std::string& file, int slack) {
   Sim sim;
@@ -41,7 +41,7 @@ int check(const std::string& level, const std::string& file, int slack) {
   CheckReport r = checkMoves(sim, moves, slack);
   std::printf("%s: %s; %d pushes, frame %d (%.2f s of %d s), rules result %d\n", level.c_str(),
               r.won ? "won" : ("NOT WON: " + r.message).c_str(), r.pushes, r.frames, seconds(r.frames),
-              sim.frameLimit() * FRAME_MS / 1000, r.result);
+              sim.frameLimit() * RULES_FRAME_MS / 1000, r.result);
   std::printf("%s", r.board.c_str());
   return r.won ? 0 : 1;
 }

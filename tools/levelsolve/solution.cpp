@@ -4,9 +4,8 @@
 #include <sstream>
 #include <unordered_map>
 
-#include "board.h"
-#include "levels.h"
-#include "ticks.h"
+#include "core/board.h"
+#include "core/levels.h"
 
 namespace {
 
@@ -137,10 +136,6 @@ Sim::Sim(Sim&&) noexcept = default;
 Sim& Sim::operator=(Sim&&) noexcept = default;
 
 bool Sim::load(const std::string& levelFile, std::string& err) {
-  // Every frame lasts exactly 20 ms, as on the game's fixed clock, the first
-  // one included.
-  ticksSetMode(CLOCK_FAST);
-  frameStart();
   info_.reset(mkLevelInfo(levelFile), LevelInfoDeleter());
   pf_ = std::make_unique<playField>();
   if (!info_ || !loadField(pf_.get(), levelFile)) {
@@ -178,16 +173,14 @@ Sim Sim::clone() const {
 }
 
 int Sim::step() {
-  ticksAdvance(FRAME_MS);
-  frameStart();
   ++frame_;
-  simField(pf_.get(), nullptr);
-  result_ = doRules(pf_.get());
+  simField(pf_.get(), nullptr, RULES_FRAME_MS);
+  result_ = doRules(pf_.get(), RULES_FRAME_MS);
   calm_ = calm(*this) ? calm_ + 1 : 0;
   return result_;
 }
 
-int Sim::frameLimit() const { return info_->time > 0 ? info_->time * (1000 / FRAME_MS) : 0; }
+int Sim::frameLimit() const { return info_->seconds > 0 ? info_->seconds * (1000 / RULES_FRAME_MS) : 0; }
 
 bool pushNow(playField* pf, int x, int y, int dir) {
   // What the player can grab in that cell, and only while it rests there.

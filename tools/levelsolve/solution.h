@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "cursor.h"
+#include "core/cursor.h"
 
 struct playField;
 struct levelInfo_t;

@@ -4,7 +4,7 @@
 #include <deque>
 #include <unordered_set>
 
-#include "board.h"
+#include "core/board.h"
 
 namespace {
 

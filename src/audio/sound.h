@@ -1,0 +1,96 @@
+#pragma once
+// Sound effects and music: sixteen panned effect slots on sixteen mixing
+// channels, and one music stream that cross-fades with the main state or
+// plays the player's own songs. Every call comes from the main loop's thread.
+#include <optional>
+#include <string>
+
+struct SDL_Surface;
+
+// Effect slots, named by their file stem. Slot 4 is never loaded.
+enum {
+  SND_MENUMOVE = 0,
+  SND_MENUCLICK = 1,
+  SND_CLICK = 2,
+  SND_BRICKMOVE = 3,
+  SND_BRICKBREAK = 5,
+  SND_BRICKGRAB = 6,
+  SND_SCORETICK = 7,
+  SND_ROCKETBOOM = 8,
+  SND_ROCKETLAUNCH = 9,
+  SND_COUNTDOWN = 10,
+  SND_START = 11,
+  SND_TIMEOUT = 12,
+  SND_VICTORY = 13,
+  SND_ONEWAYMOVE = 14,
+  SND_TELEPORTED = 15,
+  SND_NUMSLOTS = 16,
+};
+
+// Opens the mixer (44100 Hz, 16-bit stereo, 4096-frame buffer, 16 channels)
+// and loads the menu effects. 1 on success; 0 when the device cannot be
+// opened. SDL's audio subsystem must be up.
+int initSound();
+// Loads one effect file into a slot; keeps the slot untouched when it already
+// holds exactly this file name (a missing file is not tried again either).
+// 1 loaded or already there, 0 failure.
+int loadSample(const std::string& fileName, int index);
+// Slots 0 and 1 from data/snd/.
+void loadMenuSamples();
+// Level set-up: slots 2-15 from the level's sound directory (through the
+// pack asset lookup) and the level's song, unless it is the one already held.
+void loadSamples(const std::string& sndDir, const std::optional<std::string>& musicFile);
+
+// Plays a slot once, panned by the screen x position (0-320). Dropped when
+// all sixteen channels are busy.
+void sndPlay(int sample, int posX);
+// Like sndPlay, but at most once per 50 ms of the game's clock for each slot.
+void sndPlayOnce(int sample, int posX);
+// How many times sndPlay has been asked to play a slot since the program
+// began (whether or not a sample was loaded). Tests read it to see that an
+// event made its sound exactly once.
+int sndPlayedCount(int sample);
+
+// Starts the music from scratch according to the settings: the menu tune,
+// the first song of the player's music directory, or silence.
+void soundSetMusic();
+// Starts the player's song number num of the current file list. When songName
+// is given, the song's file name is copied into it and shown for 1.5 s.
+void soundPlayUserSongNum(int num, std::string* songName);
+// Once per frame after the state handler drew the frame, with the main state
+// it returned: cross-fades, song changes and the on-screen music line.
+// hold says what the menus show, as far as the music cares.
+enum class MusicHold {
+  None,         // the state's own tune
+  LevelDone,    // the level-done screen: whatever plays goes on
+  BeforeLevel,  // the screen before a level: the level's song goes on
+};
+void soundRun(SDL_Surface* screen, int state, MusicHold hold);
+// Music volume (0-128 from the settings' musicVol): 0 pauses the music,
+// anything else resumes it. v is the volume being applied.
+void soundSetMusVol(int v);
+// Pushes the volumes of the settings to the mixer.
+void applySettings();
+// Effect volume (0-128) of every mixing channel.
+void soundSetSndVol(int v);
+
+// The music machinery's state, read by tests and for diagnostics.
+struct soundMusicState_t {
+  int lastState = 1;        // main state whose music is current
+  int cmState = 0;          // 1 menu music faded in last, 2 game music, 0 none yet
+  int fadeOut = 0;          // ms left of a fade-out in progress
+  int userSong = 0;         // index of the current user song
+  int numUserSongs = 0;     // songs in the user's music list
+  int showSNCD = 0;         // ms left to show the song name or the hint
+  double mPos[2] = {0, 0};  // remembered positions (s): [0] menu, [1] game music
+  std::string lastLoadedSongFn;
+  int songLoads = 0;        // music files opened since start (successful or not)
+  int fadeIns = 0;          // music starts (fade-ins) since start
+  int lastFadeInMus = -1;   // which music the last fade-in started
+  double lastFadeInPos = 0; // and from which position it was asked to start
+};
+const soundMusicState_t& soundMusicState();
+
+// Frees every sample and song, closes the mixer and returns the module to
+// its start-up state.
+void soundCleanUp();

@@ -1,0 +1,202 @@
+#include "cli/cli.h"
+
+#include "platform/paths.h"
+
+#include <climits>
+#include <cstdlib>
+
+namespace {
+// Whole-text positive decimal that fits an int; anything else is a bad value.
+bool parsePositive(const std::string& s, int& out) {
+  if (s.empty() || s.size() > 10) return false;
+  long long v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v < 1 || v > INT_MAX) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+// Whole-text decimal from 0 up that fits an int.
+bool parseCount(const std::string& s, int& out) {
+  if (s == "0") {
+    out = 0;
+    return true;
+  }
+  return parsePositive(s, out);
+}
+
+constexpr int MAXSCALE = 16;
+}  // namespace
+
+std::string cliUsage() {
+  return "Usage: tavrick [options]\n"
+         "  --headless             no window and no sound device\n"
+         "  --fast                 fixed 20 ms frames without waiting\n"
+         "  --replay FILE          play the button script FILE (fixed clock)\n"
+         "  --record FILE          write the buttons pressed to FILE (fixed clock)\n"
+         "  --frames N             stop after N frames\n"
+         "  --shot FRAME:FILE.png  save the screen after frame FRAME (repeatable)\n"
+         "  -C DIR                 run in DIR (data, packs, settings, scores)\n"
+         "  --scale N              window N times the 320x240 screen, sharp pixels\n"
+         "  --fullscreen           start in full screen\n"
+         "  --play FILE.tvl        test-play one level\n"
+         "  --campaign LEVEL       with --play: play it as that level of a campaign\n"
+         "  --lives N              with --campaign: lives left (default 3)\n"
+         "  --edit FILE.tvl        open FILE in the level editor (saves go to FILE)\n"
+         "  --dump-level-images PACK  draw every level of packs/PACK into LEVEL.tvl.tga\n"
+         "  --dump-start-images    with --dump-level-images: a level's start picture\n"
+         "                         instead of its board\n"
+         "  --thumbnail FILE.tvl   draw one level into FILE.tvl.tga\n"
+         "  --help                 show this help\n"
+         "  --version              show the version\n";
+}
+
+bool cliParse(int argc, const char* const* argv, cliOptions_t& opt, std::string& err) {
+  opt = cliOptions_t{};
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    std::string value;
+    bool inlineValue = false;
+    // Long options also take their value as --name=value.
+    if (arg.rfind("--", 0) == 0) {
+      size_t eq = arg.find('=');
+      if (eq != std::string::npos) {
+        value = arg.substr(eq + 1);
+        arg.erase(eq);
+        inlineValue = true;
+      }
+    }
+    auto needValue = [&](std::string& into) {
+      if (inlineValue) {
+        into = value;
+      } else if (i + 1 < argc) {
+        into = argv[++i];
+      } else {
+        err = "option " + arg + " needs a value";
+        return false;
+      }
+      if (into.empty()) {
+        err = "option " + arg + " needs a value";
+        return false;
+      }
+      return true;
+    };
+    auto noValue = [&](bool& flag) {
+      if (inlineValue) {
+        err = "option " + arg + " takes no value";
+        return false;
+      }
+      flag = true;
+      return true;
+    };
+
+    if (arg == "--headless") {
+      if (!noValue(opt.headless)) return false;
+    } else if (arg == "--fast") {
+      if (!noValue(opt.fast)) return false;
+    } else if (arg == "--fullscreen") {
+      if (!noValue(opt.fullscreen)) return false;
+    } else if (arg == "--help" || arg == "-h") {
+      if (!noValue(opt.help)) return false;
+    } else if (arg == "--version") {
+      if (!noValue(opt.version)) return false;
+    } else if (arg == "--replay") {
+      if (!needValue(opt.replayFile)) return false;
+    } else if (arg == "--record") {
+      if (!needValue(opt.recordFile)) return false;
+    } else if (arg == "--play") {
+      if (!needValue(opt.playFile)) return false;
+    } else if (arg == "--campaign" || arg == "--lives") {
+      std::string v;
+      if (!needValue(v)) return false;
+      bool ok = arg == "--campaign" ? parseCount(v, opt.playCampaignLevel)
+                                    : parsePositive(v, opt.playLives);
+      if (!ok) {
+        err = arg + " needs a whole number, not '" + v + "'";
+        return false;
+      }
+    } else if (arg == "--edit") {
+      if (!needValue(opt.editFile)) return false;
+    } else if (arg == "--dump-level-images") {
+      if (!needValue(opt.dumpPack)) return false;
+    } else if (arg == "--dump-start-images") {
+      if (!noValue(opt.dumpStartImages)) return false;
+    } else if (arg == "--thumbnail") {
+      if (!needValue(opt.thumbFile)) return false;
+    } else if (arg == "-C") {
+      if (!needValue(opt.dir)) return false;
+    } else if (arg == "--frames") {
+      std::string v;
+      if (!needValue(v)) return false;
+      if (!parsePositive(v, opt.frames)) {
+        err = "--frames needs a whole number of frames from 1 up, not '" + v + "'";
+        return false;
+      }
+    } else if (arg == "--scale") {
+      std::string v;
+      if (!needValue(v)) return false;
+      if (!parsePositive(v, opt.scale) || opt.scale > MAXSCALE) {
+        err = "--scale needs a whole number from 1 to " + std::to_string(MAXSCALE) + ", not '" +
+              v + "'";
+        return false;
+      }
+    } else if (arg == "--shot") {
+      std::string v;
+      if (!needValue(v)) return false;
+      size_t colon = v.find(':');
+      cliShot_t shot;
+      if (colon == std::string::npos || !parsePositive(v.substr(0, colon), shot.frame) ||
+          colon + 1 >= v.size()) {
+        err = "--shot needs FRAME:FILE.png with a frame from 1 up, not '" + v + "'";
+        return false;
+      }
+      shot.file = v.substr(colon + 1);
+      opt.shots.push_back(shot);
+    } else {
+      err = "unknown option '" + std::string(argv[i]) + "'";
+      return false;
+    }
+  }
+  if (opt.playFile.empty() && opt.playCampaignLevel >= 0) {
+    err = "--campaign needs --play";
+    return false;
+  }
+  if (opt.playCampaignLevel < 0 && opt.playLives > 0) {
+    err = "--lives needs --campaign";
+    return false;
+  }
+  if ((!opt.playFile.empty()) + (!opt.editFile.empty()) + (!opt.dumpPack.empty()) +
+          (!opt.thumbFile.empty()) > 1) {
+    err = "--play, --edit, --dump-level-images and --thumbnail cannot be combined";
+    return false;
+  }
+  if (opt.dumpStartImages && opt.dumpPack.empty()) {
+    err = "--dump-start-images needs --dump-level-images";
+    return false;
+  }
+  return true;
+}
+
+bool cliToolRun(const cliOptions_t& opt) {
+  return opt.headless || opt.fast || opt.frames > 0 || !opt.replayFile.empty() ||
+         !opt.recordFile.empty() || !opt.shots.empty() || !opt.playFile.empty() ||
+         !opt.editFile.empty();
+}
+
+void cliResolvePaths(cliOptions_t& opt) {
+  for (std::string* p : {&opt.replayFile, &opt.recordFile, &opt.playFile, &opt.editFile, &opt.thumbFile})
+    *p = absolutePath(*p);
+  for (cliShot_t& shot : opt.shots) shot.file = absolutePath(shot.file);
+}
+
+void cliSetSdlEnvironment(const cliOptions_t& opt) {
+  if (opt.headless) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  if (opt.scale > 0 || opt.fullscreen) setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
+  if (opt.scale > 0) setenv("SDL12COMPAT_WINDOW_SCALING", std::to_string(opt.scale).c_str(), 0);
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+#include <vector>
+
+// The command line. With no arguments the game runs exactly as on the
+// handheld; the options are for desktop play, tools and tests.
+struct cliShot_t {
+  int frame = 0;      // save after this frame is drawn (frames count from 1)
+  std::string file;   // PNG path
+};
+
+struct cliOptions_t {
+  bool headless = false;
+  bool fast = false;
+  bool fullscreen = false;
+  bool help = false;
+  bool version = false;
+  int frames = 0;      // 0: run until quit
+  int scale = 0;       // 0: sdl12-compat's default window
+  std::string dir;     // -C: run in this directory
+  std::string replayFile;
+  std::string recordFile;
+  std::string playFile;
+  int playCampaignLevel = -1;  // --campaign: play the --play file as this level of a campaign
+  int playLives = 0;           // --lives: lives left in that campaign; 0: not given (3)
+  std::vector<cliShot_t> shots;
+  std::string editFile;        // --edit: open this level in the editor; the run ends when it is left
+  std::string dumpPack;        // --dump-level-images: the pack directory below packs/
+  bool dumpStartImages = false;  // --dump-start-images: a level's start picture instead of its board
+  std::string thumbFile;       // --thumbnail: the level file to draw into "<file>.tga"
+};
+
+// Parses argv. On a bad command line returns false and sets err to a one-line
+// reason; the caller prints it with cliUsage() and exits with status 2.
+bool cliParse(int argc, const char* const* argv, cliOptions_t& opt, std::string& err);
+std::string cliUsage();
+// Puts what the options ask of SDL into the environment, where SDL and
+// sdl12-compat read it when they start: the dummy drivers for --headless,
+// nearest-pixel window scaling for --scale and --fullscreen. A player's own
+// SDL12COMPAT_ variables are left as they are.
+void cliSetSdlEnvironment(const cliOptions_t& opt);
+// Makes the file paths of the options absolute against the working
+// directory, so that they keep naming the same files when the game changes
+// to its data directory (an installed game run from anywhere).
+void cliResolvePaths(cliOptions_t& opt);
+// True when an option asks for a scripted or tool run (these print a final
+// line saying at which frame the run ended).
+bool cliToolRun(const cliOptions_t& opt);

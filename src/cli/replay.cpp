@@ -1,0 +1,131 @@
+#include "cli/replay.h"
+
+#include "platform/input.h"
+
+#include <SDL.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+struct nameEntry {
+  const char* name;
+  int ctrl;
+  int hardware;
+};
+// The logical buttons by name, with the hardware number that drives each.
+constexpr nameEntry names[] = {
+    {"UP", CTRL_UP, BTN_UP},          {"DOWN", CTRL_DOWN, BTN_DOWN},
+    {"LEFT", CTRL_LEFT, BTN_LEFT},    {"RIGHT", CTRL_RIGHT, BTN_RIGHT},
+    {"Y", CTRL_Y, BTN_Y},             {"X", CTRL_X, BTN_X},
+    {"A", CTRL_A, BTN_A},             {"B", CTRL_B, BTN_B},
+    {"L", CTRL_L, BTN_L},             {"R", CTRL_R, BTN_R},
+    {"HELP1", CTRL_HELP1, BTN_HELP1}, {"HELP2", CTRL_HELP2, BTN_HELP2},
+    {"AUX1", CTRL_AUX1, 19},          {"AUX2", CTRL_AUX2, 20},
+};
+
+std::vector<replayEvent_t> script;
+size_t next = 0;
+
+bool parseFrame(const std::string& s, int& out) {
+  if (s.empty() || s.size() > 9) return false;
+  int v = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v < 1) return false;
+  out = v;
+  return true;
+}
+}  // namespace
+
+std::string replayButtonName(int ctrl) {
+  for (const nameEntry& n : names)
+    if (n.ctrl == ctrl) return n.name;
+  return "";
+}
+
+int replayHardwareByName(const std::string& name) {
+  for (const nameEntry& n : names)
+    if (name == n.name) return n.hardware;
+  return -1;
+}
+
+bool replayParse(const std::string& text, std::vector<replayEvent_t>& out, std::string& err) {
+  out.clear();
+  std::istringstream in(text);
+  std::string line;
+  int lineNo = 0;
+  int lastFrame = 1;
+  while (std::getline(in, line)) {
+    ++lineNo;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::istringstream words(line);
+    std::vector<std::string> w;
+    for (std::string s; words >> s;) w.push_back(s);
+    if (w.empty() || w[0][0] == '#') continue;
+    auto fail = [&](const std::string& why) {
+      err = "line " + std::to_string(lineNo) + ": " + why;
+      out.clear();
+      return false;
+    };
+    replayEvent_t ev;
+    if (!parseFrame(w[0], ev.frame)) return fail("bad frame '" + w[0] + "' (a number from 1 up)");
+    if (ev.frame < lastFrame) return fail("frame " + w[0] + " comes before an earlier line's");
+    if (w.size() < 2) return fail("missing button");
+    if (w[1] == "QUIT") {
+      if (w.size() != 2) return fail("QUIT takes no state");
+      ev.button = REPLAY_QUIT;
+    } else {
+      ev.button = replayHardwareByName(w[1]);
+      if (ev.button < 0) return fail("unknown button '" + w[1] + "'");
+      if (w.size() != 3) return fail("expected FRAME BUTTON down|up");
+      if (w[2] == "down")
+        ev.down = 1;
+      else if (w[2] == "up")
+        ev.down = 0;
+      else
+        return fail("state must be down or up, not '" + w[2] + "'");
+    }
+    lastFrame = ev.frame;
+    out.push_back(ev);
+  }
+  return true;
+}
+
+bool replayLoad(const std::string& path, std::vector<replayEvent_t>& out, std::string& err) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    err = "cannot read replay " + path;
+    return false;
+  }
+  std::stringstream buf;
+  buf << f.rdbuf();
+  if (!replayParse(buf.str(), out, err)) {
+    err = path + ": " + err;
+    return false;
+  }
+  return true;
+}
+
+void replaySet(std::vector<replayEvent_t> events) {
+  script = std::move(events);
+  next = 0;
+}
+
+void replayPushFrame(int frame) {
+  while (next < script.size() && script[next].frame <= frame) {
+    const replayEvent_t& ev = script[next++];
+    SDL_Event e{};
+    if (ev.button == REPLAY_QUIT) {
+      e.type = SDL_QUIT;
+    } else {
+      e.type = ev.down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+      e.jbutton.which = 0;
+      e.jbutton.button = static_cast<Uint8>(ev.button);
+      e.jbutton.state = ev.down ? SDL_PRESSED : SDL_RELEASED;
+    }
+    SDL_PushEvent(&e);
+  }
+}

@@ -1,0 +1,136 @@
+#pragma once
+// The board of one level and everything that moves on it. Headless: no SDL
+// here, so the rules run in tests, tools and benchmarks at full speed.
+
+#include <functional>
+#include <string>
+
+#include "core/list.h"
+
+struct levelInfo_t;
+struct cursorType;
+struct telePort_t;
+
+constexpr int BOARD_SIZE = 11;   // cells per row and per column
+constexpr int CELL_SIZE = 20;    // pixels per cell, both ways
+constexpr int BOARD_LEFT = 90;   // screen x of column 0
+constexpr int BOARD_TOP = 10;    // screen y of row 0
+
+// Object type codes; 1-10 are the matchable brick kinds, 0 an empty cell.
+enum {
+  MOVERVERT = 11,
+  MOVERHORIZ = 12,
+  ONEWAYLEFT = 13,
+  ONEWAYRIGHT = 14,
+  GLUE = 15,
+  STDWALL = 16,
+  RESERVED = 17,
+};
+
+// What the rules tell whoever listens to a field: the game answers with
+// sounds and particle bursts, a search or a test listens to nothing (or
+// counts). The rules never call out to sound, drawing or the clock.
+enum class BoardEventKind {
+  Landed,        // a falling brick came to rest on something
+  OneWayPush,    // a one-way block started to carry the brick above it
+  PairVanishes,  // a brick of a touching pair started to vanish
+  Teleported,    // a brick jumped through a teleport
+};
+
+struct brickType;
+struct playField;
+
+struct BoardEvent {
+  BoardEventKind kind;
+  brickType* brick;           // the brick concerned
+  int px = 0, py = 0;         // screen position where it happened
+  int fromPx = 0, fromPy = 0; // Teleported: where the brick jumped from
+};
+
+using BoardListener = std::function<void(playField* pf, const BoardEvent& e)>;
+
+// One object on the board.
+struct brickType {
+  int type = 0;
+  int dx = 0, dy = 0;            // destination cell while moving, else = sx, sy
+  int sx = 0, sy = 0;            // the cell it rests in or is leaving
+  int dmx = 0;                   // queued horizontal push: -1, +1, 0 none
+  int moveXspeed = 0, moveYspeed = 0;  // pixels per frame
+  int pxx = 0, pxy = 0;          // screen position of the tile's top-left corner
+  int curLock = 0;               // the player's cursor holds it
+  int dir = 0;                   // movers: travel direction; vanishing: marked this call
+  int tl = 500;                  // movers: patience left; vanishing: time left (ms)
+  int checked = 0;               // examined by the current scan
+  int wall = 0;                  // wall shape 0-15
+};
+
+// The field of one level. It owns its objects, the blocker and both lists
+// (not levelInfo, which the caller owns). The destructor releases what is
+// left, so a field can never leak; freeField may be called before that.
+struct playField {
+  levelInfo_t* levelInfo = nullptr;
+  brickType* board[BOARD_SIZE][BOARD_SIZE] = {};  // [x][y]
+  brickType* blocker = nullptr;
+  listItem* movingList = nullptr;
+  listItem* removeList = nullptr;
+  BoardListener listener;  // empty: the rules run silently
+
+  playField() = default;
+  ~playField();
+  playField(const playField&) = delete;
+  playField& operator=(const playField&) = delete;
+};
+
+inline bool onBoard(int x, int y) { return x >= 0 && x < BOARD_SIZE && y >= 0 && y < BOARD_SIZE; }
+inline int cellPx(int x) { return x * CELL_SIZE + BOARD_LEFT; }
+inline int cellPy(int y) { return y * CELL_SIZE + BOARD_TOP; }
+
+int isBrick(brickType* b);
+int isMover(brickType* b);
+int isOneWay(brickType* b);
+int isWall(playField* pf, int x, int y);
+void setWallType(playField* pf, int x, int y);
+void boardSetWalls(playField* pf);
+// Releases the objects, the blocker and the lists; safe to call twice.
+void freeField(playField* pf);
+
+// A new object of type t resting in cell (x, y), as a fresh level has it.
+brickType* mkBrick(int type, int x, int y);
+
+int moveBrick(playField* pf, int x, int y, int dirx, int diry, int block, int speed);
+int horizMover(playField* pf, int x, int y, int dir);
+int vertMover(playField* pf, int x, int y, int dir);
+brickType* findMoving(playField* pf, int x, int y);
+int isBrickFalling(playField* pf, brickType* b);
+int curMoveBrick(playField* pf, brickType* b, int dir);
+brickType* brickUnderCursor(playField* pf, int x, int y);
+
+// The length of one frame at the game's 50 frames per second; what a search
+// or a tool passes as frameMs to step the rules like the game does.
+constexpr int RULES_FRAME_MS = 20;
+
+// One simulation step and one matching step; the game calls them once per
+// frame in this order, with the frame's length in ms (movers' patience and
+// vanishing bricks count it down). cur may be null (nobody steers: tools and
+// tests).
+void simField(playField* pf, cursorType* cur, int frameMs);
+
+// What doRules says about the board after its step.
+enum RulesResult {
+  RULES_PLAYING = 0,        // still in play (or pairs removed: a positive count)
+  RULES_CLEARED = -1,       // no brick left: the level is won
+  RULES_UNSOLVABLE = -2,    // at rest with a kind that has a single brick left
+};
+// The matching step: marks touching pairs, counts down vanishing bricks and
+// removes those whose time is up. Returns the number removed this step when
+// any were, else one of RulesResult.
+int doRules(playField* pf, int frameMs);
+
+// The teleport step of simField, and the jump of one brick.
+void doTelePort(playField* pf, cursorType* cur);
+void telePortBrick(playField* pf, telePort_t* t, cursorType* cur);
+
+// Reads the data block of a level file into pf (any previous contents are
+// released first). 1 on success; on failure 0, and pf is left empty but
+// usable (blocker and empty lists present).
+int loadField(playField* pf, const std::string& file);

@@ -1,0 +1,60 @@
+#pragma once
+// The level file: its header (the level description) and its written form.
+// The data block is read by loadField in board.h.
+
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/list.h"
+
+struct hsEntry_t;
+struct playField;
+
+// A level's description from its file header. Absent texts are nullopt.
+// The record owns its teleport list (always present) and releases it when
+// destroyed; it cannot be copied.
+struct levelInfo_t {
+  std::string file;     // the path it was read from
+  std::string imgFile;  // file + ".png"
+  std::optional<std::string> author;
+  std::optional<std::string> levelName;
+  std::optional<std::string> tileFile;
+  std::optional<std::string> bgFile;
+  std::optional<std::string> musicFile;
+  std::optional<std::string> soundDir;
+  std::string fontName = "charmap";
+  std::string cursorName = "cursor.png";
+  std::optional<std::string> startImg;
+  std::optional<std::string> stopImg;
+  listItem* teleList;            // of telePort_t
+  hsEntry_t* hsStats = nullptr;  // never set, never owned
+  int32_t seconds = 0;           // the time limit as the file gives it
+
+  levelInfo_t();
+  ~levelInfo_t();
+  levelInfo_t(const levelInfo_t&) = delete;
+  levelInfo_t& operator=(const levelInfo_t&) = delete;
+};
+
+// Reads the header of a level file; null when the file cannot be opened or
+// has no "[data]" line. Release with freeLevelInfo (or hold in LevelInfoPtr).
+levelInfo_t* mkLevelInfo(const std::string& fileName);
+void freeLevelInfo(levelInfo_t** p);
+
+struct LevelInfoDeleter {
+  void operator()(levelInfo_t* p) const;
+};
+using LevelInfoPtr = std::unique_ptr<levelInfo_t, LevelInfoDeleter>;
+
+// One line of a level file without its line end (every carriage return in it
+// is dropped too). Lines longer than LEVEL_LINE_MAX keep only their start.
+// False at the end of the file.
+constexpr std::size_t LEVEL_LINE_MAX = 4096;
+bool levelReadLine(std::istream& in, std::string& line);
+
+// The level file's written form for pf's board and pf->levelInfo (a missing
+// description or text writes an empty value).
+std::string levelFileText(const playField* pf);

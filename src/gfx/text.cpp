@@ -1,0 +1,124 @@
+#include "gfx/text.h"
+
+#include "io/pack.h"
+#include "gfx/sprite.h"
+#include "platform/ticks.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+SurfacePtr txtSurf[TXT_NUMFONTS];
+SpritePtr txtSprites[TXT_NUMFONTS][TXT_NUMGLYPHS];
+int txtSize[TXT_NUMFONTS][2];
+int noSize[2];  // answered for slots that do not exist
+
+bool validSlot(int fontNum) { return fontNum >= 0 && fontNum < TXT_NUMFONTS; }
+
+void freeSlot(int fontNum) {
+  for (SpritePtr& s : txtSprites[fontNum]) s.reset();
+  txtSurf[fontNum].reset();
+}
+
+// Text ends at its first zero byte, as it would in a C string.
+size_t textLength(const std::string& txt) { return std::strlen(txt.c_str()); }
+
+const spriteType* glyphFor(int fontNum, unsigned char c) {
+  if (c < 33 || c > 122) return nullptr;
+  return txtSprites[fontNum][c - 32].get();
+}
+}  // namespace
+
+void txtInit() {
+  loadFont("data/menu/charmap0.png", 0, 9, 12);
+  loadFont("data/menu/charmap1.png", 1, 18, 24);
+}
+
+void loadFont(const std::string& imgFileName, int fontNum, int w, int h) {
+  if (!validSlot(fontNum)) return;
+  freeSlot(fontNum);
+  txtSize[fontNum][0] = w;
+  txtSize[fontNum][1] = h;
+  txtSurf[fontNum] = loadImg(imgFileName);
+  if (!txtSurf[fontNum]) {
+    std::printf("fontLoad(); Can't load '%s'\n", imgFileName.c_str());
+    return;
+  }
+  int x = 0, y = 0;
+  for (int k = 0; k < TXT_NUMGLYPHS; ++k) {
+    txtSprites[fontNum][k] = cutSprite(txtSurf[fontNum].get(), x, y, w, h);
+    x += w;
+    if ((k + 1) % 16 == 0) {
+      x = 0;
+      y += h;
+    }
+  }
+}
+
+void txtLoadGameCharSet(const std::string& font) {
+  // The first lookup is copied before the second is made: a lookup result may
+  // be shared storage.
+  std::string small = packGetFile("themes/chars/", font + "0.png");
+  loadFont(small, 2, 9, 12);
+  std::string large = packGetFile("themes/chars/", font + "1.png");
+  loadFont(large, 3, 18, 24);
+}
+
+void txtFreeGameCharSet() {
+  freeSlot(2);
+  freeSlot(3);
+}
+
+void txtWrite(SDL_Surface* scr, int fontNum, const std::string& txt, int x, int y) {
+  if (!validSlot(fontNum)) return;
+  const int w = txtSize[fontNum][0], h = txtSize[fontNum][1];
+  int px = x, py = y;
+  for (const char* p = txt.c_str(); *p; ++p) {
+    unsigned char c = static_cast<unsigned char>(*p);
+    if (c == '\n') {
+      px = x;
+      py += h;
+      continue;
+    }
+    drawSprite(scr, glyphFor(fontNum, c), px, py);
+    px += w;
+  }
+}
+
+void txtWriteCenter(SDL_Surface* scr, int fontNum, const std::string& txt, int x, int y) {
+  if (!validSlot(fontNum)) return;
+  int len = static_cast<int>(textLength(txt));
+  txtWrite(scr, fontNum, txt, x - (len * txtSize[fontNum][0]) / 2, y);
+}
+
+void txtWave(SDL_Surface* scr, int fontNum, const std::string& txt, int x, int y, float* rot) {
+  *rot -= static_cast<float>(getTicks()) / 200.0f;
+  if (!validSlot(fontNum)) return;
+  const int n = static_cast<int>(textLength(txt));
+  if (n == 0) return;
+  const int w = txtSize[fontNum][0], h = txtSize[fontNum][1];
+  const float step = 6.28318531f / static_cast<float>(n);
+  int px = x - (n * w) / 2, py = y;
+  for (int i = 1; i <= n; ++i) {
+    unsigned char c = static_cast<unsigned char>(txt[i - 1]);
+    if (c == '\n') {
+      px = x;
+      py += h;
+      continue;
+    }
+    if (const spriteType* g = glyphFor(fontNum, c)) {
+      int wy = static_cast<int>(static_cast<float>(py) + 6.0f * std::sin(static_cast<float>(i) * step + *rot));
+      drawSprite(scr, g, px, wy);
+    }
+    px += w;
+  }
+}
+
+int* getCharSize(int font) {
+  if (!validSlot(font)) {
+    noSize[0] = noSize[1] = 0;
+    return noSize;
+  }
+  return txtSize[font];
+}

@@ -1,0 +1,74 @@
+#include "io/levels_list.h"
+
+#include "core/levels.h"
+#include "io/pack.h"
+#include "io/userfiles.h"
+
+#include <cstdio>
+
+namespace {
+
+listItem* userLevelFiles = nullptr;
+int numUserLevels = 0;
+
+// Appends the descriptions of "<prefix><i>.tvl" from 0 up to the first gap.
+void appendNumbered(listItem* list, const std::string& prefix) {
+  for (int i = 0;; ++i) {
+    levelInfo_t* li = mkLevelInfo(prefix + std::to_string(i) + ".tvl");
+    if (!li) return;
+    listAddData(list, li);
+  }
+}
+
+}  // namespace
+
+void makeLevelList(listItem** list, const std::string& dir) {
+  *list = initList();
+  appendNumbered(*list, dir + "/levels/level");
+  levelInfo_t* done = new levelInfo_t();
+  done->fontName.clear();
+  done->cursorName.clear();
+  done->imgFile = packGetFile(".", "complete.png");
+  listAddData(*list, done);
+}
+
+void freeLevelList(listItem** list) {
+  if (!*list) return;
+  for (listItem* it = (*list)->next; it; it = it->next) {
+    levelInfo_t* li = listData<levelInfo_t>(it);
+    freeLevelInfo(&li);
+  }
+  freeList(*list);
+  *list = nullptr;
+}
+
+void makeUserLevelList() {
+  freeLevelList(&userLevelFiles);
+  userLevelFiles = initList();
+  appendNumbered(userLevelFiles, getUserLevelDir() + "/level");
+  numUserLevels = listSize(userLevelFiles);
+}
+
+void addUserLevel(const std::string& fn) {
+  if (!userLevelFiles) userLevelFiles = initList();
+  for (listItem* it = userLevelFiles->next; it; it = it->next)
+    if (listData<levelInfo_t>(it)->file == fn) return;
+  levelInfo_t* li = mkLevelInfo(fn);
+  if (!li) {
+    std::printf("Strange error, couldn't open saved level.\n");
+    return;
+  }
+  listAddData(userLevelFiles, li);
+  numUserLevels = listSize(userLevelFiles);
+}
+
+std::optional<std::string> userLevelFile(int num) {
+  if (!userLevelFiles || num < 0 || num >= numUserLevels) return std::nullopt;
+  levelInfo_t* li = listGet<levelInfo_t>(userLevelFiles, num);
+  if (!li) return std::nullopt;
+  return li->file;
+}
+
+int getNumUserLevels() { return numUserLevels; }
+
+listItem* userLevels() { return userLevelFiles; }

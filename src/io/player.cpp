@@ -1,0 +1,12 @@
+#include "io/player.h"
+
+namespace {
+player_t playerInfo;
+}
+
+player_t* player() { return &playerInfo; }
+
+void initPlayer() {
+  playerInfo = player_t{};
+  playerInfo.lives = 3;
+}

@@ -1,0 +1,91 @@
+#include "io/settings.h"
+
+#include "platform/safefile.h"
+#include "core/strutil.h"
+#include "io/userfiles.h"
+
+#include <cstdio>
+#include <fstream>
+
+namespace {
+
+settings_t settings;
+
+std::string settingsPath() { return std::string(getConfigDir()) + "/settings.ini"; }
+
+void applyLine(settings_t& s, const std::string& key, const std::string& val) {
+  struct IntKey {
+    const char* key;
+    int settings_t::*field;
+  };
+  static const IntKey intKeys[] = {
+      {"wizvolume", &settings_t::wizVol},       {"soundvol", &settings_t::soundVol},
+      {"musicvol", &settings_t::musicVol},      {"showfps", &settings_t::showFps},
+      {"wizclock", &settings_t::wizClock},      {"arcademode", &settings_t::arcadeMode},
+      {"particles", &settings_t::particles},    {"usermusic", &settings_t::userMusic},
+      {"disablemusic", &settings_t::disableMusic}, {"uploadstats", &settings_t::uploadStats},
+  };
+  for (const IntKey& k : intKeys) {
+    if (key == k.key) {
+      s.*k.field = lenientInt(val);
+      if (k.field == &settings_t::uploadStats) s.firstRun = 0;
+      return;
+    }
+  }
+  if (key == "packdir") {
+    s.packDir = val;
+  } else if (key == "playername") {
+    s.playerName = val.substr(0, SETTINGS_NAME_MAX);
+  } else if (key == "musicdir") {
+    s.musicDir = val;
+  }
+}
+
+}  // namespace
+
+settings_t* setting() { return &settings; }
+
+void initSettings() { loadSettings(); }
+
+void loadSettings() {
+  std::printf("loadSetting():\n");
+  settings = settings_t();
+  std::ifstream in(settingsPath(), std::ios::binary);
+  if (!in) return;  // the first run has no file
+  std::string line, key, val;
+  while (std::getline(in, line)) {
+    stripNewLine(line);
+    if (splitVals('=', line, key, val)) applyLine(settings, key, val);
+  }
+}
+
+void saveSettings() {
+  const settings_t& s = settings;
+  std::string out;
+  auto num = [&out](const char* key, int v) { out += key + std::to_string(v) + "\n"; };
+  // A line break inside a text (a music directory named by a stranger) would
+  // end the line early and let the rest pose as another key; the reader could
+  // only ever get back the part before it anyway.
+  auto text = [&out](const char* key, std::string v) {
+    stripNewLine(v);
+    out += key + v + "\n";
+  };
+  num("soundvol=", s.soundVol);
+  num("musicvol=", s.musicVol);
+  out += "# wizclock/vol is ignored on PC.\n";
+  num("wizclock=", s.wizClock);
+  num("wizvolume=", s.wizVol);
+  num("showfps=", s.showFps);
+  num("particles=", s.particles);
+  num("arcademode=", s.arcadeMode);
+  text("packdir=", s.packDir);
+  text("playername=", s.playerName);
+  text("musicdir=", s.musicDir);
+  num("usermusic=", s.userMusic);
+  num("disablemusic=", s.disableMusic);
+  num("uploadstats=", s.uploadStats);
+  if (!writeFileAtomic(settingsPath(), out))
+    std::printf("saveSettings(); Error: Couldn't open 'settings.ini' for writing.\n");
+}
+
+

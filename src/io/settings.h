@@ -1,0 +1,32 @@
+#pragma once
+#include <string>
+
+// The player's choices that outlive a run, kept in "settings.ini" in the
+// configuration directory. The menus change the fields directly and call
+// saveSettings at the moments a change should be kept.
+struct settings_t {
+  int wizVol = 52;       // older handheld's hardware volume; kept, no effect
+  int soundVol = 64;     // effects, 0-128
+  int musicVol = 72;     // music, 0-128
+  int showFps = 0;
+  int wizClock = 500;    // older handheld's processor clock; kept, no effect
+  int arcadeMode = 0;
+  int particles = 1;
+  std::string packDir = "packs/tavrick";
+  std::string playerName = "player";  // at most 10 characters
+  std::string musicDir = ".";
+  int userMusic = 0;
+  int disableMusic = 0;
+  int uploadStats = 1;
+  int online = 0;    // run-time state of the reporting option; never stored
+  int firstRun = 1;  // 1 until a file with an "uploadstats" line was read
+};
+
+// Longest name the high-score table holds.
+constexpr std::string::size_type SETTINGS_NAME_MAX = 10;
+
+settings_t* setting();
+void initSettings();
+// Defaults, then whatever the file gives over them.
+void loadSettings();
+void saveSettings();

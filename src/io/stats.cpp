@@ -1,0 +1,255 @@
+#include "io/stats.h"
+
+#include "io/pack.h"
+#include "platform/safefile.h"
+#include "io/userfiles.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+
+namespace {
+
+stats_t st;
+
+void freeEntries(listItem*& l) {
+  if (!l) return;
+  for (listItem* it = l->next; it; it = it->next) delete listData<hsEntry_t>(it);
+  freeList(l);
+  l = nullptr;
+}
+
+// The last component of a pack path names its file.
+std::string fileStem(const std::string& packPath) {
+  std::string::size_type slash = packPath.rfind('/');
+  return slash == std::string::npos ? packPath : packPath.substr(slash + 1);
+}
+
+// The file stores little-endian int32 whatever the machine is.
+void putInt(std::string& out, int32_t v) {
+  uint32_t u = static_cast<uint32_t>(v);
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((u >> (8 * i)) & 0xff);
+}
+
+void putEntry(std::string& out, const hsEntry_t& e) {
+  out.append(e.name, sizeof e.name);
+  putInt(out, e.levelNum);
+  putInt(out, e.score);
+  putInt(out, e.time);
+  putInt(out, e.moves);
+  putInt(out, e.combos);
+}
+
+// Reads what the file has and never more; a short read leaves ok() false.
+class HigReader {
+ public:
+  explicit HigReader(std::ifstream& in) : in_(in) {}
+  bool ok() const { return ok_; }
+  bool readInt(int32_t& v) {
+    unsigned char b[4];
+    if (!readBytes(b, 4)) return false;
+    v = static_cast<int32_t>(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
+                             uint32_t(b[3]) << 24);
+    return true;
+  }
+  bool readEntry(hsEntry_t& e) {
+    hsEntry_t t;
+    if (!readBytes(reinterpret_cast<unsigned char*>(t.name), sizeof t.name)) return false;
+    if (!readInt(t.levelNum) || !readInt(t.score) || !readInt(t.time) || !readInt(t.moves) ||
+        !readInt(t.combos))
+      return false;
+    e = t;
+    return true;
+  }
+
+ private:
+  bool readBytes(unsigned char* b, std::streamsize n) {
+    if (!ok_) return false;
+    in_.read(reinterpret_cast<char*>(b), n);
+    ok_ = in_.gcount() == n;
+    return ok_;
+  }
+  std::ifstream& in_;
+  bool ok_ = true;
+};
+
+int32_t addSat(int32_t a, int32_t b) {
+  int64_t s = int64_t(a) + int64_t(b);
+  return static_cast<int32_t>(std::clamp<int64_t>(s, INT32_MIN, INT32_MAX));
+}
+
+void readFile() {
+  std::ifstream in(st.hsFn, std::ios::binary);
+  if (!in) return;  // a pack never played has no file
+  HigReader r(in);
+  const char* path = st.hsFn.c_str();
+  int32_t version = 0;
+  if (!r.readInt(version)) {
+    std::printf("statsLoad(); Warning: '%s' is too short to hold its header, ignored.\n", path);
+    return;
+  }
+  if (version != HS_FILE_VERSION) {
+    std::printf("File '%s' is version %i but current version is %i, delete the file.\n", path,
+                version, HS_FILE_VERSION);
+    return;
+  }
+  statsFileHeader_t h;
+  h.numLevelEntries = h.numHsEntries = 0;
+  int32_t progress = -1;
+  if (r.readInt(progress)) st.progress = progress;
+  r.readInt(h.numLevelEntries) && r.readInt(h.numHsEntries);
+  bool shortFile = !r.ok();
+  if (h.numLevelEntries < 0 || h.numHsEntries < 0) {
+    std::printf("statsLoad(); Warning: '%s' gives a negative number of entries, read as none.\n",
+                path);
+    h.numLevelEntries = std::max<int32_t>(h.numLevelEntries, 0);
+    h.numHsEntries = std::max<int32_t>(h.numHsEntries, 0);
+  }
+  // Counts are only a promise: the loops end with the file.
+  for (int32_t i = 0; i < h.numLevelEntries && r.ok(); ++i) {
+    hsEntry_t e;
+    if (!r.readEntry(e)) break;
+    if (hsEntry_t* slot = listGet<hsEntry_t>(st.levelStats, e.levelNum)) *slot = e;
+  }
+  int dropped = 0;
+  for (int32_t i = 0; i < h.numHsEntries && r.ok(); ++i) {
+    hsEntry_t e;
+    if (!r.readEntry(e)) break;
+    if (listSize(st.packHsTable) >= HS_TABLE_SIZE) {
+      dropped = 1;  // no need to read on through a stranger's huge file
+      break;
+    }
+    listAddData(st.packHsTable, new hsEntry_t(e));
+  }
+  if (shortFile || !r.ok())
+    std::printf("statsLoad(); Warning: '%s' ends before the entries it promises, the rest count as absent.\n",
+                path);
+  if (dropped)
+    std::printf("statsLoad(); Warning: '%s' holds more than %i high scores, the rest are dropped.\n",
+                path, HS_TABLE_SIZE);
+}
+
+}  // namespace
+
+std::string hsName(const hsEntry_t& e) { return std::string(e.name, strnlen(e.name, sizeof e.name)); }
+
+void hsSetName(hsEntry_t& e, const std::string& name) {
+  std::memset(e.name, 0, sizeof e.name);
+  std::memcpy(e.name, name.data(), std::min<size_t>(name.size(), 10));
+}
+
+stats_t* stats() { return &st; }
+
+void statsInit() {
+  freeEntries(st.levelStats);
+  freeEntries(st.packHsTable);
+  st = stats_t();
+  std::printf("statsInit(); Stats ready to be refreshed.\n");
+}
+
+void statsLoad() {
+  st.progress = -1;
+  st.cl = nullptr;  // pointed into the entries about to go
+  freeEntries(st.levelStats);
+  st.levelStats = initList();
+  int n = getNumLevels();
+  for (int i = 0; i < n; ++i) {
+    hsEntry_t* e = new hsEntry_t();
+    e->levelNum = i;
+    e->time = 9999;
+    e->moves = 9999;
+    listAddData(st.levelStats, e);
+  }
+  freeEntries(st.packHsTable);
+  st.packHsTable = initList();
+  packInfoType* cp = packState()->cp;
+  st.hsFn = cp ? getHighscoreDir() + "/" + fileStem(cp->path) + ".hig" : std::string();
+  if (!st.hsFn.empty()) readFile();
+}
+
+void statsSave() {
+  if (st.hsFn.empty()) {
+    std::printf("statsSave(); Fatal error; Called to save stats, but there's no filename to save.\n");
+    return;
+  }
+  int numLevels = st.levelStats ? listSize(st.levelStats) : 0;
+  int numHs = st.packHsTable ? listSize(st.packHsTable) : 0;
+  std::string out;
+  putInt(out, HS_FILE_VERSION);
+  putInt(out, st.progress);
+  putInt(out, numLevels);
+  putInt(out, numHs);
+  for (listItem* l : {st.levelStats, st.packHsTable})
+    if (l)
+      for (listItem* it = l->next; it; it = it->next) putEntry(out, *listData<hsEntry_t>(it));
+  if (!writeFileAtomic(st.hsFn, out))
+    std::printf("Error, couldn't open '%s' for writing.\n", st.hsFn.c_str());
+}
+
+void statsSetLevel(int l) { st.cl = st.levelStats ? listGet<hsEntry_t>(st.levelStats, l) : nullptr; }
+
+void statsSubmitBest() {
+  player_t* p = player();
+  hsEntry_t& h = p->hsEntry;
+  statsSetLevel(h.levelNum);
+  h.time = p->playedMs / 1000;
+  hsEntry_t& c = p->campStats;
+  c.levelNum = p->level;
+  c.score = addSat(c.score, h.score);
+  c.time = addSat(c.time, h.time);
+  c.moves = addSat(c.moves, h.moves);
+  c.combos = addSat(c.combos, h.combos);
+  statsUpload(h.levelNum, h.time, h.moves, h.combos, h.score, "complete", 0);
+  st.progress = std::max<int>(st.progress, h.levelNum);
+  if (hsEntry_t* b = st.cl) {
+    if (h.score > b->score) b->score = h.score;
+    if (h.time < b->time) b->time = h.time;
+    if (h.moves < b->moves) b->moves = h.moves;
+    if (h.combos > b->combos) b->combos = h.combos;
+  }
+  statsSave();
+}
+
+int statsIsHighScore() {
+  int score = player()->campStats.score;
+  if (score < 1000) return 0;
+  int place = 1;
+  if (st.packHsTable)
+    for (listItem* it = st.packHsTable->next; it; it = it->next, ++place)
+      if (listData<hsEntry_t>(it)->score < score) return place;
+  return place <= HS_TABLE_SIZE ? place : 0;
+}
+
+void statsSaveHighScore() {
+  int p = statsIsHighScore();
+  if (!st.packHsTable) st.packHsTable = initList();
+  if (p > 0) listInsertData(st.packHsTable, new hsEntry_t(player()->campStats), p - 1);
+  while (listSize(st.packHsTable) > HS_TABLE_SIZE) {
+    listItem* last = st.packHsTable;
+    while (last->next) last = last->next;
+    delete listData<hsEntry_t>(last);
+    listRemoveItem(st.packHsTable, last);
+    delete last;
+  }
+  statsSave();
+  initPlayer();
+}
+
+std::string statsHsLine(const hsEntry_t& e) {
+  // Whatever a stranger's file holds, the line is formatted into a growing
+  // string: snprintf tells the length first.
+  std::string name = hsName(e);
+  const char* fmt = "%-2i%-10s%-7i%2i:%-3i%-5i%-5i";
+  int n = std::snprintf(nullptr, 0, fmt, e.levelNum, name.c_str(), e.score, e.time / 60,
+                        e.time % 60, e.moves, e.combos);
+  std::string out(static_cast<size_t>(n) + 1, '\0');
+  std::snprintf(&out[0], out.size(), fmt, e.levelNum, name.c_str(), e.score, e.time / 60,
+                e.time % 60, e.moves, e.combos);
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+
+void statsUpload(int, int, int, int, int, const std::string&, int) {}

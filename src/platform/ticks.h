@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct SDL_Surface;
+
+// Every millisecond the game reads comes from here, so that a scripted run can
+// replace the wall clock with a fixed one and replay exactly.
+enum ClockMode {
+  CLOCK_REAL,   // SDL's millisecond timer
+  CLOCK_FIXED,  // every frame counts exactly FRAME_MS; the loop still paces to real time
+  CLOCK_FAST,   // fixed, and the loop never waits
+};
+
+constexpr int FRAME_MS = 20;
+
+void ticksSetMode(ClockMode mode);
+// The game's millisecond clock (stands in for SDL_GetTicks everywhere).
+uint32_t ticksNow();
+// Moves the fixed clock on by ms; does nothing on the real clock. For tests
+// and the frame wait.
+void ticksAdvance(int ms);
+
+// Called once per frame before the buttons are read.
+void frameStart();
+// Length of the previous frame in milliseconds.
+int getTicks();
+// Milliseconds spent so far in the current frame.
+int getTimeSinceFrameStart();
+// Counts the frame for the frame rate and returns its text, refreshed about
+// once a second ("00" until the first second is full). Only counted frames
+// count: the rate is of frames that showed it.
+const std::string& fpsCountFrame();
+// The frame-rate text as it was last shown.
+std::string fpsText();
+
+// Ends the frame that began at lastTick: at least FRAME_MS pass on the game's
+// clock. On the real clock it sleeps until shortly before the deadline and
+// spins the rest, so an idle game does not burn a core.
+void ticksWaitFrame(uint32_t lastTick);

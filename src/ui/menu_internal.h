@@ -1,0 +1,74 @@
+#pragma once
+// What the menu screens share: the menu state machine's variables, the
+// screens themselves (one function per state) and small helpers. Only the
+// menu's own files and its tests include this.
+
+#include "ui/menu.h"
+
+#include <SDL.h>
+
+#include <string>
+
+struct menuCore_t {
+  int menuState = MENUINTRO;
+  int menuPosX = 0;    // value of the row, a column or a level number
+  int menuPosY = 0;    // selected row
+  int menuMaxX = 0;    // bounds of the cursor, set by the screen every frame
+  int menuMaxY = 0;
+  int dir = 0;         // blink phase: 0 hidden, 1 shown
+  int countdown = 0;   // ms spent in the current blink phase
+  int menuReturnHack = 0;  // where the high-score name entry goes when it closes
+  float rot = 0.0f;    // phase shared by every waving title
+  bool fresh = true;       // the screen was entered since the last menu frame
+  bool firstFrame = false;  // this is the first frame of the current screen
+  int cheat = -1;      // about screen: -1 not armed, else buttons matched so far
+  bool movedY = false;  // the shared navigation moved the row this frame
+  bool movedX = false;  // ... or the value/column
+};
+menuCore_t& menuCore();
+// "Go to" a screen: only the state changes, cursor and blink are kept.
+void menuGo(int mstate);
+// The high-score name entry with where to go once it is saved.
+void menuAskName(int returnTo);
+// True when the campaign's result earns a place in the high-score table.
+bool menuHasHighScore();
+
+// B pressed this frame: consumed, and true.
+bool menuTakeB();
+// Consumes btn when it is pressed; true then.
+bool menuTake(int btn);
+// Highlight rule: the selected row blinks, the others always show.
+bool menuShowRow(int row);
+// The prompts that blink show only in the shown phase.
+bool menuBlinkOn();
+
+// One step of the about screen's hidden sequence, reading the buttons:
+// returns 1 in the frame it is completed.
+int aboutSequenceStep(int* cheat);
+
+// Screens, one per menu state; each draws the whole frame and returns the
+// next main state.
+int menuTitle(SDL_Surface* screen);
+int menuMain(SDL_Surface* screen);
+int menuHelp(SDL_Surface* screen);
+int menuAbout(SDL_Surface* screen);
+int menuBye(SDL_Surface* screen);
+int menuNewGame(SDL_Surface* screen);
+int menuStartLevel(SDL_Surface* screen);
+int menuLevelDone(SDL_Surface* screen);
+int menuGameOver(SDL_Surface* screen);
+int menuPackDone(SDL_Surface* screen);
+int menuHighScores(SDL_Surface* screen);
+int menuEnterName(SDL_Surface* screen);
+int menuOptions(SDL_Surface* screen);
+int menuMusic(SDL_Surface* screen);
+int menuPacks(SDL_Surface* screen);
+int menuEditorList(SDL_Surface* screen);
+
+// The pack choice draws the selected box here (260x42) so that it can wave.
+SDL_Surface* menuPackBoxSurface();
+struct wavingImage_t;
+wavingImage_t* menuWaving();
+
+// Drawing helpers shared by the screens.
+std::string menuFormat(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

@@ -1,0 +1,141 @@
+// Two list screens: the pack choice, with the installed packs as picture
+// boxes four at a time, and the list of the player's own levels that leads
+// into the level editor or plays one of them as a test.
+#include "ui/game.h"
+#include "platform/input.h"
+#include "ui/leveleditor.h"
+#include "io/levels_list.h"
+#include "ui/levelselector.h"
+#include "ui/menu_internal.h"
+#include "io/pack.h"
+#include "gfx/packbox.h"
+#include "io/player.h"
+#include "io/settings.h"
+#include "gfx/stars.h"
+#include "gfx/text.h"
+#include "io/userfiles.h"
+#include "gfx/waveimg.h"
+
+#include <cstdio>
+
+namespace {
+constexpr int BOX_X = 30;
+constexpr int BOX_Y0 = 50;
+constexpr int BOX_STEP = 48;
+constexpr int BOXES_SHOWN = 4;
+
+constexpr int ROW_CREATE = 0;
+constexpr int ROW_EXIT = 1;
+constexpr int FIRST_LEVEL_ROW = 2;
+constexpr int LEVEL_LINES = 13;
+
+void choosePack(int packNum) {
+  packFreeGfx();
+  if (packNum != packState()->selected) {
+    if (player()->gameStarted) cleanUpGame();
+    resetLevelSelector();
+    packSet(packNum);
+    std::printf("Selected pack number: %i\n", packNum);
+    if (const packInfoType* cp = packState()->cp) setting()->packDir = cp->path;
+    saveSettings();
+  }
+  setMenu(MENUMAIN);
+}
+
+// The next free user level file: numbers run from 0 without gaps.
+std::string nextUserLevelFile() {
+  return menuFormat("%s/level%i.tvl", getUserLevelDir().c_str(), getNumUserLevels());
+}
+
+// Hands a level file to the editor; saveAs names the file it will be saved
+// to when that is not the file it came from.
+int openEditor(const std::string& file, const std::string& saveAs) {
+  editorLoad(file);
+  if (saveAs != file) editorFileName(saveAs);
+  return STATEEDIT;
+}
+
+int playUserLevel(const std::string& file) {
+  initPlayer();
+  player_t* p = player();
+  p->levelFile = file;
+  p->level = 0;
+  p->inEditor = 1;
+  if (!initGame()) {
+    std::printf("Editor couldn't init game.\n");
+    return STATEQUIT;
+  }
+  return STATEPLAY;
+}
+}  // namespace
+
+int menuPacks(SDL_Surface* screen) {
+  menuCore_t& m = menuCore();
+  const packStateType* ps = packState();
+  starField(screen, 1);
+  fireWorks(screen);
+  txtWriteCenter(screen, 1, "Select pack", 160, 14);
+  m.menuMaxY = ps->numPacks - 1;
+
+  SDL_Surface* box = menuPackBoxSurface();
+  if (box) SDL_FillRect(box, nullptr, SDL_MapRGB(box->format, 0, 255, 255));
+
+  const int first = m.menuPosY > 2 ? m.menuPosY - 2 : 0;
+  for (int i = 0; i < BOXES_SHOWN && first + i < ps->numPacks; ++i) {
+    const int pack = first + i;
+    const int y = BOX_Y0 + BOX_STEP * i;
+    if (pack == m.menuPosY && box) {
+      showPackBox(box, 0, 0, pack);
+      wavingImage_t* w = menuWaving();
+      setWaving(w, screen, box, BOX_X, y, 2, 4, 150);
+      waveImg(w);
+    } else {
+      showPackBox(screen, BOX_X, y, pack);
+    }
+  }
+  if (first + BOXES_SHOWN < ps->numPacks && menuBlinkOn()) txtWrite(screen, 0, "[More]", 260, 228);
+
+  if (menuTakeB()) choosePack(m.menuPosY);
+  return STATEMENU;
+}
+
+int menuEditorList(SDL_Surface* screen) {
+  menuCore_t& m = menuCore();
+  const int levels = getNumUserLevels();
+  starField(screen, 1);
+  fireWorks(screen);
+  txtWave(screen, 1, "Level Editor!", 160, 15, &m.rot);
+  m.menuMaxY = levels + 1;
+  // Back from a test play: the level is still loaded.
+  if (player()->gameStarted) cleanUpGame();
+
+  if (menuShowRow(ROW_CREATE)) txtWriteCenter(screen, 0, "Create", 160, 50);
+  if (menuShowRow(ROW_EXIT)) txtWriteCenter(screen, 0, "Exit", 160, 60);
+  txtWriteCenter(screen, 0, "Edit: B. Play: A. Clone: Y", 160, 228);
+
+  // Past row 10 the list scrolls under a cursor that stays on one line.
+  const int scroll = m.menuPosY > 10 ? m.menuPosY - 10 : 0;
+  int last = scroll;
+  for (int l = scroll; l < levels && l < scroll + LEVEL_LINES; ++l) {
+    if (menuShowRow(l + FIRST_LEVEL_ROW))
+      txtWriteCenter(screen, 0, menuFormat("Level %i", l), 160, 70 + 10 * (l - scroll));
+    last = l;
+  }
+  if (levels > scroll + LEVEL_LINES) txtWriteCenter(screen, 0, "[More]", 160, 80 + 10 * (last - scroll));
+
+  const int level = m.menuPosY - FIRST_LEVEL_ROW;
+  const std::optional<std::string> file = level >= 0 ? userLevelFile(level) : std::nullopt;
+  if (menuTakeB()) {
+    if (m.menuPosY == ROW_CREATE) return openEditor("data/empty.tvl", nextUserLevelFile());
+    if (m.menuPosY == ROW_EXIT) {
+      player()->inEditor = 0;
+      menuGo(MENUMAIN);
+      m.menuPosY = 0;
+      return STATEMENU;
+    }
+    if (file) return openEditor(*file, *file);
+  }
+  if (file && menuTake(CTRL_Y)) return openEditor(*file, nextUserLevelFile());
+  if (file && menuTake(CTRL_A)) return playUserLevel(*file);
+  return STATEMENU;
+}

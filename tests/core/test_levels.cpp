@@ -1,0 +1,341 @@
+// Level files: the header, the data block and the written form.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "support/board_fixture.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+struct TempDir {
+  std::string path;
+  TempDir() {
+    std::string tmpl = (fs::temp_directory_path() / "tavrick-levels-XXXXXX").string();
+    path = mkdtemp(tmpl.data()) ? tmpl : std::string();
+  }
+  ~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  std::string write(const std::string& name, const std::string& text) const {
+    std::string p = path + "/" + name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p;
+  }
+};
+
+std::string slurp(const std::string& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::string crlf(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
+const char* const kBlock =
+    "[data]\n"
+    "0000000000000000000000\n"
+    "0000000000000000000000\n"
+    "0000000000000000000000\n"
+    "0000000000000000000000\n"
+    "0000000000000000000000\n"
+    "0000000000000000000000\n"
+    "0000000000000000000000\n"
+    "0000001200000000000000\n"
+    "0100000000000000000002\n"
+    "0102001300141516000010\n"
+    "1616160000000000111616\n";
+
+// Cells of a loaded board as the fixture draws them.
+std::string cellsOf(const std::string& file, int* ok = nullptr) {
+  playField pf;
+  int r = loadField(&pf, file);
+  if (ok) *ok = r;
+  return fixture::pictureOf(pf);
+}
+}  // namespace
+
+TEST(LevelHeader, ReadsKeysAsTheFormatSays) {
+  TempDir d;
+  std::string f = d.write("level3.tvl",
+                          "#Author of level\n"
+                          "author=Ann = Author\n"
+                          "levelname=first\n"
+                          "levelname=The = Level\n"
+                          "#levelname=commented out\n"
+                          "levelname\n"
+                          "board =ignored, the key ends in a blank\n"
+                          "Board=ignored, keys are case-sensitive\n"
+                          "seconds= 90s\n"
+                          "board=none\n"
+                          "tileset=bricks\n"
+                          "sounddir=snd\n"
+                          "music=none\n"
+                          "music=song.ogg\n"
+                          "startimage=none\n"
+                          "stopimage=stop.png\n"
+                          "stopimage=none\n"
+                          "teleport=1,2:3,4\n"
+                          "teleport=bad\n"
+                          "teleport=10,10:0,0\n"
+                          "unknown=whatever\n" +
+                              std::string(kBlock) + "author=after the data block\n");
+  testing::internal::CaptureStdout();
+  LevelInfoPtr li(mkLevelInfo(f));
+  std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(li);
+  EXPECT_EQ(out, "teleAddFromString failed because of string 'bad'\n");
+  EXPECT_EQ(li->file, f);
+  EXPECT_EQ(li->imgFile, f + ".png");
+  EXPECT_EQ(li->author, "Ann = Author");
+  EXPECT_EQ(li->levelName, "The = Level");
+  EXPECT_EQ(li->seconds, 90);
+  EXPECT_EQ(li->bgFile, "none");  // only three keys know the word
+  EXPECT_EQ(li->tileFile, "bricks");
+  EXPECT_EQ(li->soundDir, "snd");
+  EXPECT_EQ(li->musicFile, "song.ogg");
+  EXPECT_EQ(li->startImg, std::nullopt);
+  EXPECT_EQ(li->stopImg, std::nullopt);
+  EXPECT_EQ(li->fontName, "charmap");
+  EXPECT_EQ(li->cursorName, "cursor.png");
+  EXPECT_EQ(li->hsStats, nullptr);
+  EXPECT_EQ(teleMkStrings(li->teleList), "teleport=1,2:3,4\nteleport=10,10:0,0\n");
+}
+
+TEST(LevelHeader, DefaultsAndMissingFiles) {
+  TempDir d;
+  LevelInfoPtr li(mkLevelInfo(d.write("bare.tvl", kBlock)));
+  ASSERT_TRUE(li);
+  EXPECT_EQ(li->author, std::nullopt);
+  EXPECT_EQ(li->levelName, std::nullopt);
+  EXPECT_EQ(li->musicFile, std::nullopt);
+  EXPECT_EQ(li->seconds, 0);
+  EXPECT_EQ(li->fontName, "charmap");
+  EXPECT_EQ(li->cursorName, "cursor.png");
+  ASSERT_NE(li->teleList, nullptr);
+  EXPECT_EQ(listSize(li->teleList), 0);
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(mkLevelInfo(d.path + "/absent.tvl"), nullptr);
+  EXPECT_EQ(mkLevelInfo(d.write("nodata.tvl", "author=x\n[data] \n")), nullptr);
+  EXPECT_EQ(mkLevelInfo(d.path), nullptr);  // a directory
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+
+  levelInfo_t* p = mkLevelInfo(d.write("x.tvl", kBlock));
+  freeLevelInfo(&p);
+  EXPECT_EQ(p, nullptr);
+  freeLevelInfo(&p);  // harmless on a cleared pointer
+}
+
+TEST(LevelHeader, LongLinesAndNamesAreKeptWhole) {
+  TempDir d;
+  std::string name(200, 'n');
+  std::string longName = d.path + "/" + std::string(100, 'f') + ".tvl";
+  std::string f = d.write(fs::path(longName).filename().string(),
+                          "levelname=" + name + "\nauthor=a\n" + kBlock);
+  LevelInfoPtr li(mkLevelInfo(f));
+  ASSERT_TRUE(li);
+  EXPECT_EQ(li->levelName, name);
+  EXPECT_EQ(li->author, "a");  // not swallowed by the long line before it
+  EXPECT_EQ(li->imgFile, longName + ".png");
+  int ok = 0;
+  cellsOf(f, &ok);
+  EXPECT_EQ(ok, 1);
+
+  // Past the reader's bound a line keeps only its start; the next line is
+  // still a line of its own.
+  std::string huge = d.write("huge.tvl", "author=" + std::string(100000, 'a') + "\r\nseconds=5\n" + kBlock);
+  LevelInfoPtr h(mkLevelInfo(huge));
+  ASSERT_TRUE(h);
+  EXPECT_EQ(h->author, std::string(LEVEL_LINE_MAX - 7, 'a'));
+  EXPECT_EQ(h->seconds, 5);
+}
+
+TEST(LevelHeader, TeleportOffTheBoardIsRefusedNamingItsLine) {
+  TempDir d;
+  std::string f = d.write("t.tvl", std::string("teleport=1,1:2,2\n#c\nteleport=1,1:11,2\n") + kBlock);
+  testing::internal::CaptureStdout();
+  LevelInfoPtr li(mkLevelInfo(f));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "teleAddFromString refused '1,1:11,2' in " + f + " line 3: cells must lie in 0..10\n");
+  ASSERT_TRUE(li);
+  EXPECT_EQ(teleMkStrings(li->teleList), "teleport=1,1:2,2\n");
+}
+
+TEST(LevelFile, CrLfReadsLikeLf) {
+  TempDir d;
+  std::string text = std::string("author=me\nseconds=12\nteleport=1,1:2,2\n") + kBlock;
+  std::string lf = d.write("lf.tvl", text);
+  std::string cr = d.write("crlf.tvl", crlf(text));
+  LevelInfoPtr a(mkLevelInfo(lf)), b(mkLevelInfo(cr));
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(b->author, "me");
+  EXPECT_EQ(b->seconds, 12);
+  EXPECT_EQ(teleMkStrings(a->teleList), teleMkStrings(b->teleList));
+  EXPECT_EQ(cellsOf(lf), cellsOf(cr));
+  EXPECT_EQ(cellsOf(lf),
+            "|||||||...H|1.........2|12.<.>G#..0|###.....V##");
+}
+
+TEST(LevelFile, DataBlockShapes) {
+  TempDir d;
+  struct Case {
+    const char* name;
+    std::string block;  // after the [data] line
+    int ok;
+    const char* cells;  // the bottom rows as drawn by the fixture, on success
+  } cases[] = {
+      {"short rows and block", "01\n0203\n\n04", 1, "1|23||4|||||||"},
+      {"lenient cells", " 1 203ab-1\n", 1, "123||||||||||"},
+      {"carriage returns anywhere", "0\r1\r\n\r02\n", 1, "1|2|||||||||"},
+      {"eleven cells and a line feed", "0102030405060708091011\n", 1, "1234567890V||||||||||"},
+      {"a twelfth cell", "010203040506070809101100\n", 0, ""},
+      {"a twelfth character", "01020304050607080910110\n", 0, ""},
+      {"ends right after an 11th cell", "0000000000000000000000\n0102030405060708091011", 0, ""},
+      {"codes that no level holds", "1799-5\n", 1, "||||||||||"},
+      {"reserved code never loads", "17\n", 1, "||||||||||"},
+      {"whatever follows the block", std::string(11, '\n') + "010203040506070809101112", 1,
+       "||||||||||"},
+  };
+  for (const Case& c : cases) {
+    std::string f = d.write("b.tvl", std::string("author=x\n[data]\n") + c.block);
+    testing::internal::CaptureStdout();
+    int ok = -1;
+    std::string cells = cellsOf(f, &ok);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(ok, c.ok) << c.name;
+    if (c.ok) {
+      EXPECT_EQ(cells, c.cells) << c.name;
+    } else {
+      EXPECT_EQ(cells, "||||||||||") << c.name << ": a failed load leaves no object";
+    }
+  }
+}
+
+TEST(LevelFile, WrittenFormByteForByte) {
+  playField pf;
+  fixture::fill(pf, {"1.........0", "H<>G#V....."});
+  levelInfo_t li;
+  li.author = "Ann";
+  li.levelName = "Two = one";
+  li.seconds = 120;
+  li.bgFile = "board1";
+  li.tileFile = "tiles1";
+  li.soundDir = "snd1";
+  li.startImg = "go.png";
+  teleAddToList(li.teleList, 1, 2, 3, 4);
+  teleAddToList(li.teleList, 10, 0, 0, 10);
+  pf.levelInfo = &li;
+  std::string block;
+  for (int i = 0; i < 9; ++i) block += std::string(22, '0') + "\n";
+  block += "0100000000000000000010\n1213141516110000000000\n";
+  EXPECT_EQ(levelFileText(&pf),
+            "#Author of level\n"
+            "author=Ann\n"
+            "\n"
+            "#Name of the level\n"
+            "levelname=Two = one\n"
+            "\n"
+            "#Seconds to complete level\n"
+            "seconds=120\n"
+            "\n"
+            "board=board1\n"
+            "tileset=tiles1\n"
+            "sounddir=snd1\n"
+            "music=none\n"
+            "charmap=charmap\n"
+            "cursor=cursor.png\n"
+            "startimage=go.png\n"
+            "stopimage=none\n"
+            "\n"
+            "#Teleports\n"
+            "teleport=1,2:3,4\n"
+            "teleport=10,0:0,10\n"
+            "\n"
+            "#The level-data block\n"
+            "[data]\n" +
+                block);
+
+  // Without teleports the section is left out; absent texts are written empty.
+  levelInfo_t bare;
+  pf.levelInfo = &bare;
+  std::string text = levelFileText(&pf);
+  EXPECT_EQ(text.substr(0, text.find("[data]")),
+            "#Author of level\nauthor=\n\n#Name of the level\nlevelname=\n\n"
+            "#Seconds to complete level\nseconds=0\n\nboard=\ntileset=\nsounddir=\n"
+            "music=none\ncharmap=charmap\ncursor=cursor.png\nstartimage=none\n"
+            "stopimage=none\n\n#The level-data block\n");
+  pf.levelInfo = nullptr;
+}
+
+TEST(LevelFile, SavedLevelReadsBackTheSame) {
+  TempDir d;
+  std::string src = d.write("src.tvl", crlf(std::string("author=Ann\nlevelname=L\nseconds=77\n"
+                                                        "board=b\ntileset=t\nsounddir=s\n"
+                                                        "music=m.ogg\ncharmap=c\ncursor=k.png\n"
+                                                        "startimage=none\nstopimage=x.png\n"
+                                                        "teleport=5,5:0,0\nteleport=0,0:5,5\n"
+                                                        "teleport=3,3:3,3\n") +
+                                            kBlock));
+  playField pf;
+  ASSERT_EQ(loadField(&pf, src), 1);
+  LevelInfoPtr li(mkLevelInfo(src));
+  ASSERT_TRUE(li);
+  pf.levelInfo = li.get();
+  std::string saved = d.write("saved.tvl", levelFileText(&pf));
+
+  playField back;
+  ASSERT_EQ(loadField(&back, saved), 1);
+  LevelInfoPtr bi(mkLevelInfo(saved));
+  ASSERT_TRUE(bi);
+  EXPECT_EQ(fixture::pictureOf(back), fixture::pictureOf(pf));
+  for (int x = 0; x < BOARD_SIZE; ++x)
+    for (int y = 0; y < BOARD_SIZE; ++y)
+      if (pf.board[x][y]) {
+        EXPECT_EQ(back.board[x][y]->wall, pf.board[x][y]->wall);
+      }
+  EXPECT_EQ(bi->author, li->author);
+  EXPECT_EQ(bi->levelName, li->levelName);
+  EXPECT_EQ(bi->seconds, li->seconds);
+  EXPECT_EQ(bi->bgFile, li->bgFile);
+  EXPECT_EQ(bi->tileFile, li->tileFile);
+  EXPECT_EQ(bi->soundDir, li->soundDir);
+  EXPECT_EQ(bi->musicFile, li->musicFile);
+  EXPECT_EQ(bi->fontName, li->fontName);
+  EXPECT_EQ(bi->cursorName, li->cursorName);
+  EXPECT_EQ(bi->startImg, li->startImg);
+  EXPECT_EQ(bi->stopImg, li->stopImg);
+  EXPECT_EQ(teleMkStrings(bi->teleList), "teleport=5,5:0,0\nteleport=0,0:5,5\nteleport=3,3:3,3\n");
+  // Saving what was read back reproduces the file byte for byte.
+  back.levelInfo = bi.get();
+  EXPECT_EQ(levelFileText(&back), slurp(saved));
+}
+
+TEST(LevelFile, FailedLoadLeavesThingsAsTheyWere) {
+  TempDir d;
+  playField pf;
+  fixture::fill(pf, {"1"});
+
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(loadField(&pf, d.path + "/absent.tvl"), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "board 128 Board: couldn't open '" + d.path + "/absent.tvl'\n");
+  // The failed load left a usable, empty board.
+  EXPECT_EQ(fixture::pictureOf(pf), "||||||||||");
+  simField(&pf, nullptr, RULES_FRAME_MS);
+  EXPECT_EQ(doRules(&pf, RULES_FRAME_MS), -1);
+}

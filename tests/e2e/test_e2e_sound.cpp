@@ -1,0 +1,91 @@
+// The real binary with SDL's disk audio driver: the game's effects and its
+// menu tune really reach the sound output, and what is absent or silenced
+// does not.
+#include "support/tavrick_run.h"
+
+#include <cstdint>
+
+#include "support/sound_testutil.h"
+
+namespace {
+// Sum of squares of every 16-bit sample in a raw output file.
+double energy(const std::string& raw) {
+  double e = 0;
+  for (size_t i = 0; i + 1 < raw.size(); i += 2) {
+    double s = static_cast<int16_t>(static_cast<uint8_t>(raw[i]) | (static_cast<uint8_t>(raw[i + 1]) << 8));
+    e += s * s;
+  }
+  return e;
+}
+}  // namespace
+
+TEST(EndToEndSound, MenuTuneReachesTheOutputUnlessSilenced) {
+  struct Case {
+    const char* settings;
+    bool heard;
+  } cases[] = {{nullptr, true}, {"disablemusic=1\n", false}, {"musicvol=0\n", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.settings ? c.settings : "default settings");
+    GameDir g;
+    // Our own tune instead of the shipped one.
+    ASSERT_EQ(std::system(("rm -f '" + g.path("data") + "' && mkdir '" + g.path("data") + "'").c_str()), 0);
+    ASSERT_TRUE(sndtest::writeOggTone(g.path("data/menu-music.ogg"), 5000));
+    if (c.settings) g.write("settings.ini", c.settings);
+    // Real pacing (no --fast): the mixer plays in real time while the
+    // frames run.
+    gameRun_t r = g.runRaw({"env", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=disk",
+                            "SDL_DISKAUDIOFILE=" + g.path("out.raw"), TAVRICK_BINARY, "-C", g.dir(),
+                            "--frames", "50"});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    const std::string raw = g.read("out.raw");
+    // 1 s of 16-bit stereo at 44.1 kHz is 176400 bytes; allow for buffering.
+    EXPECT_GT(raw.size(), 100000u);
+    // A quarter-amplitude tone fading in gives far more than 1e12 in a second.
+    EXPECT_EQ(energy(raw) > 1e10, c.heard) << energy(raw);
+    if (!c.heard) {
+      EXPECT_EQ(energy(raw), 0.0);
+    }
+  }
+}
+
+TEST(EndToEndSound, LevelEffectsReachTheOutput) {
+  // The countdown before a level plays its effects; the music is off so that
+  // they are all there is to hear.
+  struct Case {
+    bool withSamples;
+    bool heard;
+  } cases[] = {{true, true}, {false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.withSamples ? "with samples" : "without samples");
+    GameDir g;
+    // A copy of the packs, so that the level's sound directory can be ours.
+    ASSERT_EQ(std::system(("rm -f '" + g.path("packs") + "' && cp -r '" TAVRICK_SOURCE_DIR "/packs' '" +
+                           g.path("packs") + "'")
+                              .c_str()),
+              0);
+    const std::string snd = g.path("packs/000_tavrick/themes/e2etest");
+    ASSERT_EQ(std::system(("mkdir -p '" + snd + "'").c_str()), 0);
+    if (c.withSamples) {
+      for (const char* f : {"countdown.ogg", "start.ogg", "victory.ogg"})
+        ASSERT_TRUE(sndtest::writeOggTone(snd + "/" + f, 300));
+    }
+    // An empty board: the countdown, then a win at once.
+    std::string level =
+        "author=Test\nlevelname=Sound\nseconds=60\nboard=board\ntileset=tiles\n"
+        "sounddir=e2etest\nmusic=song1.ogg\ncharmap=charmap\ncursor=cursor.png\n"
+        "startimage=none\nstopimage=none\n[data]\n";
+    for (int row = 0; row < 11; ++row) level += std::string(22, '0') + "\n";
+    g.write("level.tvl", level);
+    g.write("settings.ini", "disablemusic=1\n");
+    gameRun_t r = g.runRaw({"env", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=disk",
+                            "SDL_DISKAUDIOFILE=" + g.path("out.raw"), TAVRICK_BINARY, "-C", g.dir(),
+                            "--play", g.path("level.tvl"), "--frames", "100"});
+    EXPECT_NE(r.out.find("result: "), std::string::npos) << r.out << r.err;
+    const std::string raw = g.read("out.raw");
+    EXPECT_GT(raw.size(), 100000u);
+    EXPECT_EQ(energy(raw) > 1e10, c.heard) << energy(raw);
+    if (!c.heard) {
+      EXPECT_EQ(energy(raw), 0.0);
+    }
+  }
+}

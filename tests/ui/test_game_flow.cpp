@@ -1,0 +1,232 @@
+// The game flow in-process, frame by frame, where the end-to-end runs cannot
+// look: which sample sounds in which frame, the particle bursts of a
+// teleport, and what happens when a level can no longer be started.
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ui/game.h"
+#include "support/ingame_fixture.h"
+#include "platform/input.h"
+#include "core/list.h"
+#include "ui/menu.h"
+#include "io/pack.h"
+#include "gfx/particle.h"
+#include "io/player.h"
+#include "audio/sound.h"
+#include "platform/states.h"
+#include "io/stats.h"
+#include "support/test_game_run.h"
+#include "gfx/text.h"
+#include "platform/ticks.h"
+#include "io/userfiles.h"
+
+namespace {
+
+// A level running in this process, in a scratch directory that links the
+// repository's data and packs. Each test runs as its own process.
+class GameFlow : public InGameTest {
+ protected:
+  void TearDown() override {
+    if (player()->gameStarted) cleanUpGame();
+    InGameTest::TearDown();
+  }
+
+  // Starts a level as the editor list's Play does, or as a campaign level.
+  bool start(const std::string& level, bool campaign = false) {
+    dir_.write("level.tvl", level);
+    initPlayer();
+    player()->levelFile = dir_.path("level.tvl");
+    player()->inEditor = campaign ? 0 : 1;
+    return initGame() == 1;
+  }
+
+  // One frame as the main loop runs it; buttons pressed or released in it
+  // are given by their hardware numbers.
+  int frame(std::vector<int> press = {}, std::vector<int> release = {}) {
+    for (int b : press) pushButton(b, true);
+    for (int b : release) pushButton(b, false);
+    frameStart();
+    runControls();
+    int state = runGame(screen_);
+    ticksAdvance(FRAME_MS);
+    return state;
+  }
+};
+
+TEST_F(GameFlow, TheCountdownSoundsAsTwoAndOneBeginAndStartsAsTheStartFigureBegins) {
+  struct {
+    const char* name;
+    std::map<int, std::vector<int>> presses;  // frame -> pressed; -frame -> released
+    std::vector<int> countdown, start;
+    int playFrom;
+  } cases[] = {
+      {"no buttons", {}, {25, 75}, {125}, 151},
+      // Help1 starts play at once and without the start sample.
+      {"Help1", {{60, {BTN_HELP1}}, {-61, {BTN_HELP1}}}, {25}, {}, 61},
+      // B shows the start figure for 500 ms, also without the start sample.
+      {"B", {{60, {BTN_B}}, {-61, {BTN_B}}}, {25}, {}, 86},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(start(gameplay::levelText(100, {"1#1"})));
+    std::vector<int> cd, st;
+    int playFrom = 0;
+    for (int n = 1; n <= 170; n++) {
+      auto p = c.presses.find(n);
+      auto r = c.presses.find(-n);
+      int beforeCd = sndPlayedCount(SND_COUNTDOWN), beforeSt = sndPlayedCount(SND_START);
+      if (!playFrom && gameState() == GAMESTATEPLAY) playFrom = n;
+      frame(p == c.presses.end() ? std::vector<int>{} : p->second,
+            r == c.presses.end() ? std::vector<int>{} : r->second);
+      if (sndPlayedCount(SND_COUNTDOWN) != beforeCd) cd.push_back(n);
+      if (sndPlayedCount(SND_START) != beforeSt) st.push_back(n);
+    }
+    EXPECT_EQ(cd, c.countdown);
+    EXPECT_EQ(st, c.start);
+    EXPECT_EQ(playFrom, c.playFrom);
+    cleanUpGame();
+  }
+}
+
+TEST_F(GameFlow, EndingsSoundOnce) {
+  struct {
+    const char* name;
+    int seconds;
+    std::vector<std::string> rows;
+    int sample;
+  } cases[] = {
+      {"won", 2, {"11"}, SND_VICTORY},
+      {"out of time", 1, {"1#1"}, SND_TIMEOUT},
+      {"unsolvable", 100, {"1"}, SND_TIMEOUT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(start(gameplay::levelText(c.seconds, c.rows)));
+    frame({BTN_HELP1}, {});
+    const int before = sndPlayedCount(c.sample);
+    for (int n = 0; n < 100 && player()->gameStarted; n++) frame();
+    EXPECT_EQ(sndPlayedCount(c.sample) - before, 1);
+    if (player()->gameStarted) cleanUpGame();
+  }
+}
+
+TEST_F(GameFlow, ATeleportBurstsAtBothEnds) {
+  ASSERT_TRUE(start(gameplay::levelText(100, {".....1", ".....##", "", "", "", "1"},
+                                          "teleport=6,5:2,10\n")));
+  frame({BTN_HELP1}, {});
+  frame({BTN_B, BTN_RIGHT}, {BTN_HELP1});
+  frame({}, {BTN_RIGHT, BTN_B});
+  clearParticles();
+  const int teleported = sndPlayedCount(SND_TELEPORTED);
+  // Four frames of travel from the push on, then the landing step moves it
+  // through the teleport.
+  for (int n = 0; n < 2; n++) frame();
+  EXPECT_EQ(sndPlayedCount(SND_TELEPORTED), teleported);
+  frame();
+  EXPECT_EQ(sndPlayedCount(SND_TELEPORTED), teleported + 1);
+  // The bursts come from the simulation step, before this frame's drawing
+  // has aged every system by one frame.
+  std::vector<psysSet_t> bursts;
+  for (listItem* it = particleSystems()->next; it; it = it->next)
+    if (!listData<pSystem_t>(it)->settings.srcImg)
+      bursts.push_back(listData<pSystem_t>(it)->settings);
+  ASSERT_EQ(bursts.size(), 4u);
+  struct {
+    int x, y, num, vel, life;
+    uint16_t color;
+  } want[] = {
+      {6 * 20 + 90 + 10, 5 * 20 + 10 + 10, 60, 100, 350, 0x1E2F},
+      {6 * 20 + 90 + 10, 5 * 20 + 10 + 10, 30, 50, 200, 0xFFFF},
+      {2 * 20 + 90 + 10, 10 * 20 + 10 + 10, 60, 100, 300, 0x1E2F},
+      {2 * 20 + 90 + 10, 10 * 20 + 10 + 10, 30, 50, 200, 0xFFFF},
+  };
+  for (size_t i = 0; i < 4; i++) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(bursts[i].x, want[i].x);
+    EXPECT_EQ(bursts[i].y, want[i].y);
+    EXPECT_EQ(bursts[i].numParticles, want[i].num);
+    EXPECT_EQ(bursts[i].vel, want[i].vel);
+    EXPECT_EQ(bursts[i].life, want[i].life - FRAME_MS);
+    EXPECT_EQ(bursts[i].lifeVar, 10);
+    EXPECT_EQ(bursts[i].color, want[i].color);
+    EXPECT_EQ(bursts[i].gravity, 0);
+    EXPECT_EQ(bursts[i].bounce, 0);
+  }
+}
+
+TEST_F(GameFlow, StartingTwiceOrCleaningUpTwiceIsRefused) {
+  ASSERT_TRUE(start(gameplay::levelText(100, {"1#1"})));
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(initGame(), 0);
+  cleanUpGame();
+  cleanUpGame();
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("ERROR: Called init when a game was running\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("ERROR: Called cleanup when no game was running\n"), std::string::npos) << out;
+  EXPECT_EQ(gameState(), GAMESTATEIDLE);
+}
+
+TEST_F(GameFlow, ARestartThatCannotLoadTheLevelGoesBackToTheMenu) {
+  for (bool campaign : {false, true}) {
+    SCOPED_TRACE(campaign ? "campaign" : "test play");
+    ASSERT_TRUE(start(gameplay::levelText(100, {"1#1"}), campaign));
+    setMenu(MENUEDITOR);
+    frame({BTN_HELP1}, {});
+    frame({BTN_A}, {BTN_HELP1});
+    frame({}, {BTN_A});
+    std::remove(dir_.path("level.tvl").c_str());
+    testing::internal::CaptureStdout();
+    int state = frame({BTN_A}, {});
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(state, STATEMENU);
+    EXPECT_EQ(player()->gameStarted, 0);
+    EXPECT_EQ(gameState(), GAMESTATEIDLE);
+    EXPECT_EQ(getMenuState(), campaign ? MENUMAIN : MENUEDITOR);
+    EXPECT_NE(out.find("Error: Couldn't init playfield.\n"), std::string::npos) << out;
+    // Nothing of the old level is left to draw.
+    EXPECT_EQ(frame(), STATEPLAY);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameFlow, Help1LeavesForThePauseMenuAndContinueResumesWhereItWas) {
+  ASSERT_TRUE(start(gameplay::levelText(100, {".....1.1", ".....###", "", "", "", ""}), true));
+  frame({BTN_HELP1}, {});
+  frame({}, {BTN_HELP1});
+  // A push that is still under way when the player leaves.
+  const int grabs = sndPlayedCount(SND_BRICKGRAB), pushes = sndPlayedCount(SND_BRICKMOVE);
+  frame({BTN_B, BTN_RIGHT}, {});
+  EXPECT_EQ(sndPlayedCount(SND_BRICKGRAB), grabs + 1);
+  EXPECT_EQ(sndPlayedCount(SND_BRICKMOVE), pushes + 1);
+  frame({}, {BTN_RIGHT, BTN_B});
+  // The restart question is asked, and leaving withdraws it.
+  frame({BTN_A}, {});
+  frame({}, {BTN_A});
+  EXPECT_EQ(frame({BTN_HELP1}, {}), STATEMENU);
+  EXPECT_EQ(getMenuState(), MENUMAIN);
+  EXPECT_EQ(player()->gameStarted, 1);
+  EXPECT_EQ(gameState(), GAMESTATEPLAY);
+  // When "Continue" hands the frames back, a single A only asks again; the
+  // push goes on, the pair forms and vanishes, and the level is won.
+  frame({BTN_A}, {BTN_HELP1});
+  frame({}, {BTN_A});
+  int state = STATEPLAY;
+  for (int n = 0; n < 200 && state == STATEPLAY; n++) state = frame();
+  EXPECT_EQ(state, STATEMENU);
+  EXPECT_EQ(gameOutcome(), GAME_WON);
+  EXPECT_EQ(player()->hsEntry.moves, 1);
+  EXPECT_EQ(getMenuState(), MENULEVELDONE);
+}
+
+}  // namespace

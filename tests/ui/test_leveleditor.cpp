@@ -1,0 +1,389 @@
+// The level editor in-process, frame by frame with real button events: the
+// kind cycle, putting and deleting bricks and teleports on its real board,
+// the cursor at the board's edges, saving, leaving, and what it shows.
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/board.h"
+#include "support/ingame_fixture.h"
+#include "platform/input.h"
+#include "ui/leveleditor.h"
+#include "core/levels.h"
+#include "io/levels_list.h"
+#include "core/list.h"
+#include "io/pack.h"
+#include "gfx/particle.h"
+#include "platform/states.h"
+#include "io/stats.h"
+#include "support/tavrick_run.h"
+#include "core/teleport.h"
+#include "gfx/text.h"
+#include "platform/ticks.h"
+#include "io/userfiles.h"
+
+namespace {
+
+// A level in the written form with two bricks, a wall pair and one teleport.
+const std::string kLevel =
+    "#Author of level\nauthor=Maker\n\n#Name of the level\nlevelname=Two = one\n\n"
+    "#Seconds to complete level\nseconds=90\n\nboard=board\ntileset=tiles\nsounddir=snd\n"
+    "music=none\ncharmap=charmap\ncursor=cursor.png\nstartimage=none\nstopimage=none\n\n"
+    "#Teleports\nteleport=1,2:3,4\n\n#The level-data block\n[data]\n"
+    "0000000000000000000000\n"
+    "0000000000000000000000\n"
+    "0000000000000000000000\n"
+    "0000000000000000000000\n"
+    "0000000000000000000000\n"
+    "0000000000000000000000\n"
+    "0000000000000000000000\n"
+    "0000000000000000000000\n"
+    "0000000003000003000000\n"
+    "0016160000000000000000\n"
+    "0000000000000000000000\n";
+
+class Editor : public InGameTest {
+ protected:
+  void SetUp() override {
+    InGameTest::SetUp();
+    if (HasFatalFailure()) return;
+    makeUserLevelList();
+    resetBtnAll();
+  }
+  void TearDown() override {
+    editorCleanUp();
+    InGameTest::TearDown();
+  }
+
+  // Opens kLevel (or text) from the scratch directory and shows one frame.
+  void open(const std::string& text = kLevel, const std::string& name = "mine.tvl") {
+    dir_.write(name, text);
+    editorLoad(name);
+    ASSERT_EQ(editorState()->loaded, 1);
+    ASSERT_EQ(frame(), STATEEDIT);
+  }
+
+  // One frame as the main loop runs it, with these hardware buttons pressed
+  // in it (and released before the next).
+  int frame(std::vector<int> press = {}) {
+    for (int b : press) pushButton(b, true);
+    frameStart();
+    runControls();
+    int state = runEditor(screen_);
+    ticksAdvance(FRAME_MS);
+    for (int b : press) pushButton(b, false);
+    return state;
+  }
+  // A press, then frames enough for the cursor to glide onto its new cell.
+  int tap(int hw) {
+    int st = frame({hw});
+    for (int i = 0; i < 6 && st == STATEEDIT; ++i) st = frame();
+    return st;
+  }
+  void moveTo(int x, int y) {
+    editorState_t* ed = editorState();
+    while (ed->cur.x < x) tap(BTN_RIGHT);
+    while (ed->cur.x > x) tap(BTN_LEFT);
+    while (ed->cur.y < y) tap(BTN_DOWN);
+    while (ed->cur.y > y) tap(BTN_UP);
+    ASSERT_EQ(ed->cur.x, x);
+    ASSERT_EQ(ed->cur.y, y);
+  }
+  void select(int kind) {
+    while (editorState()->selBrick != kind) frame({BTN_B});
+  }
+  // Every pixel the game's font draws for txt at (x, y) (centred on x unless
+  // asked otherwise) shows in that colour on the screen.
+  ::testing::AssertionResult textAt(int font, const std::string& txt, int x, int y,
+                                    bool centred = true) {
+    constexpr uint16_t SENTINEL = 0xF81F;
+    SurfacePtr ref(SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 16, screen_->format->Rmask,
+                                        screen_->format->Gmask, screen_->format->Bmask, 0));
+    SDL_FillRect(ref.get(), nullptr, SENTINEL);
+    if (centred)
+      txtWriteCenter(ref.get(), font, txt, x, y);
+    else
+      txtWrite(ref.get(), font, txt, x, y);
+    int drawn = 0, wrong = 0;
+    for (int py = 0; py < 240; ++py)
+      for (int px = 0; px < 320; ++px) {
+        uint16_t want = pixel(ref.get(), px, py);
+        if (want == SENTINEL) continue;
+        ++drawn;
+        wrong += pixel(screen_, px, py) != want;
+      }
+    if (drawn == 0) return ::testing::AssertionFailure() << "'" << txt << "' draws nothing";
+    if (wrong > 0)
+      return ::testing::AssertionFailure() << "'" << txt << "': " << wrong << " of " << drawn
+                                           << " pixels differ";
+    return ::testing::AssertionSuccess();
+  }
+  static uint16_t pixel(SDL_Surface* s, int x, int y) {
+    return *reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 2);
+  }
+  static int typeAt(int x, int y) {
+    brickType* b = editorState()->pf.board[x][y];
+    return b ? b->type : 0;
+  }
+  static std::vector<std::string> teleports() {
+    std::vector<std::string> out;
+    listItem* l = editorState()->pf.levelInfo->teleList;
+    for (listItem* it = l->next; it; it = it->next) {
+      telePort_t* t = listData<telePort_t>(it);
+      out.push_back(std::to_string(t->sx) + "," + std::to_string(t->sy) + ":" +
+                    std::to_string(t->dx) + "," + std::to_string(t->dy));
+    }
+    return out;
+  }
+
+};
+
+}  // namespace
+
+TEST_F(Editor, KindCycleSkipsTheReservedCodeAndWrapsThroughTheTeleportTool) {
+  open();
+  struct Step {
+    int hw;
+    int kind;
+  } steps[] = {{BTN_A, 18}, {BTN_A, 16}, {BTN_B, 18}, {BTN_B, 1}, {BTN_B, 2}, {BTN_A, 1}};
+  for (const Step& s : steps) {
+    frame({s.hw});
+    EXPECT_EQ(editorState()->selBrick, s.kind);
+  }
+  // Sixteen steps forward from 1 reach the teleport tool, never 17.
+  for (int i = 0; i < 16; ++i) {
+    frame({BTN_B});
+    EXPECT_NE(editorState()->selBrick, RESERVED);
+  }
+  EXPECT_EQ(editorState()->selBrick, EDITOR_TELEPORT_TOOL);
+  frame({BTN_B});
+  EXPECT_EQ(editorState()->selBrick, 1);
+}
+
+TEST_F(Editor, CursorStopsAtEveryEdgeOfTheBoard) {
+  open();
+  editorState_t* ed = editorState();
+  for (int i = 0; i < 8; ++i) tap(BTN_LEFT);
+  for (int i = 0; i < 8; ++i) tap(BTN_UP);
+  EXPECT_EQ(ed->cur.x, 0);
+  EXPECT_EQ(ed->cur.y, 0);
+  EXPECT_EQ(ed->cur.px, 86);
+  EXPECT_EQ(ed->cur.py, 6);
+  for (int i = 0; i < 13; ++i) tap(BTN_RIGHT);
+  for (int i = 0; i < 13; ++i) tap(BTN_DOWN);
+  EXPECT_EQ(ed->cur.x, 10);
+  EXPECT_EQ(ed->cur.y, 10);
+  EXPECT_EQ(ed->cur.dx, 10);
+  EXPECT_EQ(ed->cur.dy, 10);
+}
+
+TEST_F(Editor, PutFillsOnlyEmptyCellsAndEveryPutMarksTheLevelChanged) {
+  open();
+  editorState_t* ed = editorState();
+  EXPECT_EQ(ed->changed, 0);
+  select(7);
+  moveTo(4, 6);
+  frame({BTN_X});
+  ASSERT_EQ(typeAt(4, 6), 7);
+  brickType* b = ed->pf.board[4][6];
+  EXPECT_EQ(b->pxx, 170);
+  EXPECT_EQ(b->pxy, 130);
+  EXPECT_EQ(b->sx, 4);
+  EXPECT_EQ(b->sy, 6);
+  EXPECT_EQ(ed->changed, 1);
+
+  // On an occupied cell the board stays as it was, the mark still comes.
+  ASSERT_EQ(editorSave(), 1);
+  EXPECT_EQ(ed->changed, 0);
+  select(2);
+  frame({BTN_X});
+  EXPECT_EQ(typeAt(4, 6), 7);
+  EXPECT_EQ(ed->pf.board[4][6], b);
+  EXPECT_EQ(ed->changed, 1);
+}
+
+TEST_F(Editor, WallsTakeTheirShapesFromNeighboursAsTheyArePutAndDeleted) {
+  open();
+  editorState_t* ed = editorState();
+  // The level's wall pair at (1,9) and (2,9): each knows the other.
+  const int pairLeft = ed->pf.board[1][9]->wall;
+  select(STDWALL);
+  moveTo(1, 8);
+  frame({BTN_X});
+  ASSERT_EQ(typeAt(1, 8), STDWALL);
+  EXPECT_NE(ed->pf.board[1][9]->wall, pairLeft) << "the wall below did not see its new neighbour";
+  const int withTop = ed->pf.board[1][9]->wall;
+  frame({BTN_Y});
+  EXPECT_EQ(typeAt(1, 8), 0);
+  EXPECT_EQ(ed->pf.board[1][9]->wall, pairLeft);
+  EXPECT_NE(withTop, pairLeft);
+  EXPECT_EQ(ed->changed, 1);
+}
+
+TEST_F(Editor, TeleportNeedsTwoPutsOnEmptyCells) {
+  open();
+  editorState_t* ed = editorState();
+  frame({BTN_A});
+  ASSERT_EQ(ed->selBrick, EDITOR_TELEPORT_TOOL);
+  // A brick in the way: neither source nor brick.
+  moveTo(4, 8);
+  frame({BTN_X});
+  EXPECT_EQ(ed->teleState, 0);
+  EXPECT_EQ(typeAt(4, 8), 3);
+
+  moveTo(6, 2);
+  frame({BTN_X});
+  EXPECT_EQ(ed->teleState, 1);
+  EXPECT_EQ(ed->teleSrcPos[0], 6);
+  EXPECT_EQ(ed->teleSrcPos[1], 2);
+  EXPECT_EQ(teleports(), std::vector<std::string>({"1,2:3,4"}));
+  EXPECT_TRUE(textAt(0, "Place\nDestination", 0, 120, false));
+
+  moveTo(9, 5);
+  frame({BTN_X});
+  EXPECT_EQ(ed->teleState, 0);
+  EXPECT_EQ(teleports(), std::vector<std::string>({"1,2:3,4", "6,2:9,5"}));
+  EXPECT_EQ(typeAt(6, 2), 0);
+  EXPECT_EQ(typeAt(9, 5), 0);
+  EXPECT_FALSE(textAt(0, "Place\nDestination", 0, 120, false));
+}
+
+TEST_F(Editor, DeletingOnATeleportSourceRemovesItAndMarksTheLevelChanged) {
+  open();
+  editorState_t* ed = editorState();
+  // Deleting on an empty cell without a teleport changes nothing.
+  moveTo(1, 4);
+  frame({BTN_Y});
+  EXPECT_EQ(ed->changed, 0);
+  moveTo(1, 2);
+  frame({BTN_Y});
+  EXPECT_TRUE(teleports().empty());
+  EXPECT_EQ(ed->changed, 1);
+  EXPECT_EQ(frame({BTN_HELP1}), STATEEDIT) << "a removed teleport must not be lost on exit";
+}
+
+TEST_F(Editor, SaveWritesTheLevelFileFormAndListsTheLevelOnce) {
+  open();
+  const std::string out = getUserLevelDir() + "/level0.tvl";
+  editorFileName(out);
+  select(10);
+  moveTo(0, 0);
+  frame({BTN_X});
+  ASSERT_EQ(frame({BTN_HELP2}), STATEEDIT);
+  std::string want = kLevel;
+  want.replace(want.find("[data]\n") + 7, 2, "10");
+  EXPECT_EQ(dir_.read(out), want);
+  EXPECT_EQ(editorState()->changed, 0);
+  ASSERT_EQ(getNumUserLevels(), 1);
+  EXPECT_EQ(userLevelFile(0).value_or(""), out);
+  // Saved again: still one entry.
+  frame({BTN_X});
+  frame({BTN_HELP2});
+  EXPECT_EQ(getNumUserLevels(), 1);
+
+  // Read back by the game's own readers: the same board and teleports.
+  LevelInfoPtr li(mkLevelInfo(out));
+  ASSERT_TRUE(li);
+  EXPECT_EQ(li->levelName.value_or(""), "Two = one");
+  EXPECT_EQ(li->seconds, 90);
+  playField back;
+  ASSERT_EQ(loadField(&back, out), 1);
+  for (int y = 0; y < BOARD_SIZE; ++y)
+    for (int x = 0; x < BOARD_SIZE; ++x) {
+      int t = back.board[x][y] ? back.board[x][y]->type : 0;
+      EXPECT_EQ(t, typeAt(x, y)) << x << "," << y;
+    }
+}
+
+TEST_F(Editor, ASaveThatCannotBeWrittenKeepsTheLevelUnsaved) {
+  open();
+  editorFileName(dir_.path("no/such/dir/level0.tvl"));
+  frame({BTN_X});
+  testing::internal::CaptureStdout();
+  frame({BTN_HELP2});
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_NE(out.find("Couldn't write"), std::string::npos) << out;
+  EXPECT_EQ(editorState()->changed, 1);
+  EXPECT_EQ(getNumUserLevels(), 0);
+  EXPECT_FALSE(dir_.exists("no"));
+}
+
+TEST_F(Editor, ExitAsksOnceWhileUnsavedAndLeavesAtOnceWhenSaved) {
+  struct Case {
+    const char* name;
+    bool saveFirst;
+    std::vector<int> presses;  // pressed one per frame
+    std::vector<int> states;   // runEditor's answer to each
+  } cases[] = {
+      {"unsaved", false, {BTN_HELP1, BTN_HELP1}, {STATEEDIT, STATEMENU}},
+      {"put between", false, {BTN_HELP1, BTN_X, BTN_HELP1, BTN_HELP1}, {STATEEDIT, STATEEDIT, STATEEDIT, STATEMENU}},
+      {"saved", true, {BTN_HELP1}, {STATEMENU}},
+      {"saved in the warning", false, {BTN_HELP1, BTN_HELP2, BTN_HELP1}, {STATEEDIT, STATEEDIT, STATEMENU}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open();
+    editorFileName(getUserLevelDir() + "/level0.tvl");
+    if (c.saveFirst) frame({BTN_HELP2});
+    for (size_t i = 0; i < c.presses.size(); ++i) {
+      int st = frame({c.presses[i]});
+      EXPECT_EQ(st, c.states[i]) << "press " << i;
+      if (st == STATEEDIT && c.presses[i] == BTN_HELP1) {
+        EXPECT_EQ(editorState()->changed, 2);
+      }
+    }
+    EXPECT_EQ(editorState()->loaded, 0);
+    EXPECT_EQ(editorState()->pf.levelInfo, nullptr);
+    EXPECT_EQ(editorState()->pf.board[4][8], nullptr);
+  }
+}
+
+TEST_F(Editor, ScreenShowsStatusWarningNameAndPalette) {
+  open();
+  const std::string name = getUserLevelDir() + "/level3.tvl";
+  editorFileName(name);
+  frame();
+  EXPECT_TRUE(textAt(0, "X:Put Y:Del Help1:Exit Help2:Save", 160, 0));
+  EXPECT_TRUE(textAt(0, "Not saved", 45, 210));
+  EXPECT_TRUE(textAt(0, name, 160, 230));
+  EXPECT_TRUE(textAt(0, "<A", 14, 38, false));
+  EXPECT_FALSE(textAt(1, "Not Saved!", 160, 100));
+  frame({BTN_HELP1});
+  EXPECT_TRUE(textAt(1, "Not Saved!", 160, 100));
+  // (The line above it is partly covered by this one, as laid out.)
+  EXPECT_TRUE(textAt(0, "Press Help2 to save the level.", 160, 130));
+  frame({BTN_HELP2});
+  EXPECT_TRUE(textAt(0, "Saved", 45, 210));
+  EXPECT_FALSE(textAt(1, "Not Saved!", 160, 100));
+}
+
+TEST_F(Editor, AMissingFileOpensEmptyAndABrokenOneIsNeverSavedOver) {
+  // Missing: the empty template, not on disk yet.
+  editorLoad(getUserLevelDir() + "/level0.tvl");
+  ASSERT_EQ(editorState()->loaded, 1);
+  EXPECT_EQ(editorState()->changed, 1);
+  EXPECT_EQ(editorState()->pf.levelInfo->levelName.value_or(""), "New level");
+  EXPECT_EQ(frame({BTN_HELP1}), STATEEDIT);
+  editorCleanUp();
+
+  // Present but no level: refused; the first frame goes back to the menu.
+  const std::vector<std::string> broken = {
+      "author=x\nno data line\n",
+      "[data]\n000000000000000000000000\n",  // a twelfth cell
+  };
+  for (const std::string& text : broken) {
+    dir_.write("broken.tvl", text);
+    testing::internal::CaptureStdout();
+    editorLoad("broken.tvl");
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Couldn't open level 'broken.tvl'"), std::string::npos) << out;
+    EXPECT_EQ(editorState()->loaded, 0);
+    EXPECT_EQ(frame({BTN_HELP2}), STATEMENU);
+    EXPECT_EQ(dir_.read("broken.tvl"), text);
+  }
+}

@@ -1,0 +1,101 @@
+// The menu's shared cursor and blink, and the about screen's hidden
+// sequence, driven through runMenu with real button events.
+#include "support/gfx_fixture.h"
+#include "support/menu_fixture.h"
+#include "platform/input.h"
+#include "ui/menu.h"
+#include "ui/menu_internal.h"
+#include "gfx/particle.h"
+#include "audio/sound.h"
+#include "gfx/stars.h"
+#include "io/stats.h"
+#include "gfx/text.h"
+#include "platform/ticks.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+using Menu = MenuTest;
+}  // namespace
+
+TEST_F(Menu, MainMenuCursorWrapsAtBothEndsAndTheEmptyContinueRowStays) {
+  setMenu(MENUMAIN);
+  frame();
+  menuCore_t& m = menuCore();
+  struct Step {
+    int hw;
+    int posY;
+  } steps[] = {{BTN_UP, 8}, {BTN_DOWN, 0}, {BTN_DOWN, 1}, {BTN_UP, 0}, {BTN_UP, 8}, {BTN_UP, 7}};
+  for (const Step& s : steps) {
+    press(s.hw);
+    EXPECT_EQ(m.menuPosY, s.posY);
+  }
+  // Left and right wrap within the horizontal bound the screen left at 0.
+  press(BTN_LEFT);
+  EXPECT_EQ(m.menuPosX, 0);
+
+  setMenu(MENUMAIN);
+  frame();
+  press(BTN_DOWN);
+  ASSERT_EQ(m.menuPosY, 1);
+  EXPECT_EQ(press(BTN_B), STATEMENU) << "nothing to continue";
+  EXPECT_EQ(getMenuState(), MENUMAIN);
+}
+
+TEST_F(Menu, VerticalMoveRestartsTheBlinkAndSidewaysDoesNot) {
+  setMenu(MENUMAIN);
+  frame();
+  menuCore_t& m = menuCore();
+  joy(BTN_DOWN, true);
+  frame();
+  joy(BTN_DOWN, false);
+  std::vector<int> phases;
+  for (int i = 0; i < 40; ++i) {
+    frame();
+    phases.push_back(m.dir);
+  }
+  // 20 ms frames: hidden until more than 250 ms are counted, then shown as long.
+  const auto firstShown = std::find(phases.begin(), phases.end(), 1) - phases.begin();
+  const auto hiddenAgain = std::find(phases.begin() + firstShown, phases.end(), 0) - phases.begin();
+  EXPECT_EQ(firstShown, 12) << "shown in the frame that passes 250 ms";
+  EXPECT_EQ(hiddenAgain - firstShown, 13);
+
+  while (m.dir != 1) frame();
+  const int countdown = m.countdown;
+  press(BTN_RIGHT);
+  EXPECT_EQ(m.dir, 1);
+  EXPECT_EQ(m.countdown, countdown - 40) << "the blink ran on";
+  press(BTN_UP);
+  EXPECT_EQ(m.dir, 0);
+}
+
+TEST_F(Menu, AboutHiddenSequenceNeedsArmingAndIgnoresStrayPresses) {
+  menuGo(MENUABOUT);
+  stats()->progress = -5;
+  const int clicks = sndPlayedCount(SND_MENUCLICK);
+  struct Case {
+    std::vector<int> presses;
+    bool opens;
+    const char* why;
+  } cases[] = {
+      {{BTN_R, BTN_Y, BTN_X, BTN_A}, false, "not armed"},
+      {{BTN_L, BTN_R, BTN_Y, BTN_X}, false, "one short"},
+      {{BTN_A}, true, "finished from where it stood"},
+      {{BTN_R, BTN_Y, BTN_X, BTN_A}, false, "must be armed again"},
+      {{BTN_L, BTN_R, BTN_X, BTN_Y, BTN_Y, BTN_X, BTN_A}, true, "a wrong press is ignored"},
+      {{BTN_L, BTN_R, BTN_Y, BTN_L, BTN_R, BTN_Y, BTN_X, BTN_A}, true, "arming again starts over"},
+  };
+  int opened = 0;
+  for (const Case& c : cases) {
+    stats()->progress = -5;
+    for (int hw : c.presses) press(hw);
+    if (c.opens) ++opened;
+    EXPECT_EQ(stats()->progress, c.opens ? 0 : -5) << c.why << " (every level: none without a pack)";
+    EXPECT_EQ(sndPlayedCount(SND_MENUCLICK), clicks + opened) << c.why;
+    EXPECT_EQ(getMenuState(), MENUABOUT);
+  }
+  press(BTN_B);
+  EXPECT_EQ(getMenuState(), MENUMAIN);
+}
