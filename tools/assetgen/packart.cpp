@@ -650,14 +650,16 @@ Image packFinished(PackStyle st, const Image& tiles) {
       for (int x = 0; x < 320; x++) img.at(x, y) = mix(hex(0x1a0840), hex(0x040214), y / 240.0f);
     Rng rng(9);
     for (int i = 0; i < 140; i++) img.blend(rng.irange(0, 319), rng.irange(0, 239), withAlpha(hex(0xffffff), rng.range(0.3f, 1.0f)));
+    // The gate sits between the words and the row of kinds, clear of the
+    // "Press B" the game writes along the bottom.
     Image v = packTileLarge(PackStyle::Portals, 17);
-    Image big(160, 160);
-    for (int y = 0; y < 160; y++)
-      for (int x = 0; x < 160; x++) big.at(x, y) = v.at(x / 2, y / 2);
-    blit(img, big, 80, 40);
+    Image big(128, 128);
+    for (int y = 0; y < 128; y++)
+      for (int x = 0; x < 128; x++) big.at(x, y) = v.at(x * 80 / 128, y * 80 / 128);
+    blit(img, big, 96, 72);
   }
   // The ten kinds in a row, each in its own tile.
-  for (int k = 0; k < 10; k++) blitRegion(img, tiles, k * 20, 0, 20, 20, 56 + k * 21, m ? 116 : 176);
+  for (int k = 0; k < 10; k++) blitRegion(img, tiles, k * 20, 0, 20, 20, 56 + k * 21, m ? 116 : 202);
   FontStyle f = titleFont(26);
   f.rimRadius = 2;
   if (!m) {
@@ -670,7 +672,7 @@ Image packFinished(PackStyle st, const Image& tiles) {
   FontStyle b = bodyFont(11);
   drawText(img, m ? "Every lift, belt and magnet obeys you.\nThe works are quiet now."
                   : "You walked every gate and came back.\nThe portals close behind you.",
-           b, 160, m ? 44 : 204, true, 15);
+           b, 160, 44, true, 15);
   return img;
 }
 
