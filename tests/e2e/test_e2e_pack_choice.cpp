@@ -14,6 +14,10 @@ using namespace menutest;
 namespace {
 
 const std::string SOURCE = TAVRICK_SOURCE_DIR;
+const std::string FIXTURES = TAVRICK_FIXTURES;
+// Play begins in frame 41 of a campaign started at once from the title, and
+// in frame 1 of a test play, for which the recorded scripts are made.
+constexpr int PLAY_SHIFT = 40;
 
 struct Shipped {
   std::string dir;      // below packs/
@@ -55,6 +59,24 @@ std::vector<Shipped> shippedPacks() {
   return packs;
 }
 
+// The recorded script of a level, each event `shift` frames later: a
+// campaign starts play later than a test play does.
+std::string shiftedReplay(const std::string& file, int shift, int& lastFrame) {
+  std::ifstream in(file);
+  std::string line, out;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    int frame = 0;
+    std::string rest;
+    words >> frame;
+    std::getline(words, rest);
+    lastFrame = frame + shift;
+    out += std::to_string(lastFrame) + rest + "\n";
+  }
+  return out;
+}
+
 std::string presses(const std::vector<std::pair<int, std::string>>& list) {
   std::string s;
   for (const auto& p : list) s += press(p.first, p.second);
@@ -89,8 +111,8 @@ void expectBox(SDL_Surface* shot, const Shipped& p, int y) {
 }
 
 // A game directory whose packs are the shipped ones, file by file, each
-// with one level of its own that is won as soon as play begins, so that a
-// campaign reaches the end of the pack at once.
+// with only its last level (the default pack a level won as soon as play
+// begins), so that a campaign reaches the end of the pack at once.
 void linkShippedPacks(const GameDir& g, const std::vector<Shipped>& packs) {
   std::remove(g.path("packs").c_str());
   mkdir(g.path("packs").c_str(), 0755);
@@ -106,7 +128,13 @@ void linkShippedPacks(const GameDir& g, const std::vector<Shipped>& packs) {
       ASSERT_EQ(symlink((src + "/" + n).c_str(), (dst + "/" + n).c_str()), 0) << n;
     }
     closedir(d);
-    g.write("packs/" + p.dir + "/levels/level0.tvl", pairLevel("Quick", 1000));
+    if (p.dir == packs[0].dir) {
+      g.write("packs/" + p.dir + "/levels/level0.tvl", pairLevel("Quick", 1000));
+      continue;
+    }
+    const std::string last = src + "/levels/level" + std::to_string(p.levels - 1) + ".tvl";
+    for (const char* ext : {"", ".png"})
+      ASSERT_EQ(symlink((last + ext).c_str(), (dst + "/levels/level0.tvl" + ext).c_str()), 0);
   }
 }
 
@@ -164,21 +192,30 @@ TEST(EndToEndPacks, ACampaignOfEachThemedPackUsesItsOwnLookProgressAndFinishedPi
     const std::string other = "highscores/" + packs[i == 1 ? 2 : 1].dir + ".hig";
     const std::string otherBytes = std::string("TVRK") + std::string(12, '\0');
     g.write(other, otherBytes);
-    g.write("settings.ini", "playername=player\npackdir=packs/" + p.dir + "\n");
-    // Title, start, the level's screen, the help, play; the pair vanishes
-    // at once; the seconds are counted; level done; pack done.
-    const std::string script = presses({{5, "B"}, {10, "B"}, {20, "B"}, {30, "B"}, {40, "B"}, {45, "HELP1"},
-                                        {100, "B"}, {120, "B"}});
-    gameRun_t r = runScript(g, script, {44, 139}, 140);
+    g.write("settings.ini", "packdir=packs/" + p.dir + "\n");
+    // Title, start, the level's screen, the help, play: the pack's last
+    // level, won with its recorded script. Some time after the last push
+    // the level is won; B skips the counting of the seconds (or, when they
+    // are counted, leaves the level-done screen), and B again leaves
+    // whichever of the two is shown then: the finished picture follows one
+    // of the two presses.
+    int last = 0;
+    const std::string level = FIXTURES + "/replays/" + p.dir + "/level" + std::to_string(p.levels - 1) + ".txt";
+    std::string script = presses({{5, "B"}, {10, "B"}, {20, "B"}, {30, "B"}, {40, "B"}});
+    script += shiftedReplay(level, PLAY_SHIFT, last);
+    script += presses({{last + 200, "B"}, {last + 260, "B"}});
+    const int inPlay = 200, afterFirst = last + 230, afterSecond = last + 290;
+    gameRun_t r = runScript(g, script, {inPlay, afterFirst, afterSecond}, afterSecond + 5);
     ASSERT_EQ(r.status, 0) << r.out << r.err;
 
-    SurfacePtr play = loadShot(g.path("shot44.png"));
+    SurfacePtr play = loadShot(g.path("shot" + std::to_string(inPlay) + ".png"));
     EXPECT_GT(sameAs(play.get(), SOURCE + "/packs/" + p.dir + "/themes/board.png"), 0.6)
         << "the pack's own board in play";
     EXPECT_LT(sameAs(play.get(), SOURCE + "/packs/" + packs[0].dir + "/themes/board.png"), 0.2);
-    SurfacePtr done = loadShot(g.path("shot139.png"));
-    EXPECT_GT(sameAs(done.get(), SOURCE + "/packs/" + p.dir + "/finished.png"), 0.8)
-        << "the pack's finished picture";
+    const std::string finished = SOURCE + "/packs/" + p.dir + "/finished.png";
+    const double shown = std::max(sameAs(loadShot(g.path("shot" + std::to_string(afterFirst) + ".png")).get(), finished),
+                                  sameAs(loadShot(g.path("shot" + std::to_string(afterSecond) + ".png")).get(), finished));
+    EXPECT_GT(shown, 0.8) << "the pack's finished picture after its last level";
 
     EXPECT_TRUE(g.exists("highscores/" + p.dir + ".hig"));
     EXPECT_FALSE(g.exists("highscores/" + packs[0].dir + ".hig")) << "the default pack's progress is not touched";
