@@ -1,17 +1,22 @@
-// Every starter level of the default pack must be winnable: its written
-// solution (tests/fixtures/solutions/levelN.txt: cells and directions) is
-// turned into a button script a player could have pressed, recorded in
-// tests/fixtures/replays/levelN.txt, and that script is played through the
-// real binary on every run.
+// Every level with a recorded solution must be winnable. For each pack
+// directory PACK under tests/fixtures/replays/, the written solution of
+// packs/PACK/levels/levelN.tvl (PACK/levelN.moves: cells and directions) is
+// turned into a button script a player could have pressed, recorded beside
+// it in PACK/levelN.txt, and that script is played through the real binary
+// on every run.
 //
 // The script is worked out by playing the level with the game's own rules,
 // frame by frame in the game's order (push, simulation step, rules), while
 // the cursor is steered to each brick with one tap every other frame. To
 // write fresh scripts after a level or its solution changed, run this test
-// with TAVRICK_REPLAY_OUT=<directory> and copy the files from there.
+// with TAVRICK_REPLAY_OUT=<directory> and copy the files from there
+// (<directory>/PACK/levelN.txt).
 
+#include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -27,9 +32,18 @@
 
 namespace {
 
-const std::string PACK = std::string(TAVRICK_SOURCE_DIR) + "/packs/000_tavrick/levels/";
-const std::string SOLUTIONS = std::string(TAVRICK_FIXTURES) + "/solutions/";
+const std::string PACKS = std::string(TAVRICK_SOURCE_DIR) + "/packs/";
 const std::string REPLAYS = std::string(TAVRICK_FIXTURES) + "/replays/";
+
+// One level with a recorded solution.
+struct Recorded {
+  std::string pack;  // directory name, under packs/ and under the replays
+  int n = 0;
+  std::string level() const { return PACKS + pack + "/levels/level" + std::to_string(n) + ".tvl"; }
+  std::string written() const { return REPLAYS + pack + "/level" + std::to_string(n) + ".moves"; }
+  std::string script() const { return REPLAYS + pack + "/level" + std::to_string(n) + ".txt"; }
+};
+void PrintTo(const Recorded& r, std::ostream* os) { *os << r.pack << "/level" << r.n; }
 
 std::optional<std::string> slurp(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -39,12 +53,28 @@ std::optional<std::string> slurp(const std::string& path) {
   return s.str();
 }
 
-std::vector<int> starterLevels() {
-  std::vector<int> levels;
+bool exists(const std::string& path) {
   struct stat st;
-  for (int n = 0; stat((PACK + "level" + std::to_string(n) + ".tvl").c_str(), &st) == 0; n++)
-    levels.push_back(n);
-  return levels;
+  return stat(path.c_str(), &st) == 0;
+}
+
+// Every pack directory under the replays and each of its levels that has a
+// written solution, in level order.
+std::vector<Recorded> recordedLevels() {
+  std::vector<std::string> packs;
+  if (DIR* d = opendir(REPLAYS.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string name = e->d_name;
+      if (name[0] != '.' && exists(PACKS + name + "/levels")) packs.push_back(name);
+    }
+    closedir(d);
+  }
+  std::sort(packs.begin(), packs.end());
+  std::vector<Recorded> out;
+  for (const std::string& p : packs)
+    for (int n = 0; exists(Recorded{p, n}.level()); n++)
+      if (exists(Recorded{p, n}.written())) out.push_back({p, n});
+  return out;
 }
 
 // Plays a level by the rules alone, in the game's frame order.
@@ -106,9 +136,10 @@ struct Made {
   std::string error;
 };
 
-Made makeReplay(int n) {
-  const std::string levelFile = PACK + "level" + std::to_string(n) + ".tvl";
-  const std::string solutionFile = SOLUTIONS + "level" + std::to_string(n) + ".txt";
+Made makeReplay(const Recorded& rec) {
+  const std::string levelFile = rec.level();
+  const std::string solutionFile = rec.written();
+  const std::string n = rec.pack + "/level" + std::to_string(rec.n);
   Made made;
   std::optional<std::string> solution = slurp(solutionFile);
   if (!solution) return {"", "no solution " + solutionFile};
@@ -116,8 +147,8 @@ Made makeReplay(int n) {
   if (!sim.ok()) return {"", "cannot load " + levelFile};
 
   std::ostringstream out;
-  out << "# The solution of packs/000_tavrick/levels/level" << n
-      << ".tvl, made from tests/fixtures/solutions/level" << n << ".txt.\n";
+  out << "# The solution of packs/" << rec.pack << "/levels/level" << rec.n
+      << ".tvl, made from tests/fixtures/replays/" << n << ".moves.\n";
   // The start picture wants B after half a second; then the whole countdown.
   int frame = 1;
   if (sim.hasStartImage()) {
@@ -129,7 +160,7 @@ Made makeReplay(int n) {
   int cursorFree = frame;  // the first frame in which the cursor may be steered
   int r = 0;
   auto fail = [&](const std::string& why) {
-    return Made{"", "level" + std::to_string(n) + ": " + why};
+    return Made{"", n + ": " + why};
   };
   auto advance = [&](brickType* push = nullptr, int dir = 0) {
     bool pushed = false;
@@ -215,35 +246,40 @@ Made makeReplay(int n) {
   return made;
 }
 
-class GameSolutions : public ::testing::TestWithParam<int> {};
+class GameSolutions : public ::testing::TestWithParam<Recorded> {};
 
 TEST_P(GameSolutions, TheRecordedScriptComesFromTheWrittenSolution) {
-  const int n = GetParam();
-  Made made = makeReplay(n);
+  const Recorded& rec = GetParam();
+  Made made = makeReplay(rec);
   ASSERT_EQ(made.error, "");
-  if (const char* outDir = std::getenv("TAVRICK_REPLAY_OUT"))
-    std::ofstream(std::string(outDir) + "/level" + std::to_string(n) + ".txt") << made.script;
-  std::optional<std::string> recorded = slurp(REPLAYS + "level" + std::to_string(n) + ".txt");
-  ASSERT_TRUE(recorded) << "no recorded script for level " << n
-                        << "; make one with TAVRICK_REPLAY_OUT";
+  if (const char* outDir = std::getenv("TAVRICK_REPLAY_OUT")) {
+    const std::string dir = std::string(outDir) + "/" + rec.pack;
+    mkdir(dir.c_str(), 0755);
+    std::ofstream(dir + "/level" + std::to_string(rec.n) + ".txt") << made.script;
+  }
+  std::optional<std::string> recorded = slurp(rec.script());
+  ASSERT_TRUE(recorded) << "no recorded script " << rec.script() << "; make one with TAVRICK_REPLAY_OUT";
   EXPECT_EQ(*recorded, made.script) << "the recorded script is stale; make a fresh one with "
                                        "TAVRICK_REPLAY_OUT";
 }
 
 TEST_P(GameSolutions, TheRecordedScriptWinsTheLevel) {
-  const int n = GetParam();
+  const Recorded& rec = GetParam();
   GameDir dir;
-  const std::string level = PACK + "level" + std::to_string(n) + ".tvl";
-  const std::string replay = REPLAYS + "level" + std::to_string(n) + ".txt";
   gameplay::PlayResult r = gameplay::parseResult(
-      dir.run({"--headless", "--fast", "--play", level, "--replay", replay}));
+      dir.run({"--headless", "--fast", "--play", rec.level(), "--replay", rec.script()}));
   EXPECT_EQ(r.status, 0) << r;
   EXPECT_EQ(r.outcome, "won") << r;
   EXPECT_GT(r.score, 0) << r;
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GameSolutions);
-INSTANTIATE_TEST_SUITE_P(StarterLevels, GameSolutions, ::testing::ValuesIn(starterLevels()),
-                         [](const auto& info) { return "level" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(RecordedLevels, GameSolutions, ::testing::ValuesIn(recordedLevels()),
+                         [](const auto& info) {
+                           std::string name = info.param.pack + "_level" + std::to_string(info.param.n);
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
 
 }  // namespace

@@ -179,6 +179,11 @@ int verifyCommand(const std::string& level, const std::string& written, int argc
   Sim run = l.sim.clone();
   CheckReport rep = checkMoves(run, moves);
   bool ok = true;
+  const levelInfo_t& info = *l.sim.field()->levelInfo;
+  if (info.author.value_or("") == DRAFT_AUTHOR || info.levelName.value_or("").rfind("Draft ", 0) == 0) {
+    std::printf("%s: an unedited draft: give it a name and an author\n", level.c_str());
+    ok = false;
+  }
   std::printf("%s: written solution %s in %d pushes\n", level.c_str(), rep.won ? "wins" : ("does NOT win: " + rep.message).c_str(),
               rep.pushes);
   ok = ok && rep.won;
