@@ -29,7 +29,9 @@ bool resting(const brickType* b) { return b->moveXspeed == 0 && b->moveYspeed ==
 //
 // [n] n x (cell, type)                           resting bricks, by cell
 // [n] n x (cell, type, dir, tl/20)               resting movers, by cell
-// [n] n x 12 x int16                             objects in flight, list order
+// [n] n x 13 x int16                             objects in flight, list order (an
+//                                                object that left its cell during
+//                                                the scan keeps its mark into the next)
 // [n] n x cell                                   reserved cells
 // A board with bricks vanishing is never stored (it is not at rest).
 
@@ -75,7 +77,7 @@ bool encodeBoard(const playField& pf, std::vector<uint8_t>& out) {
   for (listItem* it = pf.movingList->next; it; it = it->next) {
     const brickType* b = listData<brickType>(it);
     for (int v : {b->type, b->sx, b->sy, b->dx, b->dy, b->pxx, b->pxy, b->moveXspeed, b->moveYspeed, b->dir,
-                  b->tl, b->dmx})
+                  b->tl, b->dmx, b->checked})
       put16(out, v);
     ++out[at];
   }
@@ -91,6 +93,27 @@ bool encodeBoard(const playField& pf, std::vector<uint8_t>& out) {
 }
 
 namespace {
+
+// Puts the moving part of a state on a field that holds only its static objects.
+void loadBytes(playField& pf, const uint8_t* p) {
+  auto at = [&](int c) -> brickType*& { return pf.board[c % BOARD_SIZE][c / BOARD_SIZE]; };
+  for (int n = *p++; n > 0; --n, p += 2) at(p[0]) = mkBrick(p[1], p[0] % BOARD_SIZE, p[0] / BOARD_SIZE);
+  for (int n = *p++; n > 0; --n) {
+    brickType* b = mkBrick(p[1], p[0] % BOARD_SIZE, p[0] / BOARD_SIZE);
+    b->dir = p[2];
+    at(p[0]) = b;
+    p += 3;
+    b->tl = get16(p);
+  }
+  for (int n = *p++; n > 0; --n) {
+    brickType* b = new brickType();
+    for (int* f : {&b->type, &b->sx, &b->sy, &b->dx, &b->dy, &b->pxx, &b->pxy, &b->moveXspeed, &b->moveYspeed,
+                   &b->dir, &b->tl, &b->dmx, &b->checked})
+      *f = get16(p);
+    listAddData(pf.movingList, b);
+  }
+  for (int n = *p++; n > 0; --n) at(*p++) = pf.blocker;
+}
 
 // The static part of a level: walls, glue and one-way blocks.
 struct Layout {
@@ -126,23 +149,7 @@ class Board {
 
   void load(const uint8_t* p) {
     clear();
-    auto at = [&](int c) -> brickType*& { return pf_.board[c % BOARD_SIZE][c / BOARD_SIZE]; };
-    for (int n = *p++; n > 0; --n, p += 2) at(p[0]) = mkBrick(p[1], p[0] % BOARD_SIZE, p[0] / BOARD_SIZE);
-    for (int n = *p++; n > 0; --n) {
-      brickType* b = mkBrick(p[1], p[0] % BOARD_SIZE, p[0] / BOARD_SIZE);
-      b->dir = p[2];
-      at(p[0]) = b;
-      p += 3;
-      b->tl = get16(p);
-    }
-    for (int n = *p++; n > 0; --n) {
-      brickType* b = new brickType();
-      for (int* f : {&b->type, &b->sx, &b->sy, &b->dx, &b->dy, &b->pxx, &b->pxy, &b->moveXspeed, &b->moveYspeed,
-                     &b->dir, &b->tl, &b->dmx})
-        *f = get16(p);
-      listAddData(pf_.movingList, b);
-    }
-    for (int n = *p++; n > 0; --n) at(*p++) = pf_.blocker;
+    loadBytes(pf_, p);
   }
 
  private:
@@ -255,6 +262,22 @@ bool hasMovers(const playField& pf) {
   return false;
 }
 
+std::unique_ptr<playField> decodeBoard(const std::vector<uint8_t>& bytes, const playField& layoutFrom,
+                                       levelInfo_t* info) {
+  auto pf = std::make_unique<playField>();
+  pf->levelInfo = info;
+  pf->blocker = mkBrick(RESERVED, 0, 0);
+  pf->movingList = initList();
+  pf->removeList = initList();
+  for (int x = 0; x < BOARD_SIZE; ++x)
+    for (int y = 0; y < BOARD_SIZE; ++y)
+      if (const brickType* o = layoutFrom.board[x][y]; o && o != layoutFrom.blocker && isStaticType(o->type))
+        pf->board[x][y] = mkBrick(o->type, x, y);
+  boardSetWalls(pf.get());
+  loadBytes(*pf, bytes.data());
+  return pf;
+}
+
 bool settleSim(Sim& s, int limit, bool movers) {
   auto done = [&] { return s.settled() || (movers && s.calmFrames() >= 1); };
   for (int i = 0; i < limit && !s.ended() && !done(); ++i) s.step();
@@ -353,7 +376,7 @@ struct Search::Impl {
     const uint8_t* s = p;
     p += 1 + 2 * *p;
     p += 1 + 5 * *p;
-    p += 1 + 24 * *p;
+    p += 1 + 26 * *p;
     p += 1 + *p;
     return static_cast<std::size_t>(p - s);
   }
