@@ -3,8 +3,8 @@
 #include "core/levels.h"
 #include "io/levels_list.h"
 #include "io/stats.h"
+#include "io/userfiles.h"
 #include "core/strutil.h"
-#include "gfx/text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -151,35 +151,62 @@ void packAdd(const std::string& packDir) {
   }
 }
 
+namespace {
+// The pack directories directly below base ("packs", or the player's own
+// pack directory), as "base/name", in plain byte order: "packs/10" before
+// "packs/9", upper case first. False when base cannot be opened.
+bool packDirsIn(const std::string& base, std::vector<std::string>& dirs) {
+  dirs.clear();
+  DIR* d = opendir(base.c_str());
+  if (!d) return false;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name.empty() || name[0] == '.') continue;
+    std::string path = base + "/" + name;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+      std::printf("packInit(); Error: stat('%s') failed!\n", path.c_str());
+      continue;
+    }
+    if (!S_ISDIR(st.st_mode) || path == DEFAULT_PACK_DIR) continue;
+    dirs.push_back(path);
+  }
+  closedir(d);
+  std::sort(dirs.begin(), dirs.end());
+  return true;
+}
+
+std::string lastComponent(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+}  // namespace
+
 void packInit() {
   std::printf("initPack();\n");
-  packFreeGfx();
   ps.finishedImg.reset();
   freePacks();
   ps.packs = initList();
   packAdd(DEFAULT_PACK_DIR);
 
-  DIR* d = opendir("packs/");
-  if (!d) {
-    std::printf("packInit(); Eror: No packs found.\n");
-  } else {
-    std::vector<std::string> dirs;
-    while (dirent* e = readdir(d)) {
-      std::string name = e->d_name;
-      if (name.empty() || name[0] == '.') continue;
-      std::string path = "packs/" + name;
-      struct stat st;
-      if (::stat(path.c_str(), &st) != 0) {
-        std::printf("packInit(); Error: stat('%s') failed!\n", path.c_str());
+  std::vector<std::string> installed;
+  if (!packDirsIn("packs", installed)) std::printf("packInit(); Eror: No packs found.\n");
+  for (const std::string& p : installed) packAdd(p);
+  // An installed game also lists the player's own packs, after the installed
+  // ones. A pack's scores are filed under its directory name, so a player's
+  // pack named like an installed one would share (and spoil) its scores.
+  std::vector<std::string> own;
+  if (!getUserPackDir().empty() && packDirsIn(getUserPackDir(), own)) {
+    for (const std::string& p : own) {
+      const std::string name = lastComponent(p);
+      bool clash = name == lastComponent(DEFAULT_PACK_DIR);
+      for (const std::string& q : installed) clash = clash || lastComponent(q) == name;
+      if (clash) {
+        std::printf("packInit(); Warning: '%s' has the name of an installed pack, skipped.\n", p.c_str());
         continue;
       }
-      if (!S_ISDIR(st.st_mode) || path == DEFAULT_PACK_DIR) continue;
-      dirs.push_back(path);
+      packAdd(p);
     }
-    closedir(d);
-    // Plain byte order: "packs/10" before "packs/9", upper case first.
-    std::sort(dirs.begin(), dirs.end());
-    for (const std::string& p : dirs) packAdd(p);
   }
   std::printf("initPack(); Added %i packs.\n", ps.numPacks);
 }
@@ -217,32 +244,3 @@ levelInfo_t* levelInfo(int num) {
   return listGet<levelInfo_t>(ps.cp->levels, num);
 }
 
-void showPackBox(SDL_Surface* screen, int posx, int posy, int packNum) {
-  if (!ps.packBoxImg) {
-    ps.packBoxImg = loadImg("data/pack-box-small.png");
-    ps.packBoxSpr[0] = cutSprite(ps.packBoxImg.get(), 0, 0, 260, 42);
-    ps.packBoxSpr[1] = cutSprite(ps.packBoxImg.get(), 0, 42, 260, 42);
-  }
-  drawSprite(screen, ps.packBoxSpr[packNum == ps.selected ? 0 : 1], posx, posy);
-  packInfoType* p = ps.packs ? listGet<packInfoType>(ps.packs, packNum) : nullptr;
-  if (!p) return;
-  if (p->icon) {
-    SDL_Rect src{0, 0, static_cast<Uint16>(std::min(p->icon->w, PACK_ICON_SIZE)),
-                 static_cast<Uint16>(std::min(p->icon->h, PACK_ICON_SIZE))};
-    SDL_Rect dst{static_cast<Sint16>(posx + 5), static_cast<Sint16>(posy + 5), 0, 0};
-    SDL_BlitSurface(p->icon.get(), &src, screen, &dst);
-  }
-  // Font 0 is 9 pixels wide; author and level count end at posx + 258.
-  auto rightAt = [posx](const std::string& s) { return posx + 258 - 9 * static_cast<int>(s.size()); };
-  std::string levels = std::to_string(p->numLevels) + " levels";
-  txtWrite(screen, 0, p->name, posx + 40, posy + 4);
-  txtWrite(screen, 0, p->author, rightAt(p->author), posy + 4);
-  txtWrite(screen, 0, p->comment, posx + 40, posy + 16);
-  txtWrite(screen, 0, levels, rightAt(levels), posy + 28);
-}
-
-void packFreeGfx() {
-  ps.packBoxSpr[0].reset();
-  ps.packBoxSpr[1].reset();
-  ps.packBoxImg.reset();
-}

@@ -1,6 +1,5 @@
 #include "platform/ticks.h"
 
-#include "gfx/text.h"
 
 #include <SDL.h>
 
@@ -49,7 +48,6 @@ void ticksSetMode(ClockMode m) {
   }
 }
 
-ClockMode ticksMode() { return mode; }
 
 uint32_t ticksNow() {
   if (mode == CLOCK_REAL) return SDL_GetTicks();
@@ -62,14 +60,16 @@ void ticksAdvance(int ms) {
 
 void frameStart() {
   uint32_t now = ticksNow();
-  ticks = static_cast<int>(now - lastTick);
+  // Unsigned difference first: right across the clock's wrap.
+  const uint32_t gap = now - lastTick;
+  ticks = gap > static_cast<uint32_t>(FRAME_MAX_MS) ? FRAME_MAX_MS : static_cast<int>(gap);
   lastTick = now;
   realFrameStart = Clock::now();
 }
 
 int getTicks() { return ticks; }
 
-void drawFPS(SDL_Surface* scr) {
+const std::string& fpsCountFrame() {
   ++fps;
   fpsSecondCounter += ticks;
   if (fpsSecondCounter >= 1000) {
@@ -77,7 +77,7 @@ void drawFPS(SDL_Surface* scr) {
     fps = 0;
     fpsSecondCounter = 0;
   }
-  txtWrite(scr, 0, fpsStr, 0, 0);
+  return fpsStr;
 }
 
 std::string fpsText() { return fpsStr; }

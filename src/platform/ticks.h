@@ -13,9 +13,12 @@ enum ClockMode {
 };
 
 constexpr int FRAME_MS = 20;
+// The most one frame counts. A longer gap (the window dragged, the disk slow,
+// the machine suspended) is a stall, and the game's timers must not jump by
+// it: the level's clock would run out before the player sees it again.
+constexpr int FRAME_MAX_MS = 100;
 
 void ticksSetMode(ClockMode mode);
-ClockMode ticksMode();
 // The game's millisecond clock (stands in for SDL_GetTicks everywhere).
 uint32_t ticksNow();
 // Moves the fixed clock on by ms; does nothing on the real clock. For tests
@@ -24,14 +27,15 @@ void ticksAdvance(int ms);
 
 // Called once per frame before the buttons are read.
 void frameStart();
-// Length of the previous frame in milliseconds.
+// Length of the previous frame in milliseconds, at most FRAME_MAX_MS.
 int getTicks();
 // Milliseconds spent so far in the current frame.
 int getTimeSinceFrameStart();
-// Counts the frame and draws the frame rate at the top-left corner, refreshed
-// about once a second ("00" until the first second is full).
-void drawFPS(SDL_Surface* scr);
-// The frame-rate text as drawFPS shows it now.
+// Counts the frame for the frame rate and returns its text, refreshed about
+// once a second ("00" until the first second is full). Only counted frames
+// count: the rate is of frames that showed it.
+const std::string& fpsCountFrame();
+// The frame-rate text as it was last shown.
 std::string fpsText();
 
 // Ends the frame that began at lastTick: at least FRAME_MS pass on the game's

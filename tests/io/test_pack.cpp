@@ -5,6 +5,7 @@
 #include "core/levels.h"
 #include "io/levels_list.h"
 #include "io/pack.h"
+#include "gfx/packbox.h"
 #include "io/stats.h"
 #include "io/userfiles.h"
 
@@ -93,6 +94,36 @@ TEST_F(Packs, NoPacksDirectory) {
   EXPECT_NE(captureStdout([] { statsSave(); }).find("Fatal error"), std::string::npos);
 }
 
+// An installed game: the player's own packs after the installed ones, each
+// group in its own order; one named like an installed pack is left out, since
+// the two would share a high-score file.
+TEST_F(Packs, PlayersOwnPacksBesideTheInstalledOnes) {
+  const std::string home = dir.path() + "/home";
+  setenv("XDG_DATA_HOME", (home + "/share").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+  std::string err;
+  ASSERT_TRUE(initUserPathsXdg(err)) << err;
+  const std::string own = home + "/share/tavrick/packs";
+  EXPECT_EQ(getUserPackDir(), own);
+  makePack("packs/000_tavrick", 1);
+  makePack("packs/b", 1);
+  // (The test's helpers take paths below the working directory.)
+  for (const char* p : {"z", "a", "b", "000_tavrick"}) makePack(std::string("home/share/tavrick/packs/") + p, 1);
+  std::string out = init();
+  EXPECT_EQ(paths(), (std::vector<std::string>{"packs/000_tavrick", "packs/b", own + "/a", own + "/z"}));
+  EXPECT_NE(out.find("packInit(); Warning: '" + own + "/b' has the name of an installed pack, skipped.\n"),
+            std::string::npos) << out;
+  EXPECT_NE(out.find("packInit(); Warning: '" + own + "/000_tavrick' has the name of an installed pack"),
+            std::string::npos) << out;
+  // A run from the source tree has no packs of the player's beyond packs/.
+  initUserPaths();
+  EXPECT_EQ(getUserPackDir(), "");
+  init();
+  EXPECT_EQ(paths(), (std::vector<std::string>{"packs/000_tavrick", "packs/b"}));
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST_F(Packs, LevelsEndAtTheFirstGapAndCompletionEntry) {
   makePack("packs/000_tavrick", 1);
   makePack("packs/p", 5, "levelname=L\nmusic=own.ogg\n");
@@ -114,7 +145,7 @@ TEST_F(Packs, LevelsEndAtTheFirstGapAndCompletionEntry) {
   EXPECT_EQ(done->file, "");
   EXPECT_FALSE(done->levelName || done->author || done->musicFile || done->tileFile ||
                done->bgFile || done->soundDir || done->startImg || done->stopImg);
-  EXPECT_EQ(done->time, 0);
+  EXPECT_EQ(done->seconds, 0);
   EXPECT_EQ(levelInfo(6), nullptr);
   EXPECT_EQ(levelInfo(-1), nullptr);
   // Without its own picture the default pack's is named, unchecked.
@@ -257,7 +288,7 @@ TEST_F(Packs, IconNeverSpillsOutOfTheBox) {
   EXPECT_EQ(maxx, 35 + 31) << "scaled to 32 wide";
   EXPECT_EQ(maxy, 55 + 18) << "proportions kept: 60 * 32 / 100 = 19 rows";
   packFreeGfx();
-  EXPECT_FALSE(packState()->packBoxImg);
+  EXPECT_FALSE(packBoxLoaded());
 }
 
 TEST_F(Packs, AssetLookup) {
