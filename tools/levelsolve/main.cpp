@@ -86,7 +86,7 @@ int solveCommand(const std::string& level, int argc, char** argv) {
   SolveLimits lim;
   if (!readLimits(argc, argv, 3, lim)) return usage();
   SolveResult r = solveLevelFile(level, lim);
-  std::printf("# %s: %s (%ld states, %.2f s)\n", level.c_str(), r.message.c_str(), r.stats.states, r.stats.seconds);
+  std::printf("# %s: %s; %ld states in %.2f s\n", level.c_str(), r.message.c_str(), r.stats.states, r.stats.seconds);
   switch (r.status) {
     case SolveStatus::Solved:
       std::printf("%s", writtenSolutionText(r).c_str());
