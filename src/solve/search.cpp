@@ -419,11 +419,13 @@ struct Search::Impl {
     return Outcome::State;
   }
 
-  void expand(uint32_t node, const uint8_t* bytes, Board& board, Chunk& out) {
+  // With pushes false only the waits are followed: a line as short as a
+  // push from here is known already, only a win by waiting could be shorter.
+  void expand(uint32_t node, const uint8_t* bytes, bool pushesToo, Board& board, Chunk& out) {
     playField& pf = board.pf();
     board.load(bytes);
     std::vector<std::pair<int, int>> pushes;  // cell, dir
-    for (int y = BOARD_SIZE - 1; y >= 0; --y)
+    for (int y = pushesToo ? BOARD_SIZE - 1 : -1; y >= 0; --y)
       for (int x = 0; x < BOARD_SIZE; ++x)
         for (int dir : {-1, 1})
           if (canPush(pf, x, y, dir)) pushes.push_back({cellIndex(x, y), dir});
@@ -544,6 +546,7 @@ SolveStatus Search::run(const std::atomic<bool>* cancel) {
     }
     std::vector<uint32_t> next;
     std::vector<uint32_t> pending = std::move(layer);
+    bool pushWinKnown = false;  // a push from this layer wins: only waits may still do better
     while (!pending.empty()) {
       if ((cancel && cancel->load()) ||
           (lim.maxSeconds > 0 && std::chrono::duration<double>(Clock::now() - t0).count() > lim.maxSeconds)) {
@@ -555,12 +558,26 @@ SolveStatus Search::run(const std::atomic<bool>* cancel) {
       const std::size_t chunkSize = 64;
       std::vector<Chunk> chunks((pending.size() + chunkSize - 1) / chunkSize);
       std::atomic<std::size_t> nextChunk{0};
+      // Once a chunk has a winning push, the chunks after it need no pushes
+      // (the first win in chunk order is still the one taken).
+      const bool shortcut = im.cfg.stopAtWin && !im.cfg.keepEdges;
+      std::atomic<std::size_t> firstWin{pushWinKnown ? 0 : SIZE_MAX};
       auto work = [&] {
         Board board(im.layout, im.info.get());
         for (std::size_t k; (k = nextChunk.fetch_add(1)) < chunks.size();) {
           if (cancel && cancel->load()) return;
-          for (std::size_t i = k * chunkSize; i < std::min(pending.size(), (k + 1) * chunkSize); ++i)
-            im.expand(pending[i], im.bytesOf(nodes_[pending[i]]), board, chunks[k]);
+          for (std::size_t i = k * chunkSize; i < std::min(pending.size(), (k + 1) * chunkSize); ++i) {
+            const bool pushes = !shortcut || k <= firstWin.load();
+            im.expand(pending[i], im.bytesOf(nodes_[pending[i]]), pushes && !pushWinKnown, board, chunks[k]);
+          }
+          if (!shortcut) continue;
+          for (const Child& c : chunks[k].children)
+            if (c.outcome == Outcome::Win && c.kind == EdgeKind::Push) {
+              std::size_t cur = firstWin.load();
+              while (k < cur && !firstWin.compare_exchange_weak(cur, k)) {
+              }
+              break;
+            }
         }
       };
       int nThreads = static_cast<int>(std::min<std::size_t>(threads, chunks.size()));
@@ -620,6 +637,7 @@ SolveStatus Search::run(const std::atomic<bool>* cancel) {
         stats_.depth = depth;
         return done(SolveStatus::Solved);
       }
+      if (found) pushWinKnown = true;
       pending = std::move(sameDepth);
     }
     stats_.depth = depth + 1;

@@ -173,7 +173,7 @@ std::shared_ptr<levelInfo_t> copyLevelInfo(const levelInfo_t& from) {
   to->imgFile = from.imgFile;
   to->author = from.author;
   to->levelName = from.levelName;
-  to->time = from.time;
+  to->seconds = from.seconds;
   if (from.teleList)
     for (listItem* it = from.teleList->next; it; it = it->next) {
       const telePort_t* t = listData<telePort_t>(it);

@@ -164,7 +164,7 @@ std::vector<Draft> makeDrafts(const DraftSpec& spec, std::FILE* log) {
     if (m.deadShare() < spec.minDeadShare) continue;
     b.info->author = DRAFT_AUTHOR;
     b.info->levelName = "Draft " + std::to_string(out.size() + 1);
-    b.info->time = std::max(30, 10 * m.par + 20);
+    b.info->seconds = std::max(30, 10 * m.par + 20);
     b.info->bgFile = "board";
     b.info->tileFile = "tiles";
     b.info->soundDir = "snd";

@@ -34,7 +34,8 @@ int usage() {
                "       levelsolve metrics LEVEL.tvl [LIMITS]\n"
                "           par, openings that win and lose, dead-end share, mechanics needed\n"
                "       levelsolve verify LEVEL.tvl WRITTEN.txt [--margin N] [--needs MECH[,MECH]] [LIMITS]\n"
-               "           the written solution wins, is at most N pushes (3) longer than par, and\n"
+               "           the written solution wins, is at most N pushes (3) longer than par, is no\n"
+               "           unedited draft, and\n"
                "           each mechanic named is still needed: 0 when all hold, 1 when not\n"
                "       levelsolve report PACKDIR [--solutions DIR] [LIMITS]\n"
                "           a table of the pack's levels (markdown); DIR holds levelN.txt button\n"
@@ -188,13 +189,30 @@ int verifyCommand(const std::string& level, const std::string& written, int argc
               rep.pushes);
   ok = ok && rep.won;
   lim.writeSolution = false;
+  if (!needs) {
+    // Only whether a line more than margin pushes shorter exists: a search
+    // that deep and no deeper.
+    const int deep = rep.pushes - margin - 1;
+    bool shorter = false;
+    if (deep >= 0) {
+      lim.maxPushes = deep;
+      SolveResult r = solveLevel(*l.sim.field(), info, lim);
+      shorter = r.status == SolveStatus::Solved;
+      if (shorter)
+        std::printf("par %zu: the written solution is more than %d pushes longer\n", r.pushes.size(), margin);
+    }
+    if (!shorter && deep >= 0)
+      std::printf("no line of %d pushes or fewer: the written solution is within the margin\n", deep);
+    if (deep < 0) std::printf("no par can be more than %d pushes shorter\n", margin);
+    return ok && !shorter ? 0 : 1;
+  }
   SolveResult r = solveLevel(*l.sim.field(), *l.sim.field()->levelInfo, lim);
   if (r.status != SolveStatus::Solved) {
     std::printf("solver: %s\n", r.message.c_str());
     return 1;
   }
-  int par = static_cast<int>(r.pushes.size());
-  bool shortEnough = rep.pushes <= par + margin;
+  const int par = static_cast<int>(r.pushes.size());
+  const bool shortEnough = rep.pushes <= par + margin;
   std::printf("par %d: the written solution is %s\n", par,
               shortEnough ? "within the margin" : ("more than " + std::to_string(margin) + " pushes longer").c_str());
   ok = ok && shortEnough;
@@ -264,7 +282,7 @@ int reportCommand(const std::string& pack, int argc, char** argv) {
           char buf[64];
           std::snprintf(buf, sizeof buf, "%.1f s", secs);
           recorded = buf;
-          std::snprintf(buf, sizeof buf, "%.1f", secs > 0 ? info.time / secs : 0.0);
+          std::snprintf(buf, sizeof buf, "%.1f", secs > 0 ? info.seconds / secs : 0.0);
           ratio = buf;
         }
       }
@@ -275,7 +293,7 @@ int reportCommand(const std::string& pack, int argc, char** argv) {
     std::printf("| %d | %s | %s | %s | %d / %d | %s%s | %s | %d s | %s | %s |\n", n + 1,
                 info.levelName.value_or("?").c_str(), m.par >= 0 ? std::to_string(m.par).c_str() : m.solution.message.c_str(),
                 written.c_str(), m.winningFirstMoves, m.losingFirstMoves, percent(m.deadShare()).c_str(),
-                m.status == SolveStatus::GaveUp ? "+" : "", needed.empty() ? "-" : needed.c_str(), info.time,
+                m.status == SolveStatus::GaveUp ? "+" : "", needed.empty() ? "-" : needed.c_str(), info.seconds,
                 recorded.c_str(), ratio.c_str());
     std::fflush(stdout);
     if (m.par < 0) ++bad;
