@@ -34,7 +34,7 @@ int dropRow(const Grid& g, int x, int top) {
 }
 
 // A random board around the mechanics; false when the dice made nothing usable.
-bool makeBoard(Maker& mk, const DraftSpec& spec, Grid& g, std::vector<Tele>& tele) {
+bool makeBoard(Maker& mk, const DraftOrder& order, Grid& g, std::vector<Tele>& tele) {
   g.assign(BOARD_SIZE, std::vector<int>(BOARD_SIZE, 0));
   for (int x = 0; x < BOARD_SIZE; ++x) g[x][10] = g[x][9] = STDWALL;
   // Shelves.
@@ -52,25 +52,25 @@ bool makeBoard(Maker& mk, const DraftSpec& spec, Grid& g, std::vector<Tele>& tel
     int x = mk.in(1, 9);
     g[x][9] = 0;
   }
-  if (spec.mechanics & MECH_ONEWAY) {
+  if (order.mechanics & MECH_ONEWAY) {
     bool floor = shelfCells.empty() || mk.chance(0.5);
     int row = floor ? 9 : shelfCells[0].second;
     int len = mk.in(2, 4), x0 = mk.in(0, BOARD_SIZE - len);
     int type = mk.chance(0.5) ? ONEWAYLEFT : ONEWAYRIGHT;
     for (int x = x0; x < x0 + len; ++x) g[x][row] = type;
   }
-  if (spec.mechanics & MECH_LIFT) {
+  if (order.mechanics & MECH_LIFT) {
     int x = mk.in(1, 9);
     g[x][9] = MOVERVERT;
     for (int y = 8; y >= 1 && mk.chance(0.8); --y)
       if (g[x][y] == STDWALL) g[x][y] = 0;
   }
-  if (spec.mechanics & MECH_PLATFORM) {
+  if (order.mechanics & MECH_PLATFORM) {
     int row = mk.in(4, 7), gap = mk.in(2, 4), x0 = mk.in(1, BOARD_SIZE - gap - 1);
     for (int x = 0; x < BOARD_SIZE; ++x) g[x][row] = (x >= x0 && x < x0 + gap) ? 0 : (mk.chance(0.8) ? STDWALL : g[x][row]);
     g[mk.chance(0.5) ? x0 : x0 + gap - 1][row] = MOVERHORIZ;
   }
-  if (spec.mechanics & MECH_TELEPORT) {
+  if (order.mechanics & MECH_TELEPORT) {
     int sx = mk.in(0, 10), dx = mk.in(0, 10), dy = mk.in(1, 6);
     int sy = dropRow(g, sx, 0);
     if (sy < 0 || dropRow(g, dx, dy) != dy || sy <= dy) return false;
@@ -78,9 +78,9 @@ bool makeBoard(Maker& mk, const DraftSpec& spec, Grid& g, std::vector<Tele>& tel
   }
   // Bricks.
   std::vector<int> kinds;
-  for (int k = 0; k < spec.kinds; ++k) {
+  for (int k = 0; k < order.kinds; ++k) {
     int type = 1 + k;
-    int n = spec.triples && (k == 0 || mk.chance(0.4)) ? 3 : 2;
+    int n = order.triples && (k == 0 || mk.chance(0.4)) ? 3 : 2;
     for (int i = 0; i < n; ++i) kinds.push_back(type);
   }
   std::shuffle(kinds.begin(), kinds.end(), mk.rng);
@@ -104,7 +104,7 @@ bool makeBoard(Maker& mk, const DraftSpec& spec, Grid& g, std::vector<Tele>& tel
     }
     if (!placed) return false;
   }
-  if (spec.mechanics & MECH_GLUE) {
+  if (order.mechanics & MECH_GLUE) {
     // Glue under one brick that stands on a wall.
     std::vector<std::pair<int, int>> spots;
     for (int x = 0; x < BOARD_SIZE; ++x)
@@ -142,26 +142,26 @@ Built build(const Grid& g, const std::vector<Tele>& tele) {
 
 }  // namespace
 
-std::vector<Draft> makeDrafts(const DraftSpec& spec, std::FILE* log) {
+std::vector<Draft> makeDrafts(const DraftOrder& order, std::FILE* log) {
   std::vector<Draft> out;
-  Maker mk(spec.seed);
-  SolveLimits quick = spec.limits;
+  Maker mk(order.seed);
+  SolveLimits quick = order.limits;
   quick.writeSolution = false;
   quick.maxStates = std::min<long>(quick.maxStates, 200000);
-  for (int t = 0; t < spec.tries && static_cast<int>(out.size()) < spec.count; ++t) {
+  for (int t = 0; t < order.tries && static_cast<int>(out.size()) < order.count; ++t) {
     Grid g;
     std::vector<Tele> tele;
-    if (!makeBoard(mk, spec, g, tele)) continue;
+    if (!makeBoard(mk, order, g, tele)) continue;
     Built b = build(g, tele);
     SolveResult r = solveLevel(*b.field, *b.info, quick);
     if (r.status != SolveStatus::Solved) continue;
     int par = static_cast<int>(r.pushes.size());
-    if (par < spec.minPar || par > spec.maxPar) continue;
-    LevelMetrics m = measureLevel(*b.field, *b.info, spec.limits);
+    if (par < order.minPar || par > order.maxPar) continue;
+    LevelMetrics m = measureLevel(*b.field, *b.info, order.limits);
     if (m.status != SolveStatus::Solved) continue;
-    if ((m.needed() & spec.mechanics) != spec.mechanics) continue;
-    if (spec.losingOpening && m.losingFirstMoves == 0) continue;
-    if (m.deadShare() < spec.minDeadShare) continue;
+    if ((m.needed() & order.mechanics) != order.mechanics) continue;
+    if (order.losingOpening && m.losingFirstMoves == 0) continue;
+    if (m.deadShare() < order.minDeadShare) continue;
     b.info->author = DRAFT_AUTHOR;
     b.info->levelName = "Draft " + std::to_string(out.size() + 1);
     b.info->seconds = std::max(30, 10 * m.par + 20);

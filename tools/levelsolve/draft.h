@@ -10,7 +10,7 @@
 
 #include "solve/metrics.h"
 
-struct DraftSpec {
+struct DraftOrder {
   unsigned mechanics = 0;  // each one must be needed
   int kinds = 2;           // brick kinds
   bool triples = false;    // some kinds come in threes
@@ -33,4 +33,4 @@ struct Draft {
 
 // Makes drafts until count were kept or tries boards were made; progress
 // lines go to log (may be null).
-std::vector<Draft> makeDrafts(const DraftSpec& spec, std::FILE* log);
+std::vector<Draft> makeDrafts(const DraftOrder& order, std::FILE* log);

@@ -302,27 +302,27 @@ int reportCommand(const std::string& pack, int argc, char** argv) {
 }
 
 int draftCommand(const std::string& outDir, int argc, char** argv) {
-  DraftSpec spec;
+  DraftOrder order;
   for (int i = 3; i < argc; ++i) {
     std::string a = argv[i];
     auto val = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
-    if (a == "--mechanics") spec.mechanics = readMechanics(val());
-    else if (a == "--kinds") spec.kinds = std::atoi(val().c_str());
-    else if (a == "--triples") spec.triples = true;
+    if (a == "--mechanics") order.mechanics = readMechanics(val());
+    else if (a == "--kinds") order.kinds = std::atoi(val().c_str());
+    else if (a == "--triples") order.triples = true;
     else if (a == "--par") {
       std::string v = val();
-      if (std::sscanf(v.c_str(), "%d-%d", &spec.minPar, &spec.maxPar) != 2) return usage();
-    } else if (a == "--dead") spec.minDeadShare = std::atof(val().c_str());
-    else if (a == "--count") spec.count = std::atoi(val().c_str());
-    else if (a == "--tries") spec.tries = std::atoi(val().c_str());
-    else if (a == "--seed") spec.seed = static_cast<uint32_t>(std::atol(val().c_str()));
-    else if (a == "--threads") spec.limits.threads = std::atoi(val().c_str());
-    else if (a == "--max-states") spec.limits.maxStates = std::atol(val().c_str());
+      if (std::sscanf(v.c_str(), "%d-%d", &order.minPar, &order.maxPar) != 2) return usage();
+    } else if (a == "--dead") order.minDeadShare = std::atof(val().c_str());
+    else if (a == "--count") order.count = std::atoi(val().c_str());
+    else if (a == "--tries") order.tries = std::atoi(val().c_str());
+    else if (a == "--seed") order.seed = static_cast<uint32_t>(std::atol(val().c_str()));
+    else if (a == "--threads") order.limits.threads = std::atoi(val().c_str());
+    else if (a == "--max-states") order.limits.maxStates = std::atol(val().c_str());
     else return usage();
   }
-  if (spec.kinds < 1 || spec.kinds > 10) return usage();
-  if (spec.limits.maxStates > 300000) spec.limits.maxStates = 300000;
-  std::vector<Draft> drafts = makeDrafts(spec, stdout);
+  if (order.kinds < 1 || order.kinds > 10) return usage();
+  if (order.limits.maxStates > 300000) order.limits.maxStates = 300000;
+  std::vector<Draft> drafts = makeDrafts(order, stdout);
   for (std::size_t i = 0; i < drafts.size(); ++i) {
     const std::string file = outDir + "/draft" + std::to_string(i + 1) + ".tvl";
     std::ofstream(file) << drafts[i].text;
