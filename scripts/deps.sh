@@ -9,7 +9,9 @@ TAVRICK_PACKAGES=(
   desktop-file-utils appstream dpkg-dev file
 )
 if [ -n "${TAVRICK_TEST_PACKAGES:-}" ]; then
-  TAVRICK_PACKAGES+=(xvfb xdotool xauth imagemagick)
+  # libx11-dev: scripts/measure_desktop.sh closes the window as a desktop
+  # does; openbox: full screen needs a window manager.
+  TAVRICK_PACKAGES+=(xvfb xdotool xauth imagemagick libx11-dev openbox)
 fi
 
 tavrick_install_deps() {

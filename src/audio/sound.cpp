@@ -34,6 +34,7 @@ std::array<ChunkPtr, SND_NUMSLOTS> samples;
 std::array<std::optional<std::string>, SND_NUMSLOTS> loadedSamples;
 std::array<uint32_t, SND_NUMSLOTS> lastPlayed{};
 std::array<int, SND_NUMSLOTS> playedCount{};
+int sampleLoads = 0;  // effect files opened since start
 
 soundMusicState_t ms;
 
@@ -127,6 +128,7 @@ int loadSample(const std::string& fileName, int index) {
   if (loadedSamples[index] && *loadedSamples[index] == fileName) return 1;
   loadedSamples[index] = fileName;
   samples[index].reset();
+  ++sampleLoads;
   if (mixerOpen && isFile(fileName)) samples[index].reset(Mix_LoadWAV(fileName.c_str()));
   if (!samples[index]) {
     std::printf("loadSample(); Warning: Couldn't load %s\n", fileName.c_str());
@@ -197,6 +199,8 @@ void sndPlayOnce(int sample, int posX) {
     sndPlay(sample, posX);
   }
 }
+
+int sndSampleLoads() { return sampleLoads; }
 
 int sndPlayedCount(int sample) { return validSlot(sample) ? playedCount[sample] : 0; }
 
