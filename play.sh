@@ -43,14 +43,14 @@ shotArgs() {
 mapfile -t tourShots < <(shotArgs 58:menu-1-title 80:menu-2-main 140:menu-3-help 200:menu-4-about)
 mapfile -t levelShots < <(shotArgs 30:level-1-countdown-2 100:level-2-countdown-1 \
   140:level-3-countdown-go 175:level-4-push 215:level-5-fall 240:level-6-match \
-  300:level-7-win-bonus 371:level-8-win-end)
+  258:level-7-win-bonus 270:level-8-win-end)
 status=0
 "./$build/tavrick" -C "$demo/run" --headless --fast --replay "$PWD/scripts/demo.rpl" \
   "${tourShots[@]}" "$@" >"$demo/output-menus.txt" || status=$?
 if [ "$status" -eq 0 ]; then
   "./$build/tavrick" -C "$demo/run" --headless --fast \
-    --play "$PWD/packs/000_tavrick/levels/level3.tvl" \
-    --replay "$PWD/tests/fixtures/replays/level3.txt" \
+    --play "$PWD/packs/000_tavrick/levels/level7.tvl" \
+    --replay "$PWD/tests/fixtures/replays/000_tavrick/level7.txt" \
     "${levelShots[@]}" "$@" >"$demo/output-level.txt" || status=$?
 fi
 echo "Screenshots:"

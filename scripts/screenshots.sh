@@ -31,11 +31,11 @@ RPL
 run --replay "$work/menus.rpl" --shot "58:$out/title.png" --shot "100:$out/level-choice.png"
 
 # A starter level played by its recorded solution, as a pair vanishes.
-run --play "$root/packs/000_tavrick/levels/level3.tvl" \
-    --replay "$root/tests/fixtures/replays/level3.txt" --shot "240:$out/playing.png"
+run --play "$root/packs/000_tavrick/levels/level7.tvl" \
+    --replay "$root/tests/fixtures/replays/000_tavrick/level7.txt" --shot "240:$out/playing.png"
 
 # The editor with a starter level open (a copy: the editor may save it).
-cp "$root/packs/000_tavrick/levels/level6.tvl" "$work/run/level.tvl"
+cp "$root/packs/000_tavrick/levels/level10.tvl" "$work/run/level.tvl"
 run --edit level.tvl --frames 30 --shot "30:$out/editor.png"
 
 echo "Screenshots in $out:"

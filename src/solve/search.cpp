@@ -29,7 +29,9 @@ bool resting(const brickType* b) { return b->moveXspeed == 0 && b->moveYspeed ==
 //
 // [n] n x (cell, type)                           resting bricks, by cell
 // [n] n x (cell, type, dir, tl/20)               resting movers, by cell
-// [n] n x 12 x int16                             objects in flight, list order
+// [n] n x 13 x int16                             objects in flight, list order (an
+//                                                object that left its cell during
+//                                                the scan keeps its mark into the next)
 // [n] n x cell                                   reserved cells
 // A board with bricks vanishing is never stored (it is not at rest).
 
@@ -75,7 +77,7 @@ bool encodeBoard(const playField& pf, std::vector<uint8_t>& out) {
   for (listItem* it = pf.movingList->next; it; it = it->next) {
     const brickType* b = listData<brickType>(it);
     for (int v : {b->type, b->sx, b->sy, b->dx, b->dy, b->pxx, b->pxy, b->moveXspeed, b->moveYspeed, b->dir,
-                  b->tl, b->dmx})
+                  b->tl, b->dmx, b->checked})
       put16(out, v);
     ++out[at];
   }
@@ -91,6 +93,27 @@ bool encodeBoard(const playField& pf, std::vector<uint8_t>& out) {
 }
 
 namespace {
+
+// Puts the moving part of a state on a field that holds only its static objects.
+void loadBytes(playField& pf, const uint8_t* p) {
+  auto at = [&](int c) -> brickType*& { return pf.board[c % BOARD_SIZE][c / BOARD_SIZE]; };
+  for (int n = *p++; n > 0; --n, p += 2) at(p[0]) = mkBrick(p[1], p[0] % BOARD_SIZE, p[0] / BOARD_SIZE);
+  for (int n = *p++; n > 0; --n) {
+    brickType* b = mkBrick(p[1], p[0] % BOARD_SIZE, p[0] / BOARD_SIZE);
+    b->dir = p[2];
+    at(p[0]) = b;
+    p += 3;
+    b->tl = get16(p);
+  }
+  for (int n = *p++; n > 0; --n) {
+    brickType* b = new brickType();
+    for (int* f : {&b->type, &b->sx, &b->sy, &b->dx, &b->dy, &b->pxx, &b->pxy, &b->moveXspeed, &b->moveYspeed,
+                   &b->dir, &b->tl, &b->dmx, &b->checked})
+      *f = get16(p);
+    listAddData(pf.movingList, b);
+  }
+  for (int n = *p++; n > 0; --n) at(*p++) = pf.blocker;
+}
 
 // The static part of a level: walls, glue and one-way blocks.
 struct Layout {
@@ -126,23 +149,7 @@ class Board {
 
   void load(const uint8_t* p) {
     clear();
-    auto at = [&](int c) -> brickType*& { return pf_.board[c % BOARD_SIZE][c / BOARD_SIZE]; };
-    for (int n = *p++; n > 0; --n, p += 2) at(p[0]) = mkBrick(p[1], p[0] % BOARD_SIZE, p[0] / BOARD_SIZE);
-    for (int n = *p++; n > 0; --n) {
-      brickType* b = mkBrick(p[1], p[0] % BOARD_SIZE, p[0] / BOARD_SIZE);
-      b->dir = p[2];
-      at(p[0]) = b;
-      p += 3;
-      b->tl = get16(p);
-    }
-    for (int n = *p++; n > 0; --n) {
-      brickType* b = new brickType();
-      for (int* f : {&b->type, &b->sx, &b->sy, &b->dx, &b->dy, &b->pxx, &b->pxy, &b->moveXspeed, &b->moveYspeed,
-                     &b->dir, &b->tl, &b->dmx})
-        *f = get16(p);
-      listAddData(pf_.movingList, b);
-    }
-    for (int n = *p++; n > 0; --n) at(*p++) = pf_.blocker;
+    loadBytes(pf_, p);
   }
 
  private:
@@ -255,6 +262,22 @@ bool hasMovers(const playField& pf) {
   return false;
 }
 
+std::unique_ptr<playField> decodeBoard(const std::vector<uint8_t>& bytes, const playField& layoutFrom,
+                                       levelInfo_t* info) {
+  auto pf = std::make_unique<playField>();
+  pf->levelInfo = info;
+  pf->blocker = mkBrick(RESERVED, 0, 0);
+  pf->movingList = initList();
+  pf->removeList = initList();
+  for (int x = 0; x < BOARD_SIZE; ++x)
+    for (int y = 0; y < BOARD_SIZE; ++y)
+      if (const brickType* o = layoutFrom.board[x][y]; o && o != layoutFrom.blocker && isStaticType(o->type))
+        pf->board[x][y] = mkBrick(o->type, x, y);
+  boardSetWalls(pf.get());
+  loadBytes(*pf, bytes.data());
+  return pf;
+}
+
 bool settleSim(Sim& s, int limit, bool movers) {
   auto done = [&] { return s.settled() || (movers && s.calmFrames() >= 1); };
   for (int i = 0; i < limit && !s.ended() && !done(); ++i) s.step();
@@ -353,7 +376,7 @@ struct Search::Impl {
     const uint8_t* s = p;
     p += 1 + 2 * *p;
     p += 1 + 5 * *p;
-    p += 1 + 24 * *p;
+    p += 1 + 26 * *p;
     p += 1 + *p;
     return static_cast<std::size_t>(p - s);
   }
@@ -396,11 +419,13 @@ struct Search::Impl {
     return Outcome::State;
   }
 
-  void expand(uint32_t node, const uint8_t* bytes, Board& board, Chunk& out) {
+  // With pushes false only the waits are followed: a line as short as a
+  // push from here is known already, only a win by waiting could be shorter.
+  void expand(uint32_t node, const uint8_t* bytes, bool pushesToo, Board& board, Chunk& out) {
     playField& pf = board.pf();
     board.load(bytes);
     std::vector<std::pair<int, int>> pushes;  // cell, dir
-    for (int y = BOARD_SIZE - 1; y >= 0; --y)
+    for (int y = pushesToo ? BOARD_SIZE - 1 : -1; y >= 0; --y)
       for (int x = 0; x < BOARD_SIZE; ++x)
         for (int dir : {-1, 1})
           if (canPush(pf, x, y, dir)) pushes.push_back({cellIndex(x, y), dir});
@@ -521,6 +546,7 @@ SolveStatus Search::run(const std::atomic<bool>* cancel) {
     }
     std::vector<uint32_t> next;
     std::vector<uint32_t> pending = std::move(layer);
+    bool pushWinKnown = false;  // a push from this layer wins: only waits may still do better
     while (!pending.empty()) {
       if ((cancel && cancel->load()) ||
           (lim.maxSeconds > 0 && std::chrono::duration<double>(Clock::now() - t0).count() > lim.maxSeconds)) {
@@ -532,12 +558,26 @@ SolveStatus Search::run(const std::atomic<bool>* cancel) {
       const std::size_t chunkSize = 64;
       std::vector<Chunk> chunks((pending.size() + chunkSize - 1) / chunkSize);
       std::atomic<std::size_t> nextChunk{0};
+      // Once a chunk has a winning push, the chunks after it need no pushes
+      // (the first win in chunk order is still the one taken).
+      const bool shortcut = im.cfg.stopAtWin && !im.cfg.keepEdges;
+      std::atomic<std::size_t> firstWin{pushWinKnown ? 0 : SIZE_MAX};
       auto work = [&] {
         Board board(im.layout, im.info.get());
         for (std::size_t k; (k = nextChunk.fetch_add(1)) < chunks.size();) {
           if (cancel && cancel->load()) return;
-          for (std::size_t i = k * chunkSize; i < std::min(pending.size(), (k + 1) * chunkSize); ++i)
-            im.expand(pending[i], im.bytesOf(nodes_[pending[i]]), board, chunks[k]);
+          for (std::size_t i = k * chunkSize; i < std::min(pending.size(), (k + 1) * chunkSize); ++i) {
+            const bool pushes = !shortcut || k <= firstWin.load();
+            im.expand(pending[i], im.bytesOf(nodes_[pending[i]]), pushes && !pushWinKnown, board, chunks[k]);
+          }
+          if (!shortcut) continue;
+          for (const Child& c : chunks[k].children)
+            if (c.outcome == Outcome::Win && c.kind == EdgeKind::Push) {
+              std::size_t cur = firstWin.load();
+              while (k < cur && !firstWin.compare_exchange_weak(cur, k)) {
+              }
+              break;
+            }
         }
       };
       int nThreads = static_cast<int>(std::min<std::size_t>(threads, chunks.size()));
@@ -597,6 +637,7 @@ SolveStatus Search::run(const std::atomic<bool>* cancel) {
         stats_.depth = depth;
         return done(SolveStatus::Solved);
       }
+      if (found) pushWinKnown = true;
       pending = std::move(sameDepth);
     }
     stats_.depth = depth + 1;

@@ -85,6 +85,11 @@ class Search {
 // The canonical bytes of a board at rest (false while bricks vanish).
 bool encodeBoard(const playField& pf, std::vector<uint8_t>& out);
 
+// A new field from canonical bytes, with the static objects (walls, glue,
+// one-way blocks) of layoutFrom.
+std::unique_ptr<playField> decodeBoard(const std::vector<uint8_t>& bytes, const playField& layoutFrom,
+                                       levelInfo_t* info);
+
 // True when the board has movers (which go on while the bricks rest).
 bool hasMovers(const playField& pf);
 

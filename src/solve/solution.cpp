@@ -268,7 +268,10 @@ CheckReport checkMoves(Sim& sim, const std::vector<Move>& moves, int slack) {
       return finish(false, std::string(sim.lastResult() == -1 ? "won" : "unsolvable") + " before " + where(m));
     if (o == MoveOutcome::STUCK)
       return finish(false, (m.kind == Move::PUSH ? "no brick could be pushed at " : "nothing arrived at ") + where(m));
-    if (m.kind == Move::PUSH) ++r.pushes;
+    if (m.kind == Move::PUSH) {
+      ++r.pushes;
+      r.lastPushFrame = sim.frame();
+    }
   }
   const int limit = sim.frameLimit();
   const int patience = sim.frame() + MOVE_PATIENCE;

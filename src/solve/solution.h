@@ -107,6 +107,7 @@ struct CheckReport {
   int frames = 0;       // frames run in all
   int result = 0;       // the rules' last result
   int pushes = 0;       // pushes made
+  int lastPushFrame = 0;  // the frame the last push was made in
   std::string message;  // one line telling how it went
   std::string board;    // the board when it went wrong, else empty
 };

@@ -157,13 +157,12 @@ SolveResult solveSim(const playField& start, const levelInfo_t& info, const Solv
   res.status = search.run(cancel);
   res.stats = search.stats();
   if (res.status == SolveStatus::NoSolution) {
-    res.message = "no solution (" + std::to_string(res.stats.states) + " states searched)";
+    res.message = "no solution";
     return res;
   }
   if (res.status == SolveStatus::GaveUp) {
     res.message = res.stats.cancelled ? "gave up: cancelled"
-                                      : "gave up at the bounds (" + std::to_string(res.stats.states) +
-                                            " states, " + pushWord(res.stats.depth) + " deep)";
+                                      : "gave up at the bounds (" + pushWord(res.stats.depth) + " searched in full)";
     return res;
   }
   std::vector<Edge> line;

@@ -1,24 +1,22 @@
-// Every level of every pack must be winnable: its written solution (cells
-// and directions) is turned into a button script a player could have
-// pressed, recorded, and that script is played through the real binary on
-// every run. A pack P keeps both beside each other:
-// tests/fixtures/replays/P/levelN.txt (the script) and levelN.moves (the
-// written solution). The default pack may still keep its written solutions
-// in tests/fixtures/solutions/levelN.txt and its scripts in
-// tests/fixtures/replays/levelN.txt.
+// Every level with a recorded solution must be winnable. For each pack
+// directory PACK under tests/fixtures/replays/, the written solution of
+// packs/PACK/levels/levelN.tvl (PACK/levelN.moves: cells and directions) is
+// turned into a button script a player could have pressed, recorded beside
+// it in PACK/levelN.txt, and that script is played through the real binary
+// on every run.
 //
 // The script is worked out by playing the level with the game's own rules,
 // frame by frame in the game's order (push, simulation step, rules), while
 // the cursor is steered to each brick with one tap every other frame. To
 // write fresh scripts after a level or its solution changed, run this test
-// with TAVRICK_REPLAY_OUT=<directory> and copy the files from there (they
-// come in the same layout as below tests/fixtures/replays/).
+// with TAVRICK_REPLAY_OUT=<directory> and copy the files from there
+// (<directory>/PACK/levelN.txt).
 
 #include <dirent.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -34,31 +32,18 @@
 
 namespace {
 
-const std::string SOURCE = TAVRICK_SOURCE_DIR;
-const std::string FIXTURES = TAVRICK_FIXTURES;
+const std::string PACKS = std::string(TAVRICK_SOURCE_DIR) + "/packs/";
+const std::string REPLAYS = std::string(TAVRICK_FIXTURES) + "/replays/";
 
-bool exists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0;
-}
-
-// One level of one pack, and where its files are.
-struct LevelCase {
-  std::string pack;  // directory below packs/
+// One level with a recorded solution.
+struct Recorded {
+  std::string pack;  // directory name, under packs/ and under the replays
   int n = 0;
-  std::string level() const { return "packs/" + pack + "/levels/level" + std::to_string(n) + ".tvl"; }
-  bool ownDir() const { return exists(FIXTURES + "/replays/" + pack); }
-  // Paths below tests/fixtures/.
-  std::string solution() const {
-    return ownDir() ? "replays/" + pack + "/level" + std::to_string(n) + ".moves"
-                    : "solutions/level" + std::to_string(n) + ".txt";
-  }
-  std::string replay() const {
-    return (ownDir() ? "replays/" + pack + "/" : "replays/") + "level" + std::to_string(n) + ".txt";
-  }
-  std::string name() const { return "pack" + pack + "_level" + std::to_string(n); }
+  std::string level() const { return PACKS + pack + "/levels/level" + std::to_string(n) + ".tvl"; }
+  std::string written() const { return REPLAYS + pack + "/level" + std::to_string(n) + ".moves"; }
+  std::string script() const { return REPLAYS + pack + "/level" + std::to_string(n) + ".txt"; }
 };
-void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.level(); }
+void PrintTo(const Recorded& r, std::ostream* os) { *os << r.pack << "/level" << r.n; }
 
 std::optional<std::string> slurp(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -68,19 +53,28 @@ std::optional<std::string> slurp(const std::string& path) {
   return s.str();
 }
 
-// Every level of every pack below packs/.
-std::vector<LevelCase> allLevels() {
+bool exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+// Every pack directory under the replays and each of its levels that has a
+// written solution, in level order.
+std::vector<Recorded> recordedLevels() {
   std::vector<std::string> packs;
-  if (DIR* d = opendir((SOURCE + "/packs").c_str())) {
-    while (dirent* e = readdir(d))
-      if (e->d_name[0] != '.') packs.push_back(e->d_name);
+  if (DIR* d = opendir(REPLAYS.c_str())) {
+    while (dirent* e = readdir(d)) {
+      std::string name = e->d_name;
+      if (name[0] != '.' && exists(PACKS + name + "/levels")) packs.push_back(name);
+    }
     closedir(d);
   }
   std::sort(packs.begin(), packs.end());
-  std::vector<LevelCase> levels;
+  std::vector<Recorded> out;
   for (const std::string& p : packs)
-    for (int n = 0; exists(SOURCE + "/" + LevelCase{p, n}.level()); n++) levels.push_back({p, n});
-  return levels;
+    for (int n = 0; exists(Recorded{p, n}.level()); n++)
+      if (exists(Recorded{p, n}.written())) out.push_back({p, n});
+  return out;
 }
 
 // Plays a level by the rules alone, in the game's frame order.
@@ -142,9 +136,10 @@ struct Made {
   std::string error;
 };
 
-Made makeReplay(const LevelCase& c) {
-  const std::string levelFile = SOURCE + "/" + c.level();
-  const std::string solutionFile = FIXTURES + "/" + c.solution();
+Made makeReplay(const Recorded& rec) {
+  const std::string levelFile = rec.level();
+  const std::string solutionFile = rec.written();
+  const std::string n = rec.pack + "/level" + std::to_string(rec.n);
   Made made;
   std::optional<std::string> solution = slurp(solutionFile);
   if (!solution) return {"", "no solution " + solutionFile};
@@ -152,7 +147,8 @@ Made makeReplay(const LevelCase& c) {
   if (!sim.ok()) return {"", "cannot load " + levelFile};
 
   std::ostringstream out;
-  out << "# The solution of " << c.level() << ", made from tests/fixtures/" << c.solution() << ".\n";
+  out << "# The solution of packs/" << rec.pack << "/levels/level" << rec.n
+      << ".tvl, made from tests/fixtures/replays/" << n << ".moves.\n";
   // The start picture wants B after half a second; then the whole countdown.
   int frame = 1;
   if (sim.hasStartImage()) {
@@ -164,7 +160,7 @@ Made makeReplay(const LevelCase& c) {
   int cursorFree = frame;  // the first frame in which the cursor may be steered
   int r = 0;
   auto fail = [&](const std::string& why) {
-    return Made{"", c.level() + ": " + why};
+    return Made{"", n + ": " + why};
   };
   auto advance = [&](brickType* push = nullptr, int dir = 0) {
     bool pushed = false;
@@ -250,34 +246,56 @@ Made makeReplay(const LevelCase& c) {
   return made;
 }
 
-class GameSolutions : public ::testing::TestWithParam<LevelCase> {};
+class GameSolutions : public ::testing::TestWithParam<Recorded> {};
 
 TEST_P(GameSolutions, TheRecordedScriptComesFromTheWrittenSolution) {
-  const LevelCase& c = GetParam();
-  Made made = makeReplay(c);
+  const Recorded& rec = GetParam();
+  Made made = makeReplay(rec);
   ASSERT_EQ(made.error, "");
   if (const char* outDir = std::getenv("TAVRICK_REPLAY_OUT")) {
-    if (c.ownDir()) mkdir((std::string(outDir) + "/" + c.pack).c_str(), 0755);
-    std::ofstream(std::string(outDir) + "/" + c.replay().substr(std::string("replays/").size())) << made.script;
+    const std::string dir = std::string(outDir) + "/" + rec.pack;
+    mkdir(dir.c_str(), 0755);
+    std::ofstream(dir + "/level" + std::to_string(rec.n) + ".txt") << made.script;
   }
-  std::optional<std::string> recorded = slurp(FIXTURES + "/" + c.replay());
-  ASSERT_TRUE(recorded) << "no recorded script for " << c.level() << "; make one with TAVRICK_REPLAY_OUT";
+  std::optional<std::string> recorded = slurp(rec.script());
+  ASSERT_TRUE(recorded) << "no recorded script " << rec.script() << "; make one with TAVRICK_REPLAY_OUT";
   EXPECT_EQ(*recorded, made.script) << "the recorded script is stale; make a fresh one with "
                                        "TAVRICK_REPLAY_OUT";
 }
 
 TEST_P(GameSolutions, TheRecordedScriptWinsTheLevel) {
-  const LevelCase& c = GetParam();
+  const Recorded& rec = GetParam();
   GameDir dir;
-  gameplay::PlayResult r = gameplay::parseResult(dir.run(
-      {"--headless", "--fast", "--play", SOURCE + "/" + c.level(), "--replay", FIXTURES + "/" + c.replay()}));
+  gameplay::PlayResult r = gameplay::parseResult(
+      dir.run({"--headless", "--fast", "--play", rec.level(), "--replay", rec.script()}));
   EXPECT_EQ(r.status, 0) << r;
   EXPECT_EQ(r.outcome, "won") << r;
   EXPECT_GT(r.score, 0) << r;
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GameSolutions);
-INSTANTIATE_TEST_SUITE_P(PackLevels, GameSolutions, ::testing::ValuesIn(allLevels()),
-                         [](const auto& info) { return info.param.name(); });
+INSTANTIATE_TEST_SUITE_P(RecordedLevels, GameSolutions, ::testing::ValuesIn(recordedLevels()),
+                         [](const auto& info) {
+                           std::string name = info.param.pack + "_level" + std::to_string(info.param.n);
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
 
 }  // namespace
+
+// A shipped level without its recorded solution would go unchecked.
+TEST(GameSolutions, EveryShippedLevelHasItsRecordedSolution) {
+  std::vector<std::string> packs;
+  if (DIR* d = opendir(PACKS.c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') packs.push_back(e->d_name);
+    closedir(d);
+  }
+  ASSERT_FALSE(packs.empty());
+  for (const std::string& p : packs)
+    for (int n = 0; exists(Recorded{p, n}.level()); n++) {
+      EXPECT_TRUE(exists(Recorded{p, n}.written())) << p << " level" << n;
+      EXPECT_TRUE(exists(Recorded{p, n}.script())) << p << " level" << n;
+    }
+}

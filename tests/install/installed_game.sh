@@ -94,8 +94,8 @@ done
 
 # A won level files its result below XDG_DATA_HOME.
 run "$home" "$prefix/bin/tavrick" --headless --fast \
-  --play "$prefix/share/tavrick/packs/000_tavrick/levels/level3.tvl" \
-  --replay "$src/tests/fixtures/replays/level3.txt"
+  --play "$prefix/share/tavrick/packs/000_tavrick/levels/level7.tvl" \
+  --replay "$src/tests/fixtures/replays/000_tavrick/level7.txt"
 expect "level won (status $rc)" test "$rc" -eq 0
 expect "high scores written" test -f "$home/.local/share/tavrick/highscores/000_tavrick.hig"
 

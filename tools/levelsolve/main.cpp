@@ -5,7 +5,15 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+
 #include "core/board.h"
+#include "core/levels.h"
+#include "draft.h"
+#include "solve/metrics.h"
 #include "solve/solution.h"
 #include "solve/solver.h"
 
@@ -23,7 +31,21 @@ int usage() {
                "           follows a written solution: 0 when it wins within the time limit, 1 when not\n"
                "       levelsolve solve LEVEL.tvl [LIMITS]\n"
                "           the shortest line: 0 solved, 1 no solution, 3 gave up at the bounds\n"
+               "       levelsolve metrics LEVEL.tvl [LIMITS]\n"
+               "           par, openings that win and lose, dead-end share, mechanics needed\n"
+               "       levelsolve verify LEVEL.tvl WRITTEN.txt [--margin N] [--needs MECH[,MECH]] [LIMITS]\n"
+               "           the written solution wins, is at most N pushes (3) longer than par, is no\n"
+               "           unedited draft, and\n"
+               "           each mechanic named is still needed: 0 when all hold, 1 when not\n"
+               "       levelsolve report PACKDIR [--solutions DIR] [LIMITS]\n"
+               "           a table of the pack's levels (markdown); DIR holds levelN.txt button\n"
+               "           scripts and levelN.moves written solutions\n"
+               "       levelsolve draft OUTDIR [--mechanics MECH[,MECH]] [--kinds N] [--triples]\n"
+               "                        [--par MIN-MAX] [--dead SHARE] [--count N] [--tries N] [--seed N]\n"
+               "           random drafts around the mechanics, filtered by the metrics; never\n"
+               "           ship one unedited\n"
                "limits: --max-states N  --max-pushes N  --seconds S  --threads N\n"
+               "mechanics: oneway lift platform glue teleport\n"
                "exit status 2: a file cannot be read or the command is wrong\n");
   return EXIT_BAD_INPUT;
 }
@@ -65,7 +87,7 @@ int solveCommand(const std::string& level, int argc, char** argv) {
   SolveLimits lim;
   if (!readLimits(argc, argv, 3, lim)) return usage();
   SolveResult r = solveLevelFile(level, lim);
-  std::printf("# %s: %s (%ld states, %.2f s)\n", level.c_str(), r.message.c_str(), r.stats.states, r.stats.seconds);
+  std::printf("# %s: %s; %ld states in %.2f s\n", level.c_str(), r.message.c_str(), r.stats.states, r.stats.seconds);
   switch (r.status) {
     case SolveStatus::Solved:
       std::printf("%s", writtenSolutionText(r).c_str());
@@ -76,6 +98,239 @@ int solveCommand(const std::string& level, int argc, char** argv) {
   return r.stats.states == 0 && r.message.rfind("cannot", 0) == 0 ? EXIT_BAD_INPUT : EXIT_GAVE_UP;
 }
 
+struct Loaded {
+  Sim sim;
+  bool ok = false;
+};
+
+Loaded loadLevel(const std::string& file) {
+  Loaded l;
+  std::string err;
+  l.ok = l.sim.load(file, err);
+  if (!l.ok) std::printf("%s\n", err.c_str());
+  return l;
+}
+
+unsigned readMechanics(const std::string& list) {
+  unsigned set = 0;
+  std::stringstream in(list);
+  for (std::string w; std::getline(in, w, ',');) {
+    unsigned m = mechanicByName(w);
+    if (!m) return 0;
+    set |= m;
+  }
+  return set;
+}
+
+std::string percent(double share) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.0f%%", 100 * share);
+  return buf;
+}
+
+std::string checksText(const LevelMetrics& m) {
+  std::string out;
+  for (const MechanicCheck& c : m.checks) {
+    std::string without = c.status == SolveStatus::Solved ? "par " + std::to_string(c.par)
+                          : c.status == SolveStatus::NoSolution ? "unsolvable" : "?";
+    out += (out.empty() ? "" : ", ") + std::string(mechanicName(c.mechanic)) + (c.needed ? " needed" : " NOT needed") +
+           " (without: " + without + ")";
+  }
+  return out.empty() ? "none" : out;
+}
+
+int metricsCommand(const std::string& level, int argc, char** argv) {
+  SolveLimits lim;
+  if (!readLimits(argc, argv, 3, lim)) return usage();
+  Loaded l = loadLevel(level);
+  if (!l.ok) return EXIT_BAD_INPUT;
+  LevelMetrics m = measureLevel(*l.sim.field(), *l.sim.field()->levelInfo, lim);
+  std::printf("%s\n  %s; par %d\n  openings: %d, winning %d, losing at once %d\n  positions: %ld, dead ends %ld (%s)%s\n"
+              "  mechanics: %s\n",
+              level.c_str(), m.solution.message.c_str(), m.par, m.firstMoves, m.winningFirstMoves,
+              m.losingFirstMoves, m.states, m.deadStates, percent(m.deadShare()).c_str(),
+              m.status == SolveStatus::GaveUp ? " (search cut short: figures are partial)" : "",
+              checksText(m).c_str());
+  std::printf("%s", writtenSolutionText(m.solution).c_str());
+  return m.solution.status == SolveStatus::Solved ? EXIT_SOLVED
+         : m.solution.status == SolveStatus::NoSolution ? EXIT_NO_SOLUTION : EXIT_GAVE_UP;
+}
+
+int verifyCommand(const std::string& level, const std::string& written, int argc, char** argv) {
+  int margin = 3;
+  unsigned needs = 0;
+  std::vector<char*> rest{argv[0]};
+  for (int i = 4; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--margin" && i + 1 < argc) margin = std::atoi(argv[++i]);
+    else if (a == "--needs" && i + 1 < argc) {
+      needs = readMechanics(argv[++i]);
+      if (!needs) return usage();
+    } else rest.push_back(argv[i]);
+  }
+  SolveLimits lim;
+  if (!readLimits(static_cast<int>(rest.size()), rest.data(), 1, lim)) return usage();
+  Loaded l = loadLevel(level);
+  std::vector<Move> moves;
+  std::string err;
+  if (!l.ok || !readMovesFile(written, moves, err)) {
+    std::printf("%s\n", err.c_str());
+    return EXIT_BAD_INPUT;
+  }
+  Sim run = l.sim.clone();
+  CheckReport rep = checkMoves(run, moves);
+  bool ok = true;
+  const levelInfo_t& info = *l.sim.field()->levelInfo;
+  if (info.author.value_or("") == DRAFT_AUTHOR || info.levelName.value_or("").rfind("Draft ", 0) == 0) {
+    std::printf("%s: an unedited draft: give it a name and an author\n", level.c_str());
+    ok = false;
+  }
+  std::printf("%s: written solution %s in %d pushes\n", level.c_str(), rep.won ? "wins" : ("does NOT win: " + rep.message).c_str(),
+              rep.pushes);
+  ok = ok && rep.won;
+  lim.writeSolution = false;
+  if (!needs) {
+    // Only whether a line more than margin pushes shorter exists: a search
+    // that deep and no deeper.
+    const int deep = rep.pushes - margin - 1;
+    bool shorter = false;
+    if (deep >= 0) {
+      lim.maxPushes = deep;
+      SolveResult r = solveLevel(*l.sim.field(), info, lim);
+      shorter = r.status == SolveStatus::Solved;
+      if (shorter)
+        std::printf("par %zu: the written solution is more than %d pushes longer\n", r.pushes.size(), margin);
+    }
+    if (!shorter && deep >= 0)
+      std::printf("no line of %d pushes or fewer: the written solution is within the margin\n", deep);
+    if (deep < 0) std::printf("no par can be more than %d pushes shorter\n", margin);
+    return ok && !shorter ? 0 : 1;
+  }
+  SolveResult r = solveLevel(*l.sim.field(), *l.sim.field()->levelInfo, lim);
+  if (r.status != SolveStatus::Solved) {
+    std::printf("solver: %s\n", r.message.c_str());
+    return 1;
+  }
+  const int par = static_cast<int>(r.pushes.size());
+  const bool shortEnough = rep.pushes <= par + margin;
+  std::printf("par %d: the written solution is %s\n", par,
+              shortEnough ? "within the margin" : ("more than " + std::to_string(margin) + " pushes longer").c_str());
+  ok = ok && shortEnough;
+  for (unsigned mech = 1; mech <= MECH_TELEPORT; mech <<= 1) {
+    if (!(needs & mech)) continue;
+    LevelCopy without = withoutMechanic(*l.sim.field(), *l.sim.field()->levelInfo, mech);
+    SolveResult w = solveLevel(*without.field, *without.info, lim);
+    bool needed = w.status == SolveStatus::NoSolution ||
+                  (w.status == SolveStatus::Solved &&
+                   (static_cast<int>(w.pushes.size()) >= par + MECHANIC_MARGIN ||
+                    (mech == MECH_GLUE && static_cast<int>(w.pushes.size()) <= par - MECHANIC_MARGIN)));
+    std::printf("%s: %s (without it: %s)\n", mechanicName(mech), needed ? "needed" : "NOT needed", w.message.c_str());
+    ok = ok && needed;
+  }
+  return ok ? 0 : 1;
+}
+
+bool fileExists(const std::string& p) {
+  struct stat st;
+  return stat(p.c_str(), &st) == 0;
+}
+
+// The last frame a button script presses or lets go of anything in.
+int lastScriptFrame(const std::string& file) {
+  std::ifstream in(file);
+  int last = -1;
+  for (std::string line; std::getline(in, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    last = std::max(last, std::atoi(line.c_str()));
+  }
+  return last;
+}
+
+int reportCommand(const std::string& pack, int argc, char** argv) {
+  std::string solutions;
+  std::vector<char*> rest{argv[0]};
+  for (int i = 3; i < argc; ++i) {
+    if (std::string(argv[i]) == "--solutions" && i + 1 < argc) solutions = argv[++i];
+    else rest.push_back(argv[i]);
+  }
+  SolveLimits lim;
+  if (!readLimits(static_cast<int>(rest.size()), rest.data(), 1, lim)) return usage();
+  std::printf("| # | level | par | written | openings (win / lose) | dead ends | mechanics needed | time limit | recorded | limit / recorded |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+  int bad = 0;
+  for (int n = 0;; ++n) {
+    const std::string level = pack + "/levels/level" + std::to_string(n) + ".tvl";
+    if (!fileExists(level)) break;
+    Loaded l = loadLevel(level);
+    if (!l.ok) return EXIT_BAD_INPUT;
+    const levelInfo_t& info = *l.sim.field()->levelInfo;
+    LevelMetrics m = measureLevel(*l.sim.field(), info, lim);
+    std::string written = "-", recorded = "-", ratio = "-";
+    if (!solutions.empty()) {
+      std::vector<Move> moves;
+      std::string err;
+      const std::string base = solutions + "/level" + std::to_string(n);
+      if (readMovesFile(base + ".moves", moves, err)) {
+        Sim run = l.sim.clone();
+        CheckReport rep = checkMoves(run, moves);
+        written = rep.won ? std::to_string(rep.pushes) : "NOT WON";
+        int scriptEnd = lastScriptFrame(base + ".txt");
+        if (rep.won && scriptEnd > 0) {
+          // The script's play starts after the countdown (and the start picture).
+          int start = 150 + (info.startImg ? 27 : 0);
+          double secs = (scriptEnd - start + (rep.frames - rep.lastPushFrame)) * RULES_FRAME_MS / 1000.0;
+          char buf[64];
+          std::snprintf(buf, sizeof buf, "%.1f s", secs);
+          recorded = buf;
+          std::snprintf(buf, sizeof buf, "%.1f", secs > 0 ? info.seconds / secs : 0.0);
+          ratio = buf;
+        }
+      }
+    }
+    std::string needed;
+    for (const MechanicCheck& c : m.checks)
+      needed += (needed.empty() ? "" : ", ") + std::string(mechanicName(c.mechanic)) + (c.needed ? "" : " (not needed)");
+    std::printf("| %d | %s | %s | %s | %d / %d | %s%s | %s | %d s | %s | %s |\n", n + 1,
+                info.levelName.value_or("?").c_str(), m.par >= 0 ? std::to_string(m.par).c_str() : m.solution.message.c_str(),
+                written.c_str(), m.winningFirstMoves, m.losingFirstMoves, percent(m.deadShare()).c_str(),
+                m.status == SolveStatus::GaveUp ? "+" : "", needed.empty() ? "-" : needed.c_str(), info.seconds,
+                recorded.c_str(), ratio.c_str());
+    std::fflush(stdout);
+    if (m.par < 0) ++bad;
+  }
+  return bad ? 1 : 0;
+}
+
+int draftCommand(const std::string& outDir, int argc, char** argv) {
+  DraftOrder order;
+  for (int i = 3; i < argc; ++i) {
+    std::string a = argv[i];
+    auto val = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+    if (a == "--mechanics") order.mechanics = readMechanics(val());
+    else if (a == "--kinds") order.kinds = std::atoi(val().c_str());
+    else if (a == "--triples") order.triples = true;
+    else if (a == "--par") {
+      std::string v = val();
+      if (std::sscanf(v.c_str(), "%d-%d", &order.minPar, &order.maxPar) != 2) return usage();
+    } else if (a == "--dead") order.minDeadShare = std::atof(val().c_str());
+    else if (a == "--count") order.count = std::atoi(val().c_str());
+    else if (a == "--tries") order.tries = std::atoi(val().c_str());
+    else if (a == "--seed") order.seed = static_cast<uint32_t>(std::atol(val().c_str()));
+    else if (a == "--threads") order.limits.threads = std::atoi(val().c_str());
+    else if (a == "--max-states") order.limits.maxStates = std::atol(val().c_str());
+    else return usage();
+  }
+  if (order.kinds < 1 || order.kinds > 10) return usage();
+  if (order.limits.maxStates > 300000) order.limits.maxStates = 300000;
+  std::vector<Draft> drafts = makeDrafts(order, stdout);
+  for (std::size_t i = 0; i < drafts.size(); ++i) {
+    const std::string file = outDir + "/draft" + std::to_string(i + 1) + ".tvl";
+    std::ofstream(file) << drafts[i].text;
+    std::printf("%s\n%s", file.c_str(), writtenSolutionText(drafts[i].metrics.solution).c_str());
+  }
+  return drafts.empty() ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -84,5 +339,9 @@ int main(int argc, char** argv) {
   if (mode == "check" && argc == 4) return check(argv[2], argv[3], 0);
   if (mode == "check" && argc == 6 && std::string(argv[4]) == "--slack") return check(argv[2], argv[3], std::atoi(argv[5]));
   if (mode == "solve") return solveCommand(argv[2], argc, argv);
+  if (mode == "metrics") return metricsCommand(argv[2], argc, argv);
+  if (mode == "verify" && argc >= 4) return verifyCommand(argv[2], argv[3], argc, argv);
+  if (mode == "report") return reportCommand(argv[2], argc, argv);
+  if (mode == "draft") return draftCommand(argv[2], argc, argv);
   return usage();
 }

@@ -1,0 +1,75 @@
+#pragma once
+// What a level designer wants to know of a level besides "can it be won":
+// how short the best line is, how many openings still win, how much of the
+// reachable positions are dead ends, and whether each of its mechanics is
+// needed at all.
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "solve/solver.h"
+
+struct playField;
+struct levelInfo_t;
+
+// The mechanics a level can hold, as bits.
+enum Mechanic : unsigned {
+  MECH_ONEWAY = 1,    // one-way blocks
+  MECH_LIFT = 2,      // vertical movers
+  MECH_PLATFORM = 4,  // horizontal movers
+  MECH_GLUE = 8,
+  MECH_TELEPORT = 16,
+};
+constexpr unsigned MECH_ALL = 31;
+// "oneway", "lift", "platform", "glue", "teleport" (one bit).
+const char* mechanicName(unsigned m);
+// The names of the bits in a set, joined by "+"; "-" for none.
+std::string mechanicNames(unsigned set);
+// "oneway" -> MECH_ONEWAY, ...; 0 for an unknown name.
+unsigned mechanicByName(const std::string& name);
+
+// The mechanics present on a board and in its description.
+unsigned mechanicsOf(const playField& pf, const levelInfo_t& info);
+
+// A copy of the level with a mechanic's objects turned into walls; for
+// teleports, each is dropped and its source cell walled up where empty.
+struct LevelCopy {
+  std::unique_ptr<playField> field;
+  std::shared_ptr<levelInfo_t> info;
+};
+LevelCopy withoutMechanic(const playField& pf, const levelInfo_t& info, unsigned mechanics);
+
+struct MechanicCheck {
+  unsigned mechanic = 0;
+  SolveStatus status = SolveStatus::GaveUp;  // of the level without it
+  int par = -1;                              // of the level without it, when solved
+  bool needed = false;  // without it: no solution, or a line clearly longer (glue: clearly shorter)
+};
+
+struct LevelMetrics {
+  SolveStatus status = SolveStatus::GaveUp;  // of the whole search
+  int par = -1;                // fewest pushes, when solved
+  int firstMoves = 0;          // distinct pushes possible at the start
+  int winningFirstMoves = 0;   // of those, how many leave a position that can still be won
+  int losingFirstMoves = 0;    // ... and how many lose at once or lead only to dead ends
+  long states = 0;             // reachable positions searched
+  long deadStates = 0;         // of those, positions from which no win remains
+  double deadShare() const { return states ? double(deadStates) / double(states) : 0.0; }
+  unsigned mechanics = 0;      // present
+  std::vector<MechanicCheck> checks;  // one per present mechanic
+  unsigned needed() const {
+    unsigned n = 0;
+    for (const MechanicCheck& c : checks) n |= c.needed ? c.mechanic : 0;
+    return n;
+  }
+  SolveResult solution;        // the shortest line, with its written form
+};
+
+// How much longer (or, for glue, shorter) a line must get for a mechanic to count as needed.
+constexpr int MECHANIC_MARGIN = 2;
+
+// Searches every reachable position (within limits) and checks each mechanic.
+LevelMetrics measureLevel(const playField& start, const levelInfo_t& info, const SolveLimits& limits,
+                          const std::atomic<bool>* cancel = nullptr);
