@@ -5,9 +5,35 @@
 #include "ui/game.h"
 #include "ui/menu.h"
 #include "io/player.h"
+#include "core/list.h"
+#include "io/pack.h"
 #include "platform/states.h"
 
+namespace {
+// A level of a registered pack ("<...>/packs/DIR/levels/levelN.tvl") plays in
+// its own pack's theme and books into its pack, whatever pack the settings
+// chose; any other file keeps the current pack.
+void selectPackOf(const std::string& file) {
+  const std::size_t lv = file.rfind("/levels/");
+  if (lv == std::string::npos || lv == 0) return;
+  const std::size_t slash = file.rfind('/', lv - 1);
+  const std::string dir = file.substr(slash == std::string::npos ? 0 : slash + 1,
+                                      lv - (slash == std::string::npos ? 0 : slash + 1));
+  const packStateType* ps = packState();
+  if (!ps->packs || dir.empty()) return;
+  for (listItem* it = ps->packs->next; it; it = it->next) {
+    const std::string& path = listData<packInfoType>(it)->path;
+    const std::size_t cut = path.rfind('/');
+    if (path.substr(cut == std::string::npos ? 0 : cut + 1) == dir) {
+      if (ps->cp != listData<packInfoType>(it)) packSetByPath(path);
+      return;
+    }
+  }
+}
+}  // namespace
+
 int playToolStart(const std::string& file, int campaignLevel, int lives) {
+  selectPackOf(file);
   initPlayer();
   player_t* p = player();
   p->levelFile = file;

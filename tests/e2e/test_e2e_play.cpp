@@ -594,3 +594,18 @@ TEST(GamePanel, TheRestartQuestionAndTheStartPrompt) {
 }
 
 }  // namespace
+
+// A level of a pack plays in that pack's theme, whatever pack the settings
+// chose; a level elsewhere keeps the chosen pack.
+TEST(GamePlayTool, APackLevelPlaysInItsOwnPack) {
+  GameDir dir;
+  gameRun_t r = dir.run({"--headless", "--fast", "--frames", "2", "--play",
+                         std::string(TAVRICK_SOURCE_DIR) + "/packs/010_machines/levels/level0.tvl"});
+  const std::size_t last = r.out.rfind("packSet(); Selected pack");
+  ASSERT_NE(last, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.compare(last, 50, "packSet(); Selected pack 'packs/010_machines' Load"), 0) << r.out;
+
+  dir.write("mine.tvl", levelText(30, PUSH_PAIR));
+  r = dir.run({"--headless", "--fast", "--frames", "2", "--play", dir.path("mine.tvl")});
+  EXPECT_EQ(r.out.find("Selected pack 'packs/010_machines'"), std::string::npos) << r.out;
+}
