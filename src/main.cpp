@@ -37,6 +37,11 @@
 namespace {
 constexpr int EXIT_USAGE = 2;
 
+// At exit: everything of SDL's but the sound device, which the sound module
+// has paused and leaves to the end of the process (closing it would sleep
+// for two mixer buffers).
+void quitSdl() { SDL_QuitSubSystem(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK); }
+
 int usageError(const std::string& why) {
   std::fprintf(stderr, "tavrick: %s\n%s", why.c_str(), cliUsage().c_str());
   return EXIT_USAGE;
@@ -85,8 +90,10 @@ int main(int argc, char** argv) {
   std::printf("Loading settings...\n");
   initSettings();
 
-  std::atexit(SDL_Quit);
-  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+  std::atexit(quitSdl);
+  // Sound starts on its own (initSound): without a sound device the game
+  // still runs, in silence.
+  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
     std::printf("SDL_Init failed: %s\n", SDL_GetError());
     return -1;
   }
@@ -101,10 +108,7 @@ int main(int argc, char** argv) {
   SDL_ShowCursor(0);
 
   txtInit();
-  if (!initSound()) {
-    std::printf("Couldn't init sound.\n");
-    return -1;
-  }
+  initSound();
   if (!initMenu(screen)) {
     std::printf("Couldn't load menu graphics.\n");
     return -1;
