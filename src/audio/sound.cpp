@@ -273,6 +273,10 @@ int initSound() {
   }
   Mix_AllocateChannels(NUM_CHANNELS);
   limiterGain = 1.0f;
+  mixedFrames = 0;
+  outPeak = 0;
+  saturatedIn = 0;
+  limitedFrames = 0;
   Mix_SetPostMix(postMix, nullptr);
   for (auto& s : samples) s.reset();
   for (auto& n : loadedSamples) n.reset();

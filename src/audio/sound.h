@@ -78,7 +78,7 @@ void soundSetSndVol(int v);
 // mix, so that loud moments never reach full scale.
 int soundMixerVolume(int v);
 
-// What the mixer has put out since the program began, counted after the
+// What the mixer has put out since it was opened, counted after the
 // limiter: sample frames, the largest absolute sample, samples of the sum
 // that reached full scale before the limiter (lost to saturation), and
 // frames the limiter turned down.

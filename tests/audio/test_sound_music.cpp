@@ -337,7 +337,7 @@ TEST_F(Music, VolumeZeroPausesAndHoldsEverythingUntilRaised) {
   setting()->musicVol = 64;
   soundSetMusVol(64);
   EXPECT_FALSE(Mix_PausedMusic());
-  EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+  EXPECT_EQ(Mix_VolumeMusic(-1), soundMixerVolume(64));
   frame(STATEPLAY);
   EXPECT_GT(soundMusicState().fadeOut, 0);
 }
