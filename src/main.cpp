@@ -109,6 +109,8 @@ int main(int argc, char** argv) {
 
   txtInit();
   initSound();
+  if (!opt.soundLogFile.empty() && !soundSetPlayLog(opt.soundLogFile))
+    std::printf("Couldn't write the sound log %s\n", opt.soundLogFile.c_str());
   if (!initMenu(screen)) {
     std::printf("Couldn't load menu graphics.\n");
     return -1;

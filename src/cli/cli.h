@@ -20,6 +20,7 @@ struct cliOptions_t {
   std::string dir;     // -C: run in this directory
   std::string replayFile;
   std::string recordFile;
+  std::string soundLogFile;    // --sound-log: a line per effect started, to measure captured sound
   std::string playFile;
   int playCampaignLevel = -1;  // --campaign: play the --play file as this level of a campaign
   int playLives = 0;           // --lives: lives left in that campaign; 0: not given (3)
