@@ -1,7 +1,6 @@
 #include "io/settings.h"
 
 #include "platform/safefile.h"
-#include "audio/sound.h"
 #include "core/strutil.h"
 #include "io/userfiles.h"
 
@@ -89,7 +88,4 @@ void saveSettings() {
     std::printf("saveSettings(); Error: Couldn't open 'settings.ini' for writing.\n");
 }
 
-void applySettings() {
-  soundSetSndVol(settings.soundVol);
-  soundSetMusVol(settings.musicVol);
-}
+

@@ -30,5 +30,3 @@ void initSettings();
 // Defaults, then whatever the file gives over them.
 void loadSettings();
 void saveSettings();
-// Pushes the volumes to the mixer.
-void applySettings();
