@@ -49,6 +49,8 @@ void ticksSetMode(ClockMode m) {
 }
 
 
+ClockMode ticksMode() { return mode; }
+
 uint32_t ticksNow() {
   if (mode == CLOCK_REAL) return SDL_GetTicks();
   return fixedNow;

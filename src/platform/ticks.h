@@ -15,6 +15,7 @@ enum ClockMode {
 constexpr int FRAME_MS = 20;
 
 void ticksSetMode(ClockMode mode);
+ClockMode ticksMode();
 // The game's millisecond clock (stands in for SDL_GetTicks everywhere).
 uint32_t ticksNow();
 // Moves the fixed clock on by ms; does nothing on the real clock. For tests

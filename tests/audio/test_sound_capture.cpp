@@ -22,7 +22,7 @@
 #include "support/gfx_fixture.h"
 #include "support/sound_testutil.h"
 #include "ui/menu.h"
-#include "ui/states.h"
+#include "platform/states.h"
 
 using namespace sndtest;
 
@@ -81,7 +81,7 @@ class Capture : public ::testing::Test {
     if (static_cast<int32_t>(deadline - now) > 0) SDL_Delay(deadline - now);
     ticksAdvance(FRAME_MS);
     frameStart();
-    soundRun(nullptr, state);
+    soundRun(nullptr, state, menuMusicHold());
   }
   void frames(int n, int state) {
     for (int i = 0; i < n; ++i) frame(state);

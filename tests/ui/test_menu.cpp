@@ -105,8 +105,14 @@ TEST_F(Menu, AboutHiddenSequenceNeedsArmingAndIgnoresStrayPresses) {
 // screen, for one without fireworks and back) takes them and their sparks off
 // the sky, so none bursts on the next screen.
 TEST_F(Menu, FireworksEndWithTheirScreen) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+  }
+  resetBtnAll();
   setMenu(MENUABOUT);
+  *fireWorksNextLaunch() = 0;
   for (int i = 0; i < 400 && listSize(rocketList()) < 2; ++i) frame();
+  ASSERT_EQ(getMenuState(), MENUABOUT);
   ASSERT_GE(listSize(rocketList()), 2);
   setMenu(MENUOPTIONS);
   frame();
