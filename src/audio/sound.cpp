@@ -39,7 +39,6 @@ constexpr int BUFFER_FRAMES[] = {1024, 2048, 4096};
 constexpr int MIX_RATE = 44100;
 
 bool mixerOpen = false;
-int bufferFrames = 0;
 std::string offReason;
 std::array<ChunkPtr, SND_NUMSLOTS> samples;
 // The file name last asked for in each slot, also when it failed to load, so
@@ -49,6 +48,18 @@ std::array<uint32_t, SND_NUMSLOTS> lastPlayed{};
 std::array<int, SND_NUMSLOTS> playedCount{};
 
 soundMusicState_t ms;
+
+// Where a line per effect and music event is written, for measuring the
+// sound on captured output against the frames that played it.
+std::unique_ptr<std::ofstream> playLog;
+std::atomic<long long> mixedFrames{0};
+int bufferFrames = 0;
+
+void logEvent(const std::string& what) {
+  if (playLog)
+    *playLog << what << " tick " << ticksNow() << " mixed " << mixedFrames.load() << " buffer " << bufferFrames
+             << std::endl;
+}
 
 bool validSlot(int s) { return s >= 0 && s < SND_NUMSLOTS; }
 
@@ -87,6 +98,8 @@ struct pendingStart_t {
   int waitedMs = 0;
 };
 pendingStart_t pending;
+// The state change's fade-out is fading a tune the mixer plays.
+bool fadeOutAudible = false;
 // A fade-out that has not ended this long after it was due is cut short
 // (a mixer that has stopped mixing, or one running behind a fast clock).
 constexpr int USER_SONG_FADE_OUT_MS = 200;
@@ -106,7 +119,10 @@ void fadeOutPlaying(int ms) {
     Mix_HaltMusic();
     return;
   }
-  if (Mix_FadingMusic() != MIX_FADING_OUT) Mix_FadeOutMusic(ms);
+  if (Mix_FadingMusic() != MIX_FADING_OUT) {
+    logEvent("music-out");
+    Mix_FadeOutMusic(ms);
+  }
 }
 
 void freeMusic(int which) {
@@ -138,6 +154,7 @@ void startNow(int which, int loops, int fadeMs) {
   if (musicActive()) Mix_HaltMusic();  // only a fade-out at its very end gets here
   retired.reset();
   const double pos = ms.mPos[which];
+  logEvent("music-in " + std::to_string(which));
   ++ms.fadeIns;
   ms.lastFadeInMus = which;
   ms.lastFadeInPos = pos;
@@ -189,7 +206,6 @@ constexpr int LIMIT_BLOCK = 256;
 constexpr float ATTACK_STEP = 1.0f / 128;          // per frame, ahead of a peak
 constexpr float RELEASE_STEP = 1.0f / (MIX_RATE / 10);  // per frame, back to unity
 float limiterGain = 1.0f;                          // audio thread only
-std::atomic<long long> mixedFrames{0};
 std::atomic<int> outPeak{0};
 std::atomic<long long> saturatedIn{0};
 std::atomic<long long> limitedFrames{0};
@@ -232,10 +248,6 @@ void postMix(void*, Uint8* stream, int len) {
 }
 
 int mixerVolume(int v) { return (std::clamp(v, 0, MIX_MAX_VOLUME) + MIX_HEADROOM - 1) / MIX_HEADROOM; }
-
-// Where a line per effect played is written, for measuring the sound on
-// captured output against the frames that played it.
-std::unique_ptr<std::ofstream> playLog;
 
 }  // namespace
 
@@ -368,9 +380,7 @@ void sndPlay(int sample, int posX) {
     }
   }
   if (channel < 0) return;
-  if (playLog && samples[sample])
-    *playLog << "play " << sample << " tick " << ticksNow() << " mixed " << mixedFrames.load() << " buffer "
-             << bufferFrames << std::endl;
+  if (samples[sample]) logEvent("play " + std::to_string(sample));
   // Only the low eight bits count, as the mixer takes an 8-bit volume; 64-bit
   // so that no position can overflow the product.
   const auto pan = static_cast<Uint8>(static_cast<long long>(posX) * 255 / 320);
@@ -481,9 +491,15 @@ void soundRun(SDL_Surface* screen, int state, MusicHold hold) {
 
   if (ms.fadeOut > 0) {
     ms.fadeOut -= frameMs;
+    // Also done the moment the mixer has finished fading the old tune out:
+    // slow frames (a level being set up) must not leave a silence while the
+    // game's own count catches up. Not on the fast clock, which runs ahead
+    // of the mixer by design.
+    if (fadeOutAudible && mixerKeepsPace() && !musicActive()) ms.fadeOut = 0;
     // Done when the time is used up. Frames of exactly 20 ms bring it to 0,
     // which must count too, or the new tune would never come in.
     if (ms.fadeOut <= 0) {
+      fadeOutAudible = false;
       ms.fadeOut = 0;
       ms.lastState = state;
       if (state == STATEPLAY) {
@@ -499,7 +515,11 @@ void soundRun(SDL_Surface* screen, int state, MusicHold hold) {
   if (state != ms.lastState && ms.fadeOut <= 0 && hold != MusicHold::LevelDone &&
       !(hold == MusicHold::BeforeLevel && ms.cmState == 2)) {
     ms.fadeOut = 500;
-    if (musicActive() && Mix_FadingMusic() != MIX_FADING_OUT) Mix_FadeOutMusic(500);
+    fadeOutAudible = musicActive();
+    if (musicActive() && Mix_FadingMusic() != MIX_FADING_OUT) {
+      logEvent("music-out");
+      Mix_FadeOutMusic(500);
+    }
   }
 
   if (ms.lastState == STATEPLAY) ms.mPos[MUS_GAME] += frameMs / 1000.0;
@@ -532,6 +552,7 @@ void soundCleanUp() {
   if (mixerOpen) Mix_HaltMusic();
   current = nullptr;
   pending = pendingStart_t{};
+  fadeOutAudible = false;
   retired.reset();
   for (auto& m : mus) m.reset();
   for (auto& s : samples) s.reset();
@@ -558,6 +579,8 @@ void soundShutDown() {
   Mix_HaltMusic();
   Mix_HaltChannel(-1);
   SDL_PauseAudio(1);
+  logEvent("end saturated " + std::to_string(saturatedIn.load()) + " limited " +
+           std::to_string(limitedFrames.load()));
   current = nullptr;
   pending = pendingStart_t{};
   retired.reset();

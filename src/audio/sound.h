@@ -97,9 +97,11 @@ struct soundMixStats_t {
   long long limitedFrames = 0;
 };
 soundMixStats_t soundMixStats();
-// Writes a line "play <slot> tick <game ms> mixed <frames> buffer <frames>"
-// for every effect started from now on: the sample frame the mixer had
-// reached when it was asked, to measure captured output against it.
+// Writes a line "<event> tick <game ms> mixed <frames> buffer <frames>" for
+// every effect started ("play <slot>"), music faded in ("music-in <0 menu,
+// 1 game>") or out ("music-out") from now on, and "end" when the program
+// ends: the sample frame the mixer had reached when it was asked, to
+// measure captured output against it.
 bool soundSetPlayLog(const std::string& path);
 
 // The music machinery's state, read by tests and for diagnostics.

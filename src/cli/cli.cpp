@@ -35,7 +35,7 @@ std::string cliUsage() {
          "  --fast                 fixed 20 ms frames without waiting\n"
          "  --replay FILE          play the button script FILE (fixed clock)\n"
          "  --record FILE          write the buttons pressed to FILE (fixed clock)\n"
-         "  --sound-log FILE       write a line per sound effect started to FILE\n"
+         "  --sound-log FILE       write a line per sound effect and music fade to FILE\n"
          "  --frames N             stop after N frames\n"
          "  --shot FRAME:FILE.png  save the screen after frame FRAME (repeatable)\n"
          "  -C DIR                 run in DIR (data, packs, settings, scores)\n"
