@@ -45,10 +45,24 @@ def read_log(path):
     return events
 
 
-def lead_of(n, events):
-    """Frames the driver wrote before the mixer's first buffer."""
-    end = [m for what, m, b in events if what[0] == "end"]
-    return max(0, n - end[-1]) if end else 0
+def lead_of(left, right, events):
+    """Frames the driver wrote before the mixer's first buffer: a whole
+    number of buffers, the one that puts the most sounds right after the
+    requests for them."""
+    if not events:
+        return 0
+    buffer = events[0][2]
+    starts = sorted(m for w, m, b in events if w[0] in ("play", "music-in"))
+    found = onsets(left, right, threshold=300)
+
+    def fits(lead):
+        hits = 0
+        for m in starts:
+            j = bisect.bisect_left(found, m + lead)
+            hits += j < len(found) and found[j] - m - lead <= buffer
+        return hits
+
+    return max((k * buffer for k in range(5)), key=fits)
 
 
 def level(left, right, i):
@@ -86,8 +100,7 @@ def onsets(left, right, threshold=1500, quiet=64, quiet_frames=220):
 
 
 def effects(left, right, events):
-    n = len(left)
-    lead = lead_of(n, events)
+    lead = lead_of(left, right, events)
     plays = [(int(w[1]), m, b) for w, m, b in events if w[0] == "play"]
     if not plays:
         print("no effects in the log")
@@ -102,7 +115,8 @@ def effects(left, right, events):
         else:
             missing += 1  # overlapping an earlier effect still sounding
     late.sort()
-    print(f"effects asked for: {len(plays)}; mixer buffer {buffer} frames ({ms(buffer):.1f} ms)")
+    print(f"effects asked for: {len(plays)}; mixer buffer {buffer} frames ({ms(buffer):.1f} ms); "
+          f"the driver's lead {lead} frames")
     if late:
         within = sum(1 for x in late if x <= buffer)
         print(f"  onsets found after silence: {len(late)}; of these {within} start in the first buffer mixed "
@@ -121,7 +135,7 @@ def effects(left, right, events):
 
 def music(left, right, events):
     n = len(left)
-    lead = lead_of(n, events)
+    lead = lead_of(left, right, events)
     steps = [0] + [max(abs(left[i] - left[i - 1]), abs(right[i] - right[i - 1])) for i in range(1, n)]
     fades = [(w, m + lead) for w, m, b in events if w[0] in ("music-in", "music-out")]
     print(f"music events: {len(fades)}")
