@@ -100,9 +100,10 @@ struct pendingStart_t {
 pendingStart_t pending;
 // The state change's fade-out is fading a tune the mixer plays.
 bool fadeOutAudible = false;
-// A fade-out that has not ended this long after it was due is cut short
-// (a mixer that has stopped mixing, or one running behind a fast clock).
+// The player's own songs change at a press of L or R: a quicker fade.
 constexpr int USER_SONG_FADE_OUT_MS = 200;
+// A song waiting this long past a whole fade-out starts anyway, cutting what
+// is left (a mixer that has stopped mixing).
 constexpr int PENDING_MAX_WAIT_MS = 200;
 
 bool musicActive() { return mixerOpen && Mix_PlayingMusic(); }
