@@ -8,7 +8,7 @@ TAVRICK_PACKAGES=(
   libfreetype-dev fonts-dejavu-core libvorbis-dev libogg-dev
 )
 if [ -n "${TAVRICK_TEST_PACKAGES:-}" ]; then
-  TAVRICK_PACKAGES+=(xvfb xdotool xauth imagemagick)
+  TAVRICK_PACKAGES+=(xvfb xdotool xauth imagemagick python3)
 fi
 
 tavrick_install_deps() {

@@ -28,7 +28,7 @@ for audio in disk nosuchdriver; do
     SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=$audio SDL_DISKAUDIOFILE=/dev/null \
       "$bin" -C "$work/game" --frames 1 > /dev/null 2>&1 || true
     t1=$(now)
-    echo "($t1 - $t0) * 1000" | bc
+    awk -v a="$t0" -v b="$t1" 'BEGIN {print (b - a) * 1000}'
   done | stats | sed "s/^/one-frame run, audio driver $audio: /"
 done
 
@@ -40,7 +40,7 @@ if command -v xvfb-run > /dev/null; then
       SDL_AUDIODRIVER=$audio SDL_DISKAUDIOFILE=/dev/null xvfb-run -a -s "-screen 0 1280x1024x24" \
         bash -c "'$bin' -C '$work/game' --replay '$work/quit.rpl' --shot 59:'$work/shot.png' > /dev/null 2>&1; date +%s.%N > '$work/end'" || true
       if [ -f "$work/shot.png" ]; then
-        echo "($(cat "$work/end") - $(stat -c %.9Y "$work/shot.png")) * 1000" | bc
+        awk -v a="$(stat -c %.9Y "$work/shot.png")" -v b="$(cat "$work/end")" 'BEGIN {print (b - a) * 1000}'
       fi
     done | stats | sed "s/^/window under Xvfb, audio driver $audio, frame before the close request to exit: /"
   done

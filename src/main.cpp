@@ -38,11 +38,6 @@
 namespace {
 constexpr int EXIT_USAGE = 2;
 
-// At exit: everything of SDL's but the sound device, which the sound module
-// has paused and leaves to the end of the process (closing it would sleep
-// for two mixer buffers).
-void quitSdl() { SDL_QuitSubSystem(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK); }
-
 int usageError(const std::string& why) {
   std::fprintf(stderr, "tavrick: %s\n%s", why.c_str(), cliUsage().c_str());
   return EXIT_USAGE;
@@ -91,7 +86,7 @@ int main(int argc, char** argv) {
   std::printf("Loading settings...\n");
   initSettings();
 
-  std::atexit(quitSdl);
+  std::atexit(SDL_Quit);
   // Sound starts on its own (initSound): without a sound device the game
   // still runs, in silence.
   if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {

@@ -570,23 +570,11 @@ void soundCleanUp() {
 }
 
 void soundShutDown() {
-  if (!mixerOpen) {
-    soundCleanUp();
-    return;
-  }
-  // Closing the device would sleep two buffers for it to drain, although
-  // nothing is left to drain once everything is halted. It is paused instead
-  // (the mixer is not called again) and left to the end of the process.
-  Mix_HaltMusic();
-  Mix_HaltChannel(-1);
-  SDL_PauseAudio(1);
+  // The device must be closed here, before SDL's own exit handler and the
+  // libraries' unloading: a mixer thread left running would crash the exit.
+  // With the small buffer, SDL's close (which sleeps two buffers for the
+  // device to drain) takes about 50 ms.
   logEvent("end saturated " + std::to_string(saturatedIn.load()) + " limited " +
            std::to_string(limitedFrames.load()));
-  current = nullptr;
-  pending = pendingStart_t{};
-  retired.reset();
-  for (auto& m : mus) m.reset();
-  for (auto& s : samples) s.reset();
-  for (auto& n : loadedSamples) n.reset();
-  playLog.reset();
+  soundCleanUp();
 }

@@ -124,7 +124,6 @@ const soundMusicState_t& soundMusicState();
 // Frees every sample and song, closes the mixer and returns the module to
 // its start-up state.
 void soundCleanUp();
-// The end of the program (run at exit): silences and frees everything like
-// soundCleanUp, but only pauses the device: closing it would sleep two
-// buffers for it to drain, and the end of the process closes it anyway.
+// The end of the program (run at exit, before SDL's own handler): writes the
+// log's last line and cleans up as soundCleanUp does.
 void soundShutDown();

@@ -164,7 +164,9 @@ TEST_F(Music, NextLevelOfSameThemeAndSongReloadsNothingAndKeepsTheSongGoing) {
     EXPECT_EQ(soundMusicState().songLoads - before.songLoads, s.songLoads);
     EXPECT_EQ(soundMusicState().fadeIns - before.fadeIns, s.songStarts ? 1 : 0);
     EXPECT_TRUE(Mix_PlayingMusic());
-    frames(10, STATEPLAY);
+    // Frames of the menu, whose music is current: no state change fades the
+    // song out (a real-time fade that a busy machine could let finish).
+    frames(10, STATEMENU);
 
     Mix_HaltChannel(-1);
     sndPlay(SND_BRICKMOVE, 160);
