@@ -11,6 +11,7 @@
 #include "io/levels_list.h"
 #include "ui/menu.h"
 #include "io/pack.h"
+#include "io/padlayout.h"
 #include "gfx/particle.h"
 #include "io/player.h"
 #include "cli/record.h"
@@ -122,7 +123,8 @@ int main(int argc, char** argv) {
     return -1;
   }
   // A replay is the only input of its run: a pad on this machine stays shut.
-  if (opt.replayFile.empty() && SDL_NumJoysticks() > 0) joy0 = SDL_JoystickOpen(0);
+  const bool replaying = !opt.replayFile.empty();
+  const int padCount = replaying ? 0 : inputOpenPads();
   SDL_ShowCursor(0);
 
   txtInit();
@@ -135,6 +137,8 @@ int main(int argc, char** argv) {
   }
   initControls();
   inputSetVolumeKeyHook(applySettings);
+  padLayoutLoad();
+  if (padCount > 0) padLayoutSave();
   statsInit();
   packInit();
   makeUserLevelList();
@@ -179,6 +183,9 @@ int main(int argc, char** argv) {
     frameStart();
     replayPushFrame(frame);
     recordSetFrame(frame);
+    // Losing the window's focus pauses a level being played, as Help1 does;
+    // a replay plays on whatever the window does.
+    inputSetPauseOnFocusLoss(!replaying && state == STATEPLAY && gameState() == GAMESTATEPLAY);
     if (runControls()) {
       state = STATEQUIT;
     } else {
