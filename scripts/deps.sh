@@ -9,7 +9,10 @@ TAVRICK_PACKAGES=(
   desktop-file-utils appstream dpkg-dev file
 )
 if [ -n "${TAVRICK_TEST_PACKAGES:-}" ]; then
-  TAVRICK_PACKAGES+=(xvfb xdotool xauth imagemagick python3)
+  # libx11-dev: scripts/measure_desktop.sh closes the window as a desktop
+  # does; openbox: full screen needs a window manager; python3: the sound
+  # capture's analysis.
+  TAVRICK_PACKAGES+=(xvfb xdotool xauth imagemagick libx11-dev openbox python3)
 fi
 
 tavrick_install_deps() {

@@ -36,10 +36,13 @@ struct cliOptions_t {
 bool cliParse(int argc, const char* const* argv, cliOptions_t& opt, std::string& err);
 std::string cliUsage();
 // Puts what the options ask of SDL into the environment, where SDL and
-// sdl12-compat read it when they start: the dummy drivers for --headless,
-// nearest-pixel window scaling for --scale and --fullscreen. A player's own
-// SDL12COMPAT_ variables are left as they are.
+// sdl12-compat read it when they start: the dummy drivers for --headless;
+// for a window, nearest-pixel scaling and SDL2's software renderer. A
+// player's own SDL_ and SDL12COMPAT_ variables are left as they are.
 void cliSetSdlEnvironment(const cliOptions_t& opt);
+// The window's scale for sdl12-compat, read when the screen opens; returns
+// the scale in force (the player's own SDL12COMPAT_WINDOW_SCALING wins).
+int cliSetWindowScale(int scale);
 // Makes the file paths of the options absolute against the working
 // directory, so that they keep naming the same files when the game changes
 // to its data directory (an installed game run from anywhere).

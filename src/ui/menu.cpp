@@ -180,6 +180,7 @@ int runMenu(SDL_Surface* screen) {
     case MENUMUSIC: state = menuMusic(screen); break;
     default: break;
   }
+  inputSetTextMode(state == STATEMENU && core.menuState == MENUENTERNAME);
   return state;
 }
 
@@ -209,7 +210,7 @@ int menuTitle(SDL_Surface* screen) {
   if (menuBlinkOn()) txtWriteCenter(screen, 0, "Press B", 160, 190);
   txtWrite(screen, 0, TAVRICK_VERSION, 10, 220);
 
-  if (menuTakeB()) {
+  if (menuTakeB() || menuTake(CTRL_HELP1)) {
     menuGo(MENUMAIN);
     menuBg[0].reset();
     waving.img = nullptr;
@@ -249,7 +250,14 @@ int menuMain(SDL_Surface* screen) {
   if (menuShowRow(8))
     txtWriteCenter(screen, 0, "Pack: " + (cp ? cp->name : std::string()), 160, 220);
 
-  if (!menuTakeB()) return STATEMENU;
+  // Back from the pause menu is back into the game; from the main menu it
+  // is the way out, through the goodbye screen.
+  if (menuTake(CTRL_HELP1)) {
+    if (started) return STATEPLAY;
+    core.menuPosY = 7;
+  } else if (!menuTakeB()) {
+    return STATEMENU;
+  }
   switch (core.menuPosY) {
     case 0: newGame(); break;
     case 1:
@@ -281,7 +289,7 @@ int menuHelp(SDL_Surface* screen) {
   fireWorks(screen);
   drawSprite(screen, helpSpr, 0, 0);
   if (menuBlinkOn()) txtWriteCenter(screen, 0, "Press B to Play", 160, 228);
-  if (menuTakeB()) {
+  if (menuTakeB() || menuTake(CTRL_HELP1)) {
     clearParticles();
     if (player()->gameStarted) return STATEPLAY;
     setMenu(MENUMAIN);
@@ -311,7 +319,7 @@ int menuAbout(SDL_Surface* screen) {
     sndPlay(SND_MENUCLICK, 160);
     stats()->progress = getNumLevels();
   }
-  if (menuTakeB()) menuGo(MENUMAIN);
+  if (menuTakeB() || menuTake(CTRL_HELP1)) menuGo(MENUMAIN);
   return STATEMENU;
 }
 
@@ -324,6 +332,11 @@ int menuBye(SDL_Surface* screen) {
   if (menuTakeB()) {
     if (player()->gameStarted) cleanUpGame();
     return STATEQUIT;
+  }
+  // Back: the player did not mean to go.
+  if (menuTake(CTRL_HELP1)) {
+    setMenu(MENUMAIN);
+    core.menuPosY = 7;
   }
   return STATEMENU;
 }

@@ -117,7 +117,7 @@ int menuLevelDone(SDL_Surface* screen) {
   statRow(screen, "Combos:", 200, num(y.combos), b ? num(b->combos) : "");
   txtWriteCenter(screen, 0, "Press B", 160, 228);
 
-  if (menuTakeB()) {
+  if (menuTakeB() || menuTake(CTRL_HELP1)) {
     p->hsEntry.score = 0;
     if (p->level + 1 >= n || !pointPlayerAt(p->level + 1))
       setMenu(MENUPACKDONE);
@@ -139,7 +139,7 @@ int menuGameOver(SDL_Surface* screen) {
     statsSave();
   }
   if (menuBlinkOn()) txtWriteCenter(screen, 0, "Press B", 160, 180);
-  if (menuTakeB()) {
+  if (menuTakeB() || menuTake(CTRL_HELP1)) {
     setMenu(MENUMAIN);
     if (menuHasHighScore()) menuAskName(MENUMAIN);
   }
@@ -174,7 +174,7 @@ int menuPackDone(SDL_Surface* screen) {
              5, 70);
   }
   if (menuBlinkOn()) txtWriteCenter(screen, 0, "Press B", 160, 220);
-  if (menuTakeB()) {
+  if (menuTakeB() || menuTake(CTRL_HELP1)) {
     ps->finishedImg.reset();
     if (menuHasHighScore()) {
       menuAskName(MENUPACKS);
@@ -191,6 +191,6 @@ int menuHighScores(SDL_Surface* screen) {
   menuCore().menuMaxY = 1;
   statsDrawHs(screen);
   txtWriteCenter(screen, 0, "Press B", 160, 220);
-  if (menuTakeB()) setMenu(MENUMAIN);
+  if (menuTakeB() || menuTake(CTRL_HELP1)) setMenu(MENUMAIN);
   return STATEMENU;
 }

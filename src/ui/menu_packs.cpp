@@ -95,7 +95,13 @@ int menuPacks(SDL_Surface* screen) {
   }
   if (first + BOXES_SHOWN < ps->numPacks && menuBlinkOn()) txtWrite(screen, 0, "[More]", 260, 228);
 
-  if (menuTakeB()) choosePack(m.menuPosY);
+  if (menuTakeB()) {
+    choosePack(m.menuPosY);
+  } else if (menuTake(CTRL_HELP1)) {
+    // Back to the main menu on its pack row, the pack unchanged.
+    setMenu(MENUMAIN);
+    m.menuPosY = 8;
+  }
   return STATEMENU;
 }
 
@@ -125,9 +131,10 @@ int menuEditorList(SDL_Surface* screen) {
 
   const int level = m.menuPosY - FIRST_LEVEL_ROW;
   const std::optional<std::string> file = level >= 0 ? userLevelFile(level) : std::nullopt;
-  if (menuTakeB()) {
-    if (m.menuPosY == ROW_CREATE) return openEditor("data/empty.tvl", nextUserLevelFile());
-    if (m.menuPosY == ROW_EXIT) {
+  const bool back = menuTake(CTRL_HELP1);
+  if (back || menuTakeB()) {
+    if (!back && m.menuPosY == ROW_CREATE) return openEditor("data/empty.tvl", nextUserLevelFile());
+    if (back || m.menuPosY == ROW_EXIT) {
       player()->inEditor = 0;
       menuGo(MENUMAIN);
       m.menuPosY = 0;

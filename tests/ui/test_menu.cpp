@@ -9,6 +9,8 @@
 #include "gfx/particle.h"
 #include "audio/sound.h"
 #include "gfx/stars.h"
+#include "io/pack.h"
+#include "io/player.h"
 #include "io/stats.h"
 #include "gfx/text.h"
 #include "platform/ticks.h"
@@ -121,6 +123,47 @@ TEST_F(Menu, FireworksEndWithTheirScreen) {
   *fireWorksNextLaunch() = 1000;  // no new rocket in this frame
   frame();
   EXPECT_EQ(listSize(rocketList()), 0);
+}
+
+TEST_F(Menu, Help1LeavesEveryScreenForTheOneBehindIt) {
+  ASSERT_FALSE(menuHasHighScore()) << "the name entry would come first";
+  struct Case {
+    const char* what;
+    int screen;
+    int to;
+    int row;  // -1: any
+  } cases[] = {
+      {"title", MENUINTRO, MENUMAIN, -1},
+      {"main menu without a game: the way out", MENUMAIN, MENUBYE, -1},
+      {"goodbye: back, not quit", MENUBYE, MENUMAIN, 7},
+      {"help", MENUHELP, MENUMAIN, -1},
+      {"about", MENUABOUT, MENUMAIN, -1},
+      {"high scores", MENUHIGHSCORES, MENUMAIN, -1},
+      {"game over", MENUGAMEOVER, MENUMAIN, -1},
+      {"pack choice, pack unchanged", MENUPACKS, MENUMAIN, 8},
+      {"editor list", MENUEDITOR, MENUMAIN, 0},
+      {"music choice", MENUMUSIC, MENUOPTIONS, -1},
+      {"options", MENUOPTIONS, MENUMAIN, -1},
+      {"level choice", MENUNEWGAME, MENUMAIN, -1},
+  };
+  const int pack = packState()->selected;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setMenu(c.screen);
+    frame();
+    EXPECT_EQ(press(BTN_HELP1), STATEMENU);
+    EXPECT_EQ(getMenuState(), c.to);
+    if (c.row >= 0) {
+      EXPECT_EQ(menuCore().menuPosY, c.row);
+    }
+  }
+  EXPECT_EQ(packState()->selected, pack);
+
+  player()->gameStarted = 1;
+  setMenu(MENUMAIN);
+  frame();
+  EXPECT_EQ(press(BTN_HELP1), STATEPLAY) << "the pause menu goes back into the level";
+  player()->gameStarted = 0;
 }
 
 namespace {
