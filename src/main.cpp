@@ -15,8 +15,10 @@
 #include "gfx/particle.h"
 #include "io/player.h"
 #include "cli/record.h"
+#include "cli/solvetool.h"
 #include "cli/replay.h"
 #include "platform/display.h"
+#include "platform/safefile.h"
 #include "platform/screenshot.h"
 #include "io/settings.h"
 #include "audio/sound.h"
@@ -98,6 +100,8 @@ int main(int argc, char** argv) {
   }
   if (!opt.dir.empty() && chdir(opt.dir.c_str()) != 0)
     return usageError("cannot run in " + opt.dir + ": " + std::strerror(errno));
+  // The search needs nothing of SDL: no window, no sound, no game clock.
+  if (!opt.solveFile.empty()) return solveTool(opt.solveFile, opt.solveMaxPushes);
   // Data found in the working directory: the player's files go there too.
   // Found anywhere else: an installed game, which runs in its data directory
   // and keeps the player's files in the XDG directories.
@@ -142,6 +146,10 @@ int main(int argc, char** argv) {
               getConfigDir().c_str(), getHighscoreDir().c_str(), getUserLevelDir().c_str());
   if (!getUserPackDir().empty()) std::printf("    Packs: %s\n", getUserPackDir().c_str());
   std::printf("    Datafiles: %s\n\n", data.dir.c_str());
+  // Saves cut off by a crash or a pulled plug leave their temporary files.
+  for (const std::string& dir : {getConfigDir(), getHighscoreDir(), getUserLevelDir()})
+    if (int n = removeStaleTempFiles(dir))
+      std::printf("Removed %i unfinished save(s) in %s\n", n, dir.c_str());
 
   std::printf("Loading settings...\n");
   initSettings();
@@ -242,6 +250,7 @@ int main(int argc, char** argv) {
     }
     soundRun(screen, state, menuMusicHold());
     displayTakeScreenshot(screen);
+    txtDrawNotice(screen, getTicks());
     if (setting()->showFps) drawFPS(screen);
     drawNotice(screen);
     for (const cliShot_t& shot : opt.shots)

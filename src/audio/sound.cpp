@@ -46,6 +46,7 @@ std::array<ChunkPtr, SND_NUMSLOTS> samples;
 std::array<std::optional<std::string>, SND_NUMSLOTS> loadedSamples;
 std::array<uint32_t, SND_NUMSLOTS> lastPlayed{};
 std::array<int, SND_NUMSLOTS> playedCount{};
+int sampleLoads = 0;  // effect files opened since start
 
 soundMusicState_t ms;
 
@@ -323,6 +324,7 @@ int loadSample(const std::string& fileName, int index) {
   if (loadedSamples[index] && *loadedSamples[index] == fileName) return 1;
   loadedSamples[index] = fileName;
   samples[index].reset();
+  ++sampleLoads;
   if (!mixerOpen) return 0;  // sound is off: nothing to load, nothing to report
   if (isFile(fileName)) samples[index].reset(Mix_LoadWAV(fileName.c_str()));
   if (!samples[index]) {
@@ -398,6 +400,8 @@ void sndPlayOnce(int sample, int posX) {
     sndPlay(sample, posX);
   }
 }
+
+int sndSampleLoads() { return sampleLoads; }
 
 int sndPlayedCount(int sample) { return validSlot(sample) ? playedCount[sample] : 0; }
 

@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -51,6 +52,9 @@ std::string cliUsage() {
          "  --dump-start-images    with --dump-level-images: a level's start picture\n"
          "                         instead of its board\n"
          "  --thumbnail FILE.tvl   draw one level into FILE.tvl.tga\n"
+         "  --solve FILE.tvl       print the shortest solution of a level (exit 0 solved,\n"
+         "                         1 no solution, 2 cannot read, 3 gave up at the bounds)\n"
+         "  --max-pushes N         with --solve: search lines of at most N pushes\n"
          "  --help                 show this help\n"
          "  --version              show the version\n";
 }
@@ -121,12 +125,24 @@ bool cliParse(int argc, const char* const* argv, cliOptions_t& opt, std::string&
         err = arg + " needs a whole number, not '" + v + "'";
         return false;
       }
+      // Beyond this the level's points (which grow with its number) would
+      // not fit the score.
+      opt.playCampaignLevel = std::min(opt.playCampaignLevel, CLI_MAX_CAMPAIGN_LEVEL);
     } else if (arg == "--edit") {
       if (!needValue(opt.editFile)) return false;
     } else if (arg == "--dump-level-images") {
       if (!needValue(opt.dumpPack)) return false;
     } else if (arg == "--dump-start-images") {
       if (!noValue(opt.dumpStartImages)) return false;
+    } else if (arg == "--solve") {
+      if (!needValue(opt.solveFile)) return false;
+    } else if (arg == "--max-pushes") {
+      std::string v;
+      if (!needValue(v)) return false;
+      if (!parsePositive(v, opt.solveMaxPushes)) {
+        err = "--max-pushes needs a whole number from 1 up, not '" + v + "'";
+        return false;
+      }
     } else if (arg == "--thumbnail") {
       if (!needValue(opt.thumbFile)) return false;
     } else if (arg == "-C") {
@@ -172,8 +188,12 @@ bool cliParse(int argc, const char* const* argv, cliOptions_t& opt, std::string&
     return false;
   }
   if ((!opt.playFile.empty()) + (!opt.editFile.empty()) + (!opt.dumpPack.empty()) +
-          (!opt.thumbFile.empty()) > 1) {
-    err = "--play, --edit, --dump-level-images and --thumbnail cannot be combined";
+          (!opt.thumbFile.empty()) + (!opt.solveFile.empty()) > 1) {
+    err = "--play, --edit, --dump-level-images, --thumbnail and --solve cannot be combined";
+    return false;
+  }
+  if (opt.solveMaxPushes > 0 && opt.solveFile.empty()) {
+    err = "--max-pushes needs --solve";
     return false;
   }
   if (opt.dumpStartImages && opt.dumpPack.empty()) {

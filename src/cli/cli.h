@@ -9,6 +9,10 @@ struct cliShot_t {
   std::string file;   // PNG path
 };
 
+// The highest --campaign level: the points of a whole board cleared on it
+// still fit the score.
+constexpr int CLI_MAX_CAMPAIGN_LEVEL = 9999;
+
 struct cliOptions_t {
   bool headless = false;
   bool fast = false;
@@ -22,13 +26,17 @@ struct cliOptions_t {
   std::string recordFile;
   std::string soundLogFile;    // --sound-log: a line per effect started, to measure captured sound
   std::string playFile;
-  int playCampaignLevel = -1;  // --campaign: play the --play file as this level of a campaign
+  // --campaign: play the --play file as this level of a campaign (at most
+  // CLI_MAX_CAMPAIGN_LEVEL)
+  int playCampaignLevel = -1;
   int playLives = 0;           // --lives: lives left in that campaign; 0: not given (3)
   std::vector<cliShot_t> shots;
   std::string editFile;        // --edit: open this level in the editor; the run ends when it is left
   std::string dumpPack;        // --dump-level-images: the pack directory below packs/
   bool dumpStartImages = false;  // --dump-start-images: a level's start picture instead of its board
   std::string thumbFile;       // --thumbnail: the level file to draw into "<file>.tga"
+  std::string solveFile;       // --solve: print the shortest solution of this level and end
+  int solveMaxPushes = 0;      // --max-pushes: with --solve, the longest line searched; 0: the default
 };
 
 // Parses argv. On a bad command line returns false and sets err to a one-line

@@ -1,5 +1,6 @@
 #include "io/settings.h"
 
+#include "platform/notice.h"
 #include "platform/safefile.h"
 #include "core/strutil.h"
 #include "io/userfiles.h"
@@ -84,8 +85,10 @@ void saveSettings() {
   num("usermusic=", s.userMusic);
   num("disablemusic=", s.disableMusic);
   num("uploadstats=", s.uploadStats);
-  if (!writeFileAtomic(settingsPath(), out))
+  if (int err = writeFileAtomicErr(settingsPath(), out)) {
     std::printf("saveSettings(); Error: Couldn't open 'settings.ini' for writing.\n");
+    noticeShow("Settings not saved: " + saveErrorText(err));
+  }
 }
 
 

@@ -41,6 +41,8 @@ void sleepUntil(Clock::time_point deadline, bool spin) {
 }
 }  // namespace
 
+ClockMode ticksMode() { return mode; }
+
 void ticksSetMode(ClockMode m) {
   mode = m;
   frameDeadline = {};  // the next frame starts a new schedule

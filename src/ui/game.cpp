@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <memory>
@@ -22,6 +23,7 @@
 #include "platform/states.h"
 #include "io/stats.h"
 #include "gfx/text.h"
+#include "ui/hint.h"
 #include "platform/ticks.h"
 
 namespace {
@@ -217,6 +219,7 @@ void playGrabAndPush(player_t* p, const PlayDirections& d) {
     }
     if (b && ((d.right && curMoveBrick(&pf, b, 1)) || (d.left && curMoveBrick(&pf, b, -1)))) {
       p->hsEntry.moves++;
+      hintPushed();
       sndPlay(SND_BRICKMOVE, cur.px);
       dustBurst(b);
     }
@@ -232,11 +235,26 @@ void playGrabAndPush(player_t* p, const PlayDirections& d) {
   }
 }
 
+// Help2 asks for a hint; one that arrives costs time off the clock, but
+// never the last second: a hint must not end the level by itself.
+void playHint() {
+  if (getButton(CTRL_HELP2)) {
+    resetBtn(CTRL_HELP2);
+    restartConfirm = 0;
+    hintRequest(pf);
+  }
+  if (hintFrame(getTicks())) {
+    const int cost = std::min(HINT_COST_MS, std::max(0, clockLeft() - 1000));
+    clockLeft() -= cost;
+  }
+}
+
 // The board's frame: the rules step and the board is drawn.
 int playBoardStep(SDL_Surface* screen) {
   simField(&pf, &cur, getTicks());
   int r = doRules(&pf, getTicks());
   draw(&cur, &pf, screen);
+  hintDraw(screen);
   return r;
 }
 
@@ -301,6 +319,7 @@ int runPlay(SDL_Surface* screen) {
   const PlayDirections d = readDirections();
   if (std::optional<int> next = playRestart(p)) return *next;
   playGrabAndPush(p, d);
+  playHint();
   const int r = playBoardStep(screen);
   if (std::optional<int> next = playScore(p, r)) return *next;
 
@@ -441,10 +460,9 @@ int initGame() {
   txtLoadGameCharSet(pf.levelInfo->fontName);
   pf.listener = boardEvents;
 
-  // Seconds to milliseconds; a limit too large for the millisecond clock is
-  // cut to the largest the clock can hold.
-  int seconds = pf.levelInfo->seconds;
-  clockLeftMs = seconds > INT_MAX / 1000 ? (INT_MAX / 1000) * 1000 : seconds * 1000;
+  // Seconds to milliseconds; the reader keeps the limit within what the
+  // millisecond clock can hold.
+  clockLeftMs = std::clamp(pf.levelInfo->seconds, -LEVEL_MAX_SECONDS, LEVEL_MAX_SECONDS) * 1000;
 
   countdown = 500;
   countdownSeconds = 3;
@@ -467,8 +485,9 @@ void cleanUpGame() {
     return;
   }
   resetBtnAll();
-  cleanUpDraw();
-  txtFreeGameCharSet();
+  hintCancel();
+  // The theme's pictures and font stay, like its sounds, for the next level
+  // (most often of the same theme); the next initGame replaces what differs.
   startStopImg.reset();
   freeField(&pf);
   gameStateVar = GAMESTATEIDLE;

@@ -1,5 +1,6 @@
 #include "ui/leveleditor.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "gfx/draw.h"
@@ -8,13 +9,18 @@
 #include "io/levels_list.h"
 #include "core/list.h"
 #include "io/pack.h"
+#include "platform/notice.h"
 #include "platform/safefile.h"
 #include "platform/states.h"
 #include "core/teleport.h"
 #include "gfx/text.h"
+#include "ui/editorprops.h"
+#include "ui/solvejob.h"
 
 namespace {
 editorState_t ed;
+editorProps_t props;
+SolveJob check;
 
 // What "Create" starts from; also what a level file that has gone missing
 // opens as.
@@ -88,34 +94,113 @@ void remove(int x, int y) {
   boardSetWalls(&ed.pf);
 }
 
+// A clean panel on the left for the editor's texts, over the board
+// picture's own decoration.
+void drawPanel(SDL_Surface* screen) {
+  SDL_Rect r{0, 0, 88, 240};
+  SDL_FillRect(screen, &r, SDL_MapRGB(screen->format, 16, 20, 40));
+  SDL_Rect rim{87, 0, 1, 240};
+  SDL_FillRect(screen, &rim, SDL_MapRGB(screen->format, 120, 140, 200));
+}
+
 void drawEditor(SDL_Surface* screen) {
   draw(&ed.cur, &ed.pf, screen);
+  drawPanel(screen);
+
+  // The object the next put places, with its name and the keys that change it.
+  txtWriteCenter(screen, 0, "Object", 44, 4);
+  txtWrite(screen, 0, "<A", 8, 24);
+  drawBrick(screen, ed.selBrick, 34, 20);
+  txtWrite(screen, 0, "B>", 62, 24);
+  const std::string name = editorObjectName(ed.selBrick);
+  const std::size_t space = name.find(' ');
+  if (name.size() > 9 && space != std::string::npos) {
+    txtWriteCenter(screen, 0, name.substr(0, space), 44, 46);
+    txtWriteCenter(screen, 0, name.substr(space + 1), 44, 57);
+  } else {
+    txtWriteCenter(screen, 0, name, 44, 46);
+  }
+
+  // The keys, the handheld's name first and the keyboard's beside it where
+  // they differ.
+  static const char* const keys[] = {"X  Put",  "Y  Delete",  "L  Props", "R  Check",
+                                     "Help2/Tab", "   Save", "Help1/Esc", "   Exit"};
+  int y = 80;
+  for (const char* k : keys) {
+    txtWrite(screen, 0, k, 4, y);
+    y += 11;
+  }
+
+  txtWriteCenter(screen, 0, ed.changed ? "Not saved" : "Saved", 45, 210);
+  if (ed.teleState == 1) {
+    txtWriteCenter(screen, 0, "Now put", 44, 176);
+    txtWriteCenter(screen, 0, "its exit", 44, 187);
+    drawPath(screen, ed.teleSrcPos[0], ed.teleSrcPos[1], ed.cur.x, ed.cur.y, 1);
+  }
+  drawAllTelePaths(screen, teleList());
+  txtWriteCenter(screen, 0, ed.fileName, 160, 230);
+
   if (ed.changed == 2) {
+    SDL_Rect band{0, 96, 320, 44};
+    SDL_FillRect(screen, &band, SDL_MapRGB(screen->format, 16, 20, 40));
     txtWriteCenter(screen, 1, "Not Saved!", 160, 100);
     txtWriteCenter(screen, 0, "Press Help1 to exit without saving.", 160, 120);
     txtWriteCenter(screen, 0, "Press Help2 to save the level.", 160, 130);
   }
-  txtWriteCenter(screen, 0, "Status:", 45, 200);
-  txtWriteCenter(screen, 0, ed.changed ? "Not saved" : "Saved", 45, 210);
-  txtWriteCenter(screen, 0, ed.fileName, 160, 230);
-  txtWriteCenter(screen, 0, "X:Put Y:Del Help1:Exit Help2:Save", 160, 0);
-  drawBrick(screen, ed.selBrick, 35, 35);
-  txtWriteCenter(screen, 0, "Brick", 45, 20);
-  txtWrite(screen, 0, "<A", 14, 38);
-  txtWrite(screen, 0, "B>", 58, 38);
-  if (ed.teleState == 1) {
-    txtWrite(screen, 0, "Place\nDestination", 0, 120);
-    drawPath(screen, ed.teleSrcPos[0], ed.teleSrcPos[1], ed.cur.x, ed.cur.y, 1);
+}
+
+// Check: the solver on the level as it is on the board, from its start.
+void startCheck() {
+  if (check.running()) return;
+  SolveLimits l;
+  l.threads = 0;
+  l.maxSeconds = 30;
+  l.writeSolution = false;
+  check.start(ed.pf, true, l);
+  noticeShow("Checking the level...", 60000);
+}
+
+void takeCheck() {
+  if (!check.poll()) return;
+  const SolveResult& r = check.result();
+  std::string text;
+  switch (r.status) {
+    case SolveStatus::Solved: {
+      const std::size_t n = r.pushes.size();
+      text = "Solvable in " + std::to_string(n) + (n == 1 ? " push" : " pushes");
+      break;
+    }
+    case SolveStatus::NoSolution: text = "No solution"; break;
+    case SolveStatus::GaveUp: text = "No answer within the bounds"; break;
   }
-  drawAllTelePaths(screen, teleList());
+  std::printf("editorCheck(); %s (%s)\n", text.c_str(), r.message.c_str());
+  noticeShow(text, 4000);
 }
 }  // namespace
 
 editorState_t* editorState() { return &ed; }
 
+std::string editorObjectName(int kind) {
+  switch (kind) {
+    case MOVERVERT: return "Lift";
+    case MOVERHORIZ: return "Platform";
+    case ONEWAYLEFT: return "One-way left";
+    case ONEWAYRIGHT: return "One-way right";
+    case GLUE: return "Glue";
+    case STDWALL: return "Wall";
+    case EDITOR_TELEPORT_TOOL: return "Teleport";
+    default: break;
+  }
+  if (kind >= 1 && kind <= 10) return "Brick " + std::to_string(kind);
+  return "?";
+}
+
+bool editorPropsOpen() { return props.open; }
+
 void editorFileName(const std::string& fn) {
   ed.fileName = fn;
   ed.changed = 1;
+  ed.isNew = 1;
 }
 
 void editorLoad(const std::string& fn) {
@@ -128,6 +213,7 @@ void editorLoad(const std::string& fn) {
   ed.teleState = 0;
   ed.selBrick = 1;
   ed.changed = 0;
+  ed.isNew = 0;
 
   int ok = 0;
   if (isFile(fn)) {
@@ -151,15 +237,27 @@ void editorLoad(const std::string& fn) {
 
 void editorCleanUp() {
   for (int btn : {CTRL_UP, CTRL_DOWN, CTRL_LEFT, CTRL_RIGHT, CTRL_X, CTRL_B}) resetBtn(btn);
+  check.cancel();
+  propsClose(props);
   releaseLevel();
   ed.changed = 0;
 }
 
 int editorSave() {
-  if (!writeFileAtomic(ed.fileName, levelFileText(&ed.pf))) {
-    std::printf("editorSave(); Couldn't write '%s'\n", ed.fileName.c_str());
+  const std::string text = levelFileText(&ed.pf);
+  const WriteMode mode = ed.isNew ? WriteMode::NoReplace : WriteMode::Replace;
+  int err = writeFileAtomicErr(ed.fileName, text, mode);
+  if (err == EEXIST && ed.isNew && isUserLevelFile(ed.fileName)) {
+    ed.fileName = nextFreeUserLevelFile();
+    err = writeFileAtomicErr(ed.fileName, text, mode);
+  }
+  if (err) {
+    std::printf("editorSave(); Couldn't write '%s': %s\n", ed.fileName.c_str(),
+                saveErrorText(err).c_str());
+    noticeShow("Couldn't save: " + saveErrorText(err));
     return 0;
   }
+  ed.isNew = 0;
   ed.changed = 0;
   addUserLevel(ed.fileName);
   return 1;
@@ -169,6 +267,12 @@ int runEditor(SDL_Surface* screen) {
   if (!ed.loaded) {
     editorCleanUp();
     return STATEMENU;
+  }
+  takeCheck();
+  if (props.open) {
+    drawEditor(screen);
+    if (propsRun(props, *ed.pf.levelInfo, screen)) ed.changed = 1;
+    return STATEEDIT;
   }
   cursorType& cur = ed.cur;
   if (taken(CTRL_UP)) moveCursor(&cur, 0, -1, 0);
@@ -185,6 +289,8 @@ int runEditor(SDL_Surface* screen) {
   if (taken(CTRL_Y) && onCell) remove(cur.x, cur.y);
 
   if (taken(CTRL_HELP2)) editorSave();
+  if (taken(CTRL_L) && ed.pf.levelInfo) propsOpen(props, *ed.pf.levelInfo);
+  if (taken(CTRL_R)) startCheck();
 
   if (taken(CTRL_HELP1)) {
     ed.changed += 1;

@@ -36,17 +36,17 @@ const char* const aboutText =
     "for small handheld screens: slide\n"
     "bricks, pair the twins, beat time.\n"
     "\n"
-    "Every picture, sound and tune was\n"
-    "made from scratch with our own\n"
-    "tools: the README's Assets part\n"
-    "lists the sound effects and how\n"
-    "they were made. Team Tavrick.\n"
+    "Every picture, sound and tune is\n"
+    "made by the game's own generator\n"
+    "(tools/assetgen); the levels are\n"
+    "checked with its own level tools.\n"
+    "README.md, beside data/, says how.\n"
     "\n"
     "Players: build levels in the\n"
     "editor, make sound effects or a\n"
     "graphics theme, and share them as\n"
     "a pack for everyone to enjoy!";
-const char* const aboutAddress = "www.tavrick.example";
+const char* const aboutAddress = "Tavrick " TAVRICK_VERSION;
 
 // The hidden sequence on the about screen: L arms it, then these four.
 constexpr int CHEAT_ARM = CTRL_L;
@@ -69,12 +69,14 @@ void menuNavigate() {
     core.dir = core.countdown = 0;
     if (--core.menuPosY < 0) core.menuPosY = core.menuMaxY;
     core.movedY = true;
+    core.stepY = -1;
   }
   if (menuTake(CTRL_DOWN)) {
     sndPlay(SND_MENUMOVE, 160);
     core.dir = core.countdown = 0;
     if (++core.menuPosY > core.menuMaxY) core.menuPosY = 0;
     core.movedY = true;
+    core.stepY = 1;
   }
   if (menuTake(CTRL_LEFT)) {
     sndPlay(SND_MENUMOVE, 160);
@@ -237,6 +239,9 @@ int menuTitle(SDL_Surface* screen) {
 int menuMain(SDL_Surface* screen) {
   const bool started = player()->gameStarted != 0;
   core.menuMaxY = 8;
+  // "Continue" is only there with a paused game; otherwise the cursor passes
+  // over its empty row the way it was going.
+  if (!started && core.menuPosY == 1) core.menuPosY = core.movedY && core.stepY < 0 ? 0 : 2;
   starField(screen, 1);
   txtWave(screen, 1, started ? "Pause!" : "Tavrick!", 160, 15, &core.rot);
 
@@ -261,7 +266,7 @@ int menuMain(SDL_Surface* screen) {
   switch (core.menuPosY) {
     case 0: newGame(); break;
     case 1:
-      // Without a game to continue the empty row takes the press and stays.
+      // Only ever reached with a paused game: the cursor skips the row otherwise.
       if (started) return STATEPLAY;
       break;
     case 2: setMenu(MENUHIGHSCORES); break;

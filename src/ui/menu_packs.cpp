@@ -15,6 +15,7 @@
 #include "gfx/text.h"
 #include "io/userfiles.h"
 #include "gfx/waveimg.h"
+#include "platform/notice.h"
 
 #include <cstdio>
 
@@ -42,10 +43,8 @@ void choosePack(int packNum) {
   setMenu(MENUMAIN);
 }
 
-// The next free user level file: numbers run from 0 without gaps.
-std::string nextUserLevelFile() {
-  return menuFormat("%s/level%i.tvl", getUserLevelDir().c_str(), getNumUserLevels());
-}
+// A new or cloned level never takes the number of a file that exists.
+std::string nextUserLevelFile() { return nextFreeUserLevelFile(); }
 
 // Hands a level file to the editor; saveAs names the file it will be saved
 // to when that is not the file it came from.
@@ -62,8 +61,10 @@ int playUserLevel(const std::string& file) {
   p->level = 0;
   p->inEditor = 1;
   if (!initGame()) {
+    // The list and every other level stay: say so and stay here.
     std::printf("Editor couldn't init game.\n");
-    return STATEQUIT;
+    noticeShow("This level couldn't be loaded", 3000);
+    return STATEMENU;
   }
   return STATEPLAY;
 }

@@ -62,6 +62,11 @@ TEST(Cli, BadCommandLines) {
   cliOptions_t opt;
   std::string err;
   EXPECT_TRUE(parse({"--frames", "2147483647", "--scale", "16"}, opt, err)) << err;
+  // A level number whose points would not fit the score is cut.
+  EXPECT_TRUE(parse({"--play", "x.tvl", "--campaign", "2147483647"}, opt, err)) << err;
+  EXPECT_EQ(opt.playCampaignLevel, CLI_MAX_CAMPAIGN_LEVEL);
+  EXPECT_TRUE(parse({"--play", "x.tvl", "--campaign", "12"}, opt, err)) << err;
+  EXPECT_EQ(opt.playCampaignLevel, 12);
 }
 
 TEST(Cli, SdlEnvironmentKeepsThePlayersOwnSettings) {

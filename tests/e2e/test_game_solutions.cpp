@@ -1,16 +1,23 @@
-// Every starter level of the default pack must be winnable: its written
-// solution (tests/fixtures/solutions/levelN.txt: cells and directions) is
-// turned into a button script a player could have pressed, recorded in
-// tests/fixtures/replays/levelN.txt, and that script is played through the
-// real binary on every run.
+// Every level of every pack must be winnable: its written solution (cells
+// and directions) is turned into a button script a player could have
+// pressed, recorded, and that script is played through the real binary on
+// every run. A pack P keeps both beside each other:
+// tests/fixtures/replays/P/levelN.txt (the script) and levelN.moves (the
+// written solution). The default pack may still keep its written solutions
+// in tests/fixtures/solutions/levelN.txt and its scripts in
+// tests/fixtures/replays/levelN.txt.
 //
 // The script is worked out by playing the level with the game's own rules,
 // frame by frame in the game's order (push, simulation step, rules), while
 // the cursor is steered to each brick with one tap every other frame. To
 // write fresh scripts after a level or its solution changed, run this test
-// with TAVRICK_REPLAY_OUT=<directory> and copy the files from there.
+// with TAVRICK_REPLAY_OUT=<directory> and copy the files from there (they
+// come in the same layout as below tests/fixtures/replays/).
 
+#include <dirent.h>
 #include <sys/stat.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <fstream>
@@ -27,9 +34,31 @@
 
 namespace {
 
-const std::string PACK = std::string(TAVRICK_SOURCE_DIR) + "/packs/000_tavrick/levels/";
-const std::string SOLUTIONS = std::string(TAVRICK_FIXTURES) + "/solutions/";
-const std::string REPLAYS = std::string(TAVRICK_FIXTURES) + "/replays/";
+const std::string SOURCE = TAVRICK_SOURCE_DIR;
+const std::string FIXTURES = TAVRICK_FIXTURES;
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0;
+}
+
+// One level of one pack, and where its files are.
+struct LevelCase {
+  std::string pack;  // directory below packs/
+  int n = 0;
+  std::string level() const { return "packs/" + pack + "/levels/level" + std::to_string(n) + ".tvl"; }
+  bool ownDir() const { return exists(FIXTURES + "/replays/" + pack); }
+  // Paths below tests/fixtures/.
+  std::string solution() const {
+    return ownDir() ? "replays/" + pack + "/level" + std::to_string(n) + ".moves"
+                    : "solutions/level" + std::to_string(n) + ".txt";
+  }
+  std::string replay() const {
+    return (ownDir() ? "replays/" + pack + "/" : "replays/") + "level" + std::to_string(n) + ".txt";
+  }
+  std::string name() const { return "pack" + pack + "_level" + std::to_string(n); }
+};
+void PrintTo(const LevelCase& c, std::ostream* os) { *os << c.level(); }
 
 std::optional<std::string> slurp(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
@@ -39,11 +68,18 @@ std::optional<std::string> slurp(const std::string& path) {
   return s.str();
 }
 
-std::vector<int> starterLevels() {
-  std::vector<int> levels;
-  struct stat st;
-  for (int n = 0; stat((PACK + "level" + std::to_string(n) + ".tvl").c_str(), &st) == 0; n++)
-    levels.push_back(n);
+// Every level of every pack below packs/.
+std::vector<LevelCase> allLevels() {
+  std::vector<std::string> packs;
+  if (DIR* d = opendir((SOURCE + "/packs").c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') packs.push_back(e->d_name);
+    closedir(d);
+  }
+  std::sort(packs.begin(), packs.end());
+  std::vector<LevelCase> levels;
+  for (const std::string& p : packs)
+    for (int n = 0; exists(SOURCE + "/" + LevelCase{p, n}.level()); n++) levels.push_back({p, n});
   return levels;
 }
 
@@ -106,9 +142,9 @@ struct Made {
   std::string error;
 };
 
-Made makeReplay(int n) {
-  const std::string levelFile = PACK + "level" + std::to_string(n) + ".tvl";
-  const std::string solutionFile = SOLUTIONS + "level" + std::to_string(n) + ".txt";
+Made makeReplay(const LevelCase& c) {
+  const std::string levelFile = SOURCE + "/" + c.level();
+  const std::string solutionFile = FIXTURES + "/" + c.solution();
   Made made;
   std::optional<std::string> solution = slurp(solutionFile);
   if (!solution) return {"", "no solution " + solutionFile};
@@ -116,8 +152,7 @@ Made makeReplay(int n) {
   if (!sim.ok()) return {"", "cannot load " + levelFile};
 
   std::ostringstream out;
-  out << "# The solution of packs/000_tavrick/levels/level" << n
-      << ".tvl, made from tests/fixtures/solutions/level" << n << ".txt.\n";
+  out << "# The solution of " << c.level() << ", made from tests/fixtures/" << c.solution() << ".\n";
   // The start picture wants B after half a second; then the whole countdown.
   int frame = 1;
   if (sim.hasStartImage()) {
@@ -129,7 +164,7 @@ Made makeReplay(int n) {
   int cursorFree = frame;  // the first frame in which the cursor may be steered
   int r = 0;
   auto fail = [&](const std::string& why) {
-    return Made{"", "level" + std::to_string(n) + ": " + why};
+    return Made{"", c.level() + ": " + why};
   };
   auto advance = [&](brickType* push = nullptr, int dir = 0) {
     bool pushed = false;
@@ -215,35 +250,34 @@ Made makeReplay(int n) {
   return made;
 }
 
-class GameSolutions : public ::testing::TestWithParam<int> {};
+class GameSolutions : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(GameSolutions, TheRecordedScriptComesFromTheWrittenSolution) {
-  const int n = GetParam();
-  Made made = makeReplay(n);
+  const LevelCase& c = GetParam();
+  Made made = makeReplay(c);
   ASSERT_EQ(made.error, "");
-  if (const char* outDir = std::getenv("TAVRICK_REPLAY_OUT"))
-    std::ofstream(std::string(outDir) + "/level" + std::to_string(n) + ".txt") << made.script;
-  std::optional<std::string> recorded = slurp(REPLAYS + "level" + std::to_string(n) + ".txt");
-  ASSERT_TRUE(recorded) << "no recorded script for level " << n
-                        << "; make one with TAVRICK_REPLAY_OUT";
+  if (const char* outDir = std::getenv("TAVRICK_REPLAY_OUT")) {
+    if (c.ownDir()) mkdir((std::string(outDir) + "/" + c.pack).c_str(), 0755);
+    std::ofstream(std::string(outDir) + "/" + c.replay().substr(std::string("replays/").size())) << made.script;
+  }
+  std::optional<std::string> recorded = slurp(FIXTURES + "/" + c.replay());
+  ASSERT_TRUE(recorded) << "no recorded script for " << c.level() << "; make one with TAVRICK_REPLAY_OUT";
   EXPECT_EQ(*recorded, made.script) << "the recorded script is stale; make a fresh one with "
                                        "TAVRICK_REPLAY_OUT";
 }
 
 TEST_P(GameSolutions, TheRecordedScriptWinsTheLevel) {
-  const int n = GetParam();
+  const LevelCase& c = GetParam();
   GameDir dir;
-  const std::string level = PACK + "level" + std::to_string(n) + ".tvl";
-  const std::string replay = REPLAYS + "level" + std::to_string(n) + ".txt";
-  gameplay::PlayResult r = gameplay::parseResult(
-      dir.run({"--headless", "--fast", "--play", level, "--replay", replay}));
+  gameplay::PlayResult r = gameplay::parseResult(dir.run(
+      {"--headless", "--fast", "--play", SOURCE + "/" + c.level(), "--replay", FIXTURES + "/" + c.replay()}));
   EXPECT_EQ(r.status, 0) << r;
   EXPECT_EQ(r.outcome, "won") << r;
   EXPECT_GT(r.score, 0) << r;
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GameSolutions);
-INSTANTIATE_TEST_SUITE_P(StarterLevels, GameSolutions, ::testing::ValuesIn(starterLevels()),
-                         [](const auto& info) { return "level" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(PackLevels, GameSolutions, ::testing::ValuesIn(allLevels()),
+                         [](const auto& info) { return info.param.name(); });
 
 }  // namespace

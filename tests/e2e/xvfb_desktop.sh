@@ -26,16 +26,18 @@ start() {  # args: starts the game and waits for its window
   pid=$!
   win=$(timeout 10 xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n1)
   [ -n "$win" ] || fail "no window for $*"
-  sleep 0.5
+  # Until the title shows, a key could fall into the start-up; a loaded
+  # machine takes its time.
+  sleep 1.5
 }
 # Held for a few frames: the game reads its buttons once per frame.
-press() { xdotool keydown --window "$win" "$1"; sleep 0.1; xdotool keyup --window "$win" "$1"; sleep 0.1; }
+press() { xdotool keydown --window "$win" "$1"; sleep 0.15; xdotool keyup --window "$win" "$1"; sleep 0.3; }
 size() { xdotool getwindowgeometry --shell "$win" | awk -F= '/WIDTH|HEIGHT/ { printf "%s%s", s, $2; s = "x" }'; }
 quit() {  # through the menus: Escape leaves the title, then the main menu, Enter says goodbye
   press Escape
   press Escape
   press Return
-  for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+  for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$pid" 2>/dev/null && fail "the game did not quit"
   wait "$pid"
   local rc=$?
@@ -81,7 +83,7 @@ if command -v openbox >/dev/null; then
   [ "$(size)" = "1920x1080" ] || fail "full screen is $(size)"
   for want in 640x480 1920x1080 640x480; do
     press F11
-    sleep 0.5
+    sleep 1
     [ "$(size)" = "$want" ] || fail "after F11 the window is $(size), not $want"
   done
   grep -qx 'fullscreen=0' "$dir/desktop.ini" || fail "leaving full screen not remembered"

@@ -67,8 +67,6 @@ cat >"$tmp/options.rpl" <<'RPL'
 91 DOWN up
 92 DOWN down
 93 DOWN up
-94 DOWN down
-95 DOWN up
 112 B down
 113 B up
 150 HELP1 down
@@ -84,7 +82,9 @@ expect "player packs shown" has "$out" "    Packs: $home/.local/share/tavrick/pa
 expect "data beside the program" has "$out" "    Datafiles: $prefix/share/tavrick"
 expect "default pack found" has "$out" "Adding pack 'packs/000_tavrick'"
 expect "player's pack found" has "$out" "Adding pack '$own'"
-expect "both packs listed" has "$out" "initPack(); Added 2 packs."
+# Every shipped pack and the player's own.
+shipped=$(find "$src/packs" -mindepth 1 -maxdepth 1 -type d | wc -l)
+expect "shipped and player's packs listed" has "$out" "initPack(); Added $((shipped + 1)) packs."
 expect "settings written" test -f "$home/.config/tavrick/settings.ini"
 expect "a relative --shot stays in the working directory" test -f "$tmp/elsewhere/shot.png"
 for d in .config/tavrick .local/share/tavrick .local/share/tavrick/highscores \

@@ -13,6 +13,7 @@
 #include "core/board.h"
 #include "support/ingame_fixture.h"
 #include "platform/input.h"
+#include "platform/notice.h"
 #include "ui/leveleditor.h"
 #include "core/levels.h"
 #include "io/levels_list.h"
@@ -242,7 +243,7 @@ TEST_F(Editor, TeleportNeedsTwoPutsOnEmptyCells) {
   EXPECT_EQ(ed->teleSrcPos[0], 6);
   EXPECT_EQ(ed->teleSrcPos[1], 2);
   EXPECT_EQ(teleports(), std::vector<std::string>({"1,2:3,4"}));
-  EXPECT_TRUE(textAt(0, "Place\nDestination", 0, 120, false));
+  EXPECT_TRUE(textAt(0, "Now put", 44, 176));
 
   moveTo(9, 5);
   frame({BTN_X});
@@ -250,7 +251,7 @@ TEST_F(Editor, TeleportNeedsTwoPutsOnEmptyCells) {
   EXPECT_EQ(teleports(), std::vector<std::string>({"1,2:3,4", "6,2:9,5"}));
   EXPECT_EQ(typeAt(6, 2), 0);
   EXPECT_EQ(typeAt(9, 5), 0);
-  EXPECT_FALSE(textAt(0, "Place\nDestination", 0, 120, false));
+  EXPECT_FALSE(textAt(0, "Now put", 44, 176));
 }
 
 TEST_F(Editor, DeletingOnATeleportSourceRemovesItAndMarksTheLevelChanged) {
@@ -348,10 +349,14 @@ TEST_F(Editor, ScreenShowsStatusWarningNameAndPalette) {
   const std::string name = getUserLevelDir() + "/level3.tvl";
   editorFileName(name);
   frame();
-  EXPECT_TRUE(textAt(0, "X:Put Y:Del Help1:Exit Help2:Save", 160, 0));
+  // The keys with the keyboard's names beside the handheld's, on a clean panel.
+  for (auto [text, y] : {std::pair{"X  Put", 80}, {"L  Props", 102}, {"R  Check", 113},
+                         {"Help2/Tab", 124}, {"Help1/Esc", 146}})
+    EXPECT_TRUE(textAt(0, text, 4, y, false)) << text;
   EXPECT_TRUE(textAt(0, "Not saved", 45, 210));
   EXPECT_TRUE(textAt(0, name, 160, 230));
-  EXPECT_TRUE(textAt(0, "<A", 14, 38, false));
+  EXPECT_TRUE(textAt(0, "<A", 8, 24, false));
+  EXPECT_TRUE(textAt(0, "Brick 1", 44, 46));
   EXPECT_FALSE(textAt(1, "Not Saved!", 160, 100));
   frame({BTN_HELP1});
   EXPECT_TRUE(textAt(1, "Not Saved!", 160, 100));
@@ -385,5 +390,104 @@ TEST_F(Editor, AMissingFileOpensEmptyAndABrokenOneIsNeverSavedOver) {
     EXPECT_EQ(editorState()->loaded, 0);
     EXPECT_EQ(frame({BTN_HELP2}), STATEMENU);
     EXPECT_EQ(dir_.read("broken.tvl"), text);
+  }
+}
+
+// With user levels 0, 1 and 3, new levels take 2 and then 4: level 3 is
+// never written over, whether a level is created, cloned or named by hand.
+TEST_F(Editor, NewLevelsSkipTheNumbersThatAreTaken) {
+  const std::string dir = getUserLevelDir();
+  for (int i : {0, 1, 3}) dir_.write(dir + "/level" + std::to_string(i) + ".tvl", kLevel);
+  makeUserLevelList();
+  ASSERT_EQ(getNumUserLevels(), 2);
+  for (const char* want : {"/level2.tvl", "/level4.tvl"}) {
+    SCOPED_TRACE(want);
+    editorLoad("data/empty.tvl");
+    editorFileName(nextFreeUserLevelFile());
+    EXPECT_EQ(editorState()->fileName, dir + want);
+    EXPECT_EQ(frame({BTN_HELP2}), STATEEDIT);
+    EXPECT_EQ(editorState()->changed, 0);
+    EXPECT_TRUE(dir_.exists(editorState()->fileName));
+    editorCleanUp();
+  }
+  // A new level handed a taken name moves on rather than replace it.
+  editorLoad("data/empty.tvl");
+  editorFileName(dir + "/level3.tvl");
+  frame({BTN_HELP2});
+  EXPECT_EQ(editorState()->fileName, dir + "/level5.tvl");
+  EXPECT_EQ(dir_.read(dir + "/level3.tvl"), kLevel);
+  EXPECT_EQ(getNumUserLevels(), 5);
+}
+
+TEST_F(Editor, TheSelectedObjectIsNamed) {
+  open();
+  struct Step {
+    int kind;
+    const char* name;
+  } steps[] = {{2, "Brick 2"},       {11, "Lift"},  {12, "Platform"}, {13, "One-way"},
+               {14, "One-way"},      {15, "Glue"},  {16, "Wall"},     {EDITOR_TELEPORT_TOOL, "Teleport"}};
+  for (const Step& st : steps) {
+    while (editorState()->selBrick != st.kind) frame({BTN_B});
+    EXPECT_TRUE(textAt(0, st.name, 44, 46)) << st.kind;
+  }
+  EXPECT_EQ(editorObjectName(ONEWAYRIGHT), "One-way right");
+}
+
+TEST_F(Editor, PropertiesPageChangesNameTimeAndSongAndTheSaveKeepsThem) {
+  open();
+  editorState_t* ed = editorState();
+  frame({BTN_L});
+  ASSERT_TRUE(editorPropsOpen());
+  frame();
+  EXPECT_TRUE(textAt(1, "Properties", 160, 38));
+  // Name: type at its end; up turns the new letter from the blank to 'A', twice to 'B'.
+  frame({BTN_B});
+  frame({BTN_UP});
+  frame({BTN_UP});
+  frame({BTN_B});
+  EXPECT_EQ(ed->pf.levelInfo->levelName.value_or(""), "Two = oneB");
+  // Time: two rows down, 90 s up by two steps of 5.
+  frame({BTN_DOWN});
+  frame({BTN_DOWN});
+  frame({BTN_RIGHT});
+  frame({BTN_RIGHT});
+  EXPECT_EQ(ed->pf.levelInfo->seconds, 100);
+  EXPECT_TRUE(textAt(0, "1:40", 110, 102, false));
+  // Song: from none to the first song a pack has.
+  frame({BTN_DOWN});
+  frame({BTN_RIGHT});
+  EXPECT_EQ(ed->pf.levelInfo->musicFile.value_or("none"), "song1.ogg");
+  EXPECT_EQ(ed->changed, 1);
+  frame({BTN_L});
+  EXPECT_FALSE(editorPropsOpen());
+
+  frame({BTN_HELP2});
+  LevelInfoPtr back(mkLevelInfo(ed->fileName));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->levelName.value_or(""), "Two = oneB");
+  EXPECT_EQ(back->seconds, 100);
+  EXPECT_EQ(back->musicFile.value_or(""), "song1.ogg");
+}
+
+TEST_F(Editor, CheckTellsSolvableFromUnsolvable) {
+  struct Case {
+    const char* row8;
+    const char* row9;
+    const char* says;
+  } cases[] = {
+      // Two of a kind with a gap between them on a floor: each goes one cell.
+      {"0000000003000003000000", "0000161616161616160000", "Solvable in 2 pushes"},
+      // Each boxed in by walls: neither can ever move.
+      {"0016031600160316000000", "0016161616161616000000", "No solution"},
+  };
+  for (const Case& c : cases) {
+    std::string level = kLevel;
+    level.replace(level.find("0000000003000003000000"), 22, c.row8);
+    level.replace(level.find("0016160000000000000000"), 22, c.row9);
+    open(level);
+    frame({BTN_R});
+    for (int i = 0; i < 30; ++i) frame();
+    EXPECT_EQ(noticeText(), c.says) << c.row8;
+    editorCleanUp();
   }
 }

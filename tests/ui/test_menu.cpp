@@ -24,14 +24,14 @@ namespace {
 using Menu = MenuTest;
 }  // namespace
 
-TEST_F(Menu, MainMenuCursorWrapsAtBothEndsAndTheEmptyContinueRowStays) {
+TEST_F(Menu, MainMenuCursorWrapsAtBothEndsAndSkipsTheEmptyContinueRow) {
   setMenu(MENUMAIN);
   frame();
   menuCore_t& m = menuCore();
   struct Step {
     int hw;
     int posY;
-  } steps[] = {{BTN_UP, 8}, {BTN_DOWN, 0}, {BTN_DOWN, 1}, {BTN_UP, 0}, {BTN_UP, 8}, {BTN_UP, 7}};
+  } steps[] = {{BTN_UP, 8}, {BTN_DOWN, 0}, {BTN_DOWN, 2}, {BTN_UP, 0}, {BTN_UP, 8}, {BTN_UP, 7}};
   for (const Step& s : steps) {
     press(s.hw);
     EXPECT_EQ(m.menuPosY, s.posY);
@@ -40,12 +40,15 @@ TEST_F(Menu, MainMenuCursorWrapsAtBothEndsAndTheEmptyContinueRowStays) {
   press(BTN_LEFT);
   EXPECT_EQ(m.menuPosX, 0);
 
+  // With a paused game the row is there and the cursor stops on it.
   setMenu(MENUMAIN);
+  player()->gameStarted = 1;
   frame();
   press(BTN_DOWN);
-  ASSERT_EQ(m.menuPosY, 1);
-  EXPECT_EQ(press(BTN_B), STATEMENU) << "nothing to continue";
-  EXPECT_EQ(getMenuState(), MENUMAIN);
+  EXPECT_EQ(m.menuPosY, 1);
+  player()->gameStarted = 0;
+  frame();
+  EXPECT_EQ(m.menuPosY, 2) << "the game went: the cursor leaves the empty row";
 }
 
 TEST_F(Menu, VerticalMoveRestartsTheBlinkAndSidewaysDoesNot) {

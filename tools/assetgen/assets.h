@@ -22,10 +22,24 @@ struct ThemeArt {
   Image board;   // 320 x 240
 };
 
+// The two themed packs. Each has its own pictures, sounds and songs; its
+// fonts and the never-played click come from the default pack on purpose.
+enum class PackStyle { Machines, Portals };
+extern const char* const kMachinesPack;  // "packs/010_machines"
+extern const char* const kPortalsPack;   // "packs/020_portals"
+struct PackArt {
+  std::string dir;
+  Image tiles;
+  Image walls;
+};
+
 void makeFonts(const Ctx& c);
 ThemeArt makeTheme(const Ctx& c);
 void makeMenuPictures(const Ctx& c, const ThemeArt& art);
-void makeLevelPreviews(const Ctx& c, const ThemeArt& art);
+// Previews of every level of the pack in packDir, drawn with its tiles.
+void makeLevelPreviews(const Ctx& c, const std::string& packDir, const Image& tiles, const Image& walls);
+PackArt makePackTheme(const Ctx& c, PackStyle st);
+void makePackSounds(const Ctx& c, PackStyle st);
 void makeSounds(const Ctx& c);
 void makeMusic(const Ctx& c);
 void makeAppIcons(const Ctx& c);

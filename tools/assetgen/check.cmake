@@ -27,7 +27,7 @@ endforeach()
 # And nothing committed that the generator no longer makes.
 file(GLOB_RECURSE committed RELATIVE ${SOURCE_DIR}
   ${SOURCE_DIR}/data/*.png ${SOURCE_DIR}/data/*.ogg
-  ${SOURCE_DIR}/packs/000_tavrick/*.png ${SOURCE_DIR}/packs/000_tavrick/*.ogg
+  ${SOURCE_DIR}/packs/*.png ${SOURCE_DIR}/packs/*.ogg
   ${SOURCE_DIR}/dist/icons/*.png)
 foreach(f ${committed})
   list(FIND generated ${f} at)

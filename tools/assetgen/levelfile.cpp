@@ -1,4 +1,4 @@
-// Level previews: each hand-written level file of the default pack drawn
+// Level previews: each hand-written level file of a pack drawn
 // with the theme's own tiles, 110 x 110, beside the level as "%s.png".
 #include <array>
 #include <cstdio>
@@ -65,21 +65,20 @@ int wallShape(const LevelData& lv, int x, int y) {
   return table[k];
 }
 
-Image preview(const LevelData& lv, const ThemeArt& art) {
+Image preview(const LevelData& lv, const Image& tiles, const Image& walls) {
   // Empty cells stay transparent: the level selector shows the picture as
   // dots over its star field, and only the level's own objects should show.
   Image big(220, 220);
-  (void)art.board;
   for (int y = 0; y < 11; y++)
     for (int x = 0; x < 11; x++) {
       int t = lv.cell[size_t(x)][size_t(y)];
       if (t == 0) continue;
       if (t == 16) {
         int s = wallShape(lv, x, y);
-        if (s == 15) blitRegion(big, art.tiles, 15 * 20, 0, 20, 20, x * 20, y * 20);
-        else blitRegion(big, art.walls, (s % 3) * 20, (s / 3) * 20, 20, 20, x * 20, y * 20);
+        if (s == 15) blitRegion(big, tiles, 15 * 20, 0, 20, 20, x * 20, y * 20);
+        else blitRegion(big, walls, (s % 3) * 20, (s / 3) * 20, 20, 20, x * 20, y * 20);
       } else {
-        blitRegion(big, art.tiles, (t - 1) * 20, 0, 20, 20, x * 20, y * 20);
+        blitRegion(big, tiles, (t - 1) * 20, 0, 20, 20, x * 20, y * 20);
       }
     }
   for (const Tele& t : lv.teleports) {
@@ -93,19 +92,19 @@ Image preview(const LevelData& lv, const ThemeArt& art) {
         for (int j = 0; j < 2; j++)
           for (int i = 0; i < 2; i++) big.at(x + i - 1 < 0 ? 0 : x + i - 1, y + j - 1 < 0 ? 0 : y + j - 1) = hex(0x40ff70);
     }
-    blitRegion(big, art.tiles, 17 * 20, 0, 20, 20, t.sx * 20, t.sy * 20);
+    blitRegion(big, tiles, 17 * 20, 0, 20, 20, t.sx * 20, t.sy * 20);
   }
   return shrink(big, 2);
 }
 
 }  // namespace
 
-void makeLevelPreviews(const Ctx& c, const ThemeArt& art) {
+void makeLevelPreviews(const Ctx& c, const std::string& packDir, const Image& tiles, const Image& walls) {
   for (int n = 0;; n++) {
-    std::string rel = std::string(kPack) + "/levels/level" + std::to_string(n) + ".tvl";
+    std::string rel = packDir + "/levels/level" + std::to_string(n) + ".tvl";
     LevelData lv;
     if (!readLevel(c.srcPath(rel), lv)) break;
-    writePng(c.path(rel + ".png"), preview(lv, art), Png::Keyed);
+    writePng(c.path(rel + ".png"), preview(lv, tiles, walls), Png::Keyed);
   }
 }
 

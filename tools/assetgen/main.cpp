@@ -1,6 +1,6 @@
 // assetgen: writes every picture, font, sound and tune of the game.
 //
-//   assetgen [--src SOURCE_DIR] [--only fonts|theme|menu|levels|sounds|music|icons] OUT_DIR
+//   assetgen [--src SOURCE_DIR] [--only fonts|theme|menu|levels|sounds|music|icons|packs] OUT_DIR
 //
 // The output is a pure function of the source tree and the DejaVu fonts,
 // so the committed files can be checked against a fresh run.
@@ -34,9 +34,15 @@ int main(int argc, char** argv) {
     if (want("fonts")) ag::makeFonts(c);
     ag::ThemeArt art = ag::makeTheme(c);
     if (want("menu")) ag::makeMenuPictures(c, art);
-    if (want("levels")) ag::makeLevelPreviews(c, art);
+    if (want("levels")) ag::makeLevelPreviews(c, ag::kPack, art.tiles, art.walls);
     if (want("sounds")) ag::makeSounds(c);
     if (want("music")) ag::makeMusic(c);
+    if (want("packs"))
+      for (ag::PackStyle st : {ag::PackStyle::Machines, ag::PackStyle::Portals}) {
+        ag::PackArt pa = ag::makePackTheme(c, st);
+        ag::makeLevelPreviews(c, pa.dir, pa.tiles, pa.walls);
+        ag::makePackSounds(c, st);
+      }
     if (want("icons")) ag::makeAppIcons(c);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "assetgen: %s\n", e.what());

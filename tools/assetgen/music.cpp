@@ -45,6 +45,10 @@ struct Song {
   std::string sections;
   int leadVoice;               // 0 pulse lead, 1 bell, 2 soft saw
   float swing;
+  // 0 the default pack's band; 1 machines: sixteenth hats, a metal clank
+  // on the off-beats and a pumping bass; 2 portals: no snare, a slow kick,
+  // bell arpeggios in every section and more room.
+  int style = 0;
 };
 
 // ---------------------------------------------------------------- instruments
@@ -175,6 +179,22 @@ void hat(Loop& L, size_t at, float vol, bool open, uint32_t seed) {
   }
 }
 
+void clank(Loop& L, size_t at, float vol, uint32_t seed) {
+  const float ratio[4] = {1.0f, 2.32f, 4.25f, 6.63f};
+  Noise nz(seed);
+  Biquad hp = Biquad::highpass(3000);
+  size_t n = size_t(0.2f * kRate);
+  for (size_t i = 0; i < n; i++) {
+    float t = float(i) / kRate;
+    float v = 0;
+    for (int k = 0; k < 4; k++) v += std::sin(kTwoPi * 523.0f * ratio[k] * t) * std::exp(-t * (1 + k) / 0.05f) / float(1 + k);
+    v += hp.run(nz.next()) * std::exp(-t / 0.01f) * 0.5f;
+    v *= std::min(1.0f, t / 0.0008f);
+    if (t > 0.16f) v *= (0.2f - t) / 0.04f;
+    L.add(at + i, v * vol, 0.35f, 0.2f);
+  }
+}
+
 // ---------------------------------------------------------------- composition
 
 struct Note {
@@ -296,6 +316,9 @@ Pcm renderSong(const Song& s) {
     static const int bassI[][3] = {{0, 6, 0}, {8, 6, 0}};
     if (intro) {
       for (auto& b : bassI) bassNote(L, stepAt(bar, b[0]), float(b[1]) * stepSec, bassRoot + b[2], 0.3f);
+    } else if (s.style == 1) {
+      // A pumping eighth-note bass, the octave on the off-beats.
+      for (int st = 0; st < 16; st += 2) bassNote(L, stepAt(bar, st), 1.6f * stepSec, bassRoot + (st % 4 == 2 ? 12 : 0), 0.3f);
     } else {
       for (auto& b : bassA) {
         int semis = b[2] == 7 ? degreeToMidi(s, chord + 4, s.root) - bassRoot : b[2];
@@ -305,7 +328,19 @@ Pcm renderSong(const Song& s) {
 
     // Drums.
     uint32_t ds = uint32_t(bar * 16 + 1);
-    if (intro) {
+    if (s.style == 2) {
+      // Portals: a heartbeat kick and soft hats, nothing sharp.
+      if (bar % 2 == 0) kick(L, stepAt(bar, 0), intro ? 0.35f : 0.5f);
+      if (!intro) kick(L, stepAt(bar, 10), 0.3f);
+      for (int st = 2; st < 16; st += 4) hat(L, stepAt(bar, st), 0.05f, st == 14, ds + uint32_t(st));
+    } else if (s.style == 1 && !intro) {
+      // Machines: a four-on-the-floor press with clanks between the blows.
+      for (int st : {0, 4, 8, 12}) kick(L, stepAt(bar, st), 0.55f);
+      snare(L, stepAt(bar, 4), 0.26f, ds);
+      snare(L, stepAt(bar, 12), 0.26f, ds + 7);
+      for (int st : {6, 14}) clank(L, stepAt(bar, st), lastOfSection && st == 14 ? 0.22f : 0.13f, ds + uint32_t(st));
+      for (int st = 0; st < 16; st++) hat(L, stepAt(bar, st), st % 4 == 2 ? 0.1f : 0.05f, false, ds + 100 + uint32_t(st));
+    } else if (intro) {
       kick(L, stepAt(bar, 0), 0.45f);
       for (int st = 0; st < 16; st += 2) hat(L, stepAt(bar, st), 0.08f, false, ds + uint32_t(st));
     } else {
@@ -328,7 +363,7 @@ Pcm renderSong(const Song& s) {
     }
 
     // Arpeggio in the B and C sections: chord tones up and down.
-    if (sec == 'B' || sec == 'C') {
+    if (sec == 'B' || sec == 'C' || (s.style == 2 && !intro)) {
       static const int pat[8] = {0, 2, 4, 7, 4, 2, 0, 2};
       for (int st = 0; st < 16; st++) {
         int d = pat[st % 8];
@@ -410,6 +445,39 @@ std::vector<Song> songs() {
   v.push_back({std::string(kPack) + "/song3.ogg", 204, 124, 38, kDorian, 32, 53,
                cat({{0, 3, 0, 3}, rep({0, 3, 6, 4}, 2), rep({2, 3, 4, 4}, 2), rep({0, 3, 6, 4}, 2), {6, 3, 4, 4}}),
                "IIIIAAAAAAAABBBBBBBBAAAAAAAACCCC", 0, 0.0f});
+  // The machines pack: driving, minor, metal percussion.
+  auto machine = [](const char* name, int serial, float bpm, int root, const std::vector<int>& scale, uint64_t seed,
+                    std::vector<int> chords, const char* sections, int lead) {
+    Song s{std::string(kMachinesPack) + "/" + name, serial, bpm, root, scale, int(chords.size()), seed, chords, sections, lead, 0.0f};
+    s.style = 1;
+    return s;
+  };
+  v.push_back(machine("works1.ogg", 301, 126, 40, kMinor, 71,
+                      cat({{0, 0, 5, 6}, rep({0, 5, 3, 6}, 2), rep({5, 6, 0, 0}, 2), rep({0, 5, 3, 6}, 2), {3, 4, 6, 4}}),
+                      "IIIIAAAAAAAABBBBBBBBAAAAAAAACCCC", 0));
+  v.push_back(machine("works2.ogg", 302, 118, 38, kDorian, 83,
+                      cat({{0, 3, 0, 3}, rep({0, 6, 3, 4}, 2), rep({2, 3, 0, 4}, 2), {0, 6, 3, 4}}),
+                      "IIIIAAAAAAAABBBBBBBBCCCC", 2));
+  v.push_back(machine("works3.ogg", 303, 134, 35, kMinor, 97,
+                      cat({{0, 6, 0, 6}, rep({0, 3, 4, 4}, 2), rep({5, 6, 3, 4}, 2), rep({0, 3, 4, 4}, 2), {5, 6, 4, 4}}),
+                      "IIIIAAAAAAAABBBBBBBBAAAAAAAACCCC", 0));
+  // The portals pack: slow, dreamy, lydian and minor, bells over pads.
+  const std::vector<int> kLydian = {0, 2, 4, 6, 7, 9, 11};
+  auto portal = [](const char* name, int serial, float bpm, int root, const std::vector<int>& scale, uint64_t seed,
+                   std::vector<int> chords, const char* sections, int lead, float swing) {
+    Song s{std::string(kPortalsPack) + "/" + name, serial, bpm, root, scale, int(chords.size()), seed, chords, sections, lead, swing};
+    s.style = 2;
+    return s;
+  };
+  v.push_back(portal("gates1.ogg", 401, 84, 41, kLydian, 113,
+                     cat({{0, 1, 0, 1}, rep({0, 1, 4, 3}, 2), rep({5, 1, 3, 4}, 2), {0, 1, 4, 3}}),
+                     "IIIIAAAAAAAABBBBBBBBCCCC", 1, 0.0f));
+  v.push_back(portal("gates2.ogg", 402, 90, 37, kMinor, 127,
+                     cat({{0, 5, 0, 5}, rep({0, 5, 6, 4}, 2), rep({3, 6, 2, 5}, 2), {0, 5, 6, 4}}),
+                     "IIIIAAAAAAAABBBBBBBBCCCC", 1, 0.1f));
+  v.push_back(portal("gates3.ogg", 403, 96, 39, kLydian, 139,
+                     cat({{0, 4, 0, 4}, rep({0, 4, 1, 5}, 2), rep({3, 1, 4, 4}, 2), rep({0, 4, 1, 5}, 2), {3, 1, 4, 4}}),
+                     "IIIIAAAAAAAABBBBBBBBAAAAAAAACCCC", 2, 0.0f));
   return v;
 }
 

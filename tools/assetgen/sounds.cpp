@@ -12,6 +12,7 @@ namespace ag {
 namespace {
 
 const float kTwoPi = 6.28318530718f;
+const float kPi = 3.14159265f;
 
 float env(float t, float attack, float decay) {
   if (t < attack) return t / attack;
@@ -204,6 +205,231 @@ Pcm teleported() {
   });
 }
 
+
+// ---------------------------------------------------------------- machines
+
+// A struck piece of metal: inharmonic partials that die away at their own rates.
+float clang(float t, float hz, float decay) {
+  if (t < 0) return 0;
+  const float ratio[4] = {1.0f, 2.32f, 4.25f, 6.63f};
+  float v = 0;
+  for (int i = 0; i < 4; i++) v += std::sin(kTwoPi * hz * ratio[i] * t) * std::exp(-t * (1 + i) / decay) / float(1 + i);
+  return v * std::min(1.0f, t / 0.0008f);
+}
+
+Pcm mBrickMove() {
+  Noise n(31);
+  Biquad bp;
+  Osc o;
+  return render(0.18f, [&](float t) {
+    bp.setBandpass(1400 + 1200 * std::sin(t * 40), 2.0f);
+    float scrape = bp.run(n.next()) * env(t, 0.01f, 0.07f);
+    float buzz = o.pulse(95, 0.3f) * env(t, 0.002f, 0.04f);
+    return scrape * 0.9f + buzz * 0.35f;
+  });
+}
+
+Pcm mBrickGrab() {
+  return render(0.14f, [](float t) { return clang(t, 1900, 0.02f) * 0.6f + clang(t - 0.03f, 1500, 0.02f) * 0.6f; });
+}
+
+Pcm mBrickBreak() {
+  Noise n(33);
+  Biquad hp = Biquad::highpass(2500);
+  return render(0.5f, [&](float t) {
+    float burst = hp.run(n.next()) * env(t, 0.001f, 0.03f);
+    // A ratchet running down under the clang.
+    float tick = std::fmod(t * (40 - 40 * t), 1.0f) < 0.08f ? hp.run(n.next()) * 0.6f : 0.0f;
+    return clang(t, 620, 0.12f) * 0.7f + burst * 0.5f + tick * env(t, 0.02f, 0.15f);
+  });
+}
+
+Pcm mScoreTick() {
+  Noise n(35);
+  Biquad bp = Biquad::bandpass(5200, 4);
+  return render(0.04f, [&](float t) { return bp.run(n.next()) * env(t, 0.0005f, 0.006f) + clang(t, 3100, 0.006f) * 0.3f; });
+}
+
+Pcm mRocketBoom() {
+  Noise n(37);
+  Biquad lp = Biquad::lowpass(700);
+  return render(1.1f, [&](float t) {
+    lp.setLowpass(900 * std::exp(-t * 4) + 90);
+    return lp.run(n.next()) * env(t, 0.003f, 0.22f) * 1.6f + clang(t - 0.05f, 180, 0.2f) * 0.4f;
+  });
+}
+
+Pcm mRocketLaunch() {
+  // Steam let off a valve.
+  Noise n(39);
+  Biquad hp = Biquad::highpass(3000), bp;
+  return render(0.7f, [&](float t) {
+    bp.setBandpass(2500 + 3000 * t, 1.2f);
+    return bp.run(hp.run(n.next())) * env(t, 0.05f, 0.3f) * 2.0f;
+  });
+}
+
+Pcm mCountdown() {
+  Osc o;
+  Biquad lp = Biquad::lowpass(2200);
+  return render(0.2f, [&](float t) { return lp.run(o.pulse(440, 0.5f)) * env(t, 0.003f, 0.07f) * 0.6f; });
+}
+
+Pcm mStart() {
+  // A factory whistle, two pipes a sixth apart.
+  Noise n(41);
+  Biquad bp = Biquad::bandpass(3000, 1);
+  return render(0.75f, [&](float t) {
+    float e = std::min(1.0f, t / 0.05f) * std::max(0.0f, 1 - std::max(0.0f, t - 0.45f) / 0.3f);
+    float pipes = std::sin(kTwoPi * 587 * t) * 0.5f + std::sin(kTwoPi * 987 * t) * 0.35f;
+    return (pipes + bp.run(n.next()) * 0.25f) * e;
+  });
+}
+
+Pcm mTimeout() {
+  // The machine powers down.
+  Osc o;
+  Biquad lp = Biquad::lowpass(1500);
+  return render(1.0f, [&](float t) {
+    float hz = 220 * std::pow(0.25f, t);
+    return lp.run(o.saw(hz) + o.saw(hz * 1.01f) * 0.0f) * env(t, 0.01f, 0.5f) * 0.7f;
+  });
+}
+
+Pcm mVictory() {
+  const float notes[5] = {67, 71, 74, 79, 83};
+  Osc o[5];
+  Biquad lp = Biquad::lowpass(2600);
+  return render(1.4f, [&](float t) {
+    float v = 0;
+    for (int i = 0; i < 5; i++) {
+      float st = i * 0.08f;
+      if (t < st) continue;
+      v += o[i].pulse(noteHz(notes[i]), 0.5f) * env(t - st, 0.003f, i < 4 ? 0.09f : 0.5f) * 0.3f;
+    }
+    return lp.run(v) + clang(t - 0.4f, 784, 0.35f) * 0.35f;
+  });
+}
+
+Pcm mOneWay() {
+  // Belt links rattling over a roller.
+  Noise n(43);
+  Biquad bp = Biquad::bandpass(1800, 3);
+  return render(0.16f, [&](float t) {
+    float gate = std::fmod(t * 90, 1.0f) < 0.25f ? 1.0f : 0.15f;
+    return bp.run(n.next()) * gate * env(t, 0.005f, 0.06f) * 1.5f;
+  });
+}
+
+Pcm mTeleported() {
+  // A capsule shot down a pneumatic tube.
+  Noise n(45);
+  Biquad lp;
+  return render(0.45f, [&](float t) {
+    lp.setLowpass(4000 * std::exp(-t * 7) + 200, 3);
+    return lp.run(n.next()) * env(t, 0.01f, 0.12f) * 1.4f + clang(t - 0.3f, 900, 0.03f) * 0.4f;
+  });
+}
+
+// ---------------------------------------------------------------- portals
+
+// A glassy tone: a sine and its fifth, slightly detuned, slow decay.
+float glass(float t, float hz, float decay) {
+  if (t < 0) return 0;
+  float e = std::min(1.0f, t / 0.004f) * std::exp(-t / decay);
+  return e * (std::sin(kTwoPi * hz * t) + 0.5f * std::sin(kTwoPi * hz * 1.5f * 1.002f * t) + 0.25f * std::sin(kTwoPi * hz * 2.003f * t));
+}
+
+Pcm pBrickMove() {
+  Noise n(51);
+  Biquad bp;
+  return render(0.2f, [&](float t) {
+    bp.setBandpass(600 + 4000 * t, 2.5f);
+    return bp.run(n.next()) * std::sin(kPi * std::min(1.0f, t / 0.2f)) * 1.6f;
+  });
+}
+
+Pcm pBrickGrab() {
+  return render(0.2f, [](float t) { return glass(t, 1174.7f, 0.05f) * 0.5f; });
+}
+
+Pcm pBrickBreak() {
+  return render(0.6f, [](float t) {
+    float v = glass(t, 880, 0.2f) * 0.35f + glass(t - 0.04f, 1108.7f, 0.2f) * 0.3f + glass(t - 0.08f, 1318.5f, 0.22f) * 0.3f;
+    float shimmer = std::sin(kTwoPi * 2637 * t + 3 * std::sin(kTwoPi * 7 * t)) * std::exp(-t / 0.1f) * 0.2f;
+    return v + shimmer;
+  });
+}
+
+Pcm pScoreTick() {
+  return render(0.05f, [](float t) { return glass(t, 2093, 0.01f) * 0.5f; });
+}
+
+Pcm pRocketBoom() {
+  Noise n(53);
+  Biquad lp = Biquad::lowpass(500);
+  return render(1.2f, [&](float t) {
+    float boom = lp.run(n.next()) * env(t, 0.01f, 0.25f) * 1.4f;
+    return boom + glass(t - 0.08f, 1567.98f, 0.3f) * 0.2f + glass(t - 0.16f, 2093, 0.3f) * 0.15f;
+  });
+}
+
+Pcm pRocketLaunch() {
+  float ph = 0;
+  return render(0.7f, [&](float t) {
+    ph += (300 + 1800 * t * t + 40 * std::sin(kTwoPi * 9 * t)) / kRate;
+    return std::sin(kTwoPi * ph) * env(t, 0.1f, 0.3f) * 0.6f;
+  });
+}
+
+Pcm pCountdown() {
+  return render(0.3f, [](float t) { return glass(t, 987.77f, 0.08f) * 0.5f; });
+}
+
+Pcm pStart() {
+  return render(0.7f, [](float t) {
+    return glass(t, 523.25f, 0.3f) * 0.3f + glass(t - 0.07f, 659.25f, 0.3f) * 0.3f + glass(t - 0.14f, 783.99f, 0.3f) * 0.3f +
+           glass(t - 0.21f, 1046.5f, 0.3f) * 0.3f;
+  });
+}
+
+Pcm pTimeout() {
+  float ph = 0;
+  return render(1.1f, [&](float t) {
+    ph += 600 * std::pow(0.3f, t) * (1 + 0.04f * std::sin(kTwoPi * 6 * t)) / kRate;
+    return std::sin(kTwoPi * ph) * env(t, 0.01f, 0.45f) * 0.7f;
+  });
+}
+
+Pcm pVictory() {
+  const float notes[6] = {72, 76, 79, 83, 84, 88};
+  return render(1.6f, [&](float t) {
+    float v = 0;
+    for (int i = 0; i < 6; i++) v += glass(t - i * 0.07f, noteHz(notes[i]), i == 5 ? 0.6f : 0.25f) * 0.2f;
+    return v;
+  });
+}
+
+Pcm pOneWay() {
+  Noise n(55);
+  Biquad bp;
+  return render(0.18f, [&](float t) {
+    bp.setBandpass(900 + 1500 * t / 0.18f, 1.5f);
+    return bp.run(n.next()) * std::sin(kPi * t / 0.18f) * 1.4f;
+  });
+}
+
+Pcm pTeleported() {
+  // Down into the gate, out the other side.
+  float ph = 0;
+  return render(0.5f, [&](float t) {
+    float hz = t < 0.2f ? 1600 * std::pow(0.2f, t / 0.2f) : 320 * std::pow(6.0f, (t - 0.2f) / 0.3f);
+    ph += hz / kRate;
+    float mod = std::sin(kTwoPi * ph * 2.01f) * 1.5f;
+    return std::sin(kTwoPi * ph + mod) * env(t, 0.01f, 0.18f) * 0.7f;
+  });
+}
+
 }  // namespace
 
 void makeSounds(const Ctx& c) {
@@ -223,6 +449,29 @@ void makeSounds(const Ctx& c) {
   save(c, d + "victory.ogg", victory(), 0.8f, 120);
   save(c, d + "onewaymove.ogg", oneWayMove(), 0.55f, 121);
   save(c, d + "teleported.ogg", teleported(), 0.6f, 122);
+}
+
+}  // namespace ag
+
+namespace ag {
+
+void makePackSounds(const Ctx& c, PackStyle st) {
+  // click.ogg is never played, so the packs leave it to the default pack.
+  bool m = st == PackStyle::Machines;
+  std::string d = std::string(m ? kMachinesPack : kPortalsPack) + "/themes/snd/";
+  int serial = m ? 300 : 400;
+  save(c, d + "brickmove.ogg", m ? mBrickMove() : pBrickMove(), 0.6f, serial + 1);
+  save(c, d + "brickgrab.ogg", m ? mBrickGrab() : pBrickGrab(), 0.55f, serial + 2);
+  save(c, d + "brickbreak.ogg", m ? mBrickBreak() : pBrickBreak(), 0.75f, serial + 3);
+  save(c, d + "scoretick.ogg", m ? mScoreTick() : pScoreTick(), 0.4f, serial + 4);
+  save(c, d + "rocketboom.ogg", m ? mRocketBoom() : pRocketBoom(), 0.7f, serial + 5);
+  save(c, d + "rocketlaunch.ogg", m ? mRocketLaunch() : pRocketLaunch(), 0.5f, serial + 6);
+  save(c, d + "countdown.ogg", m ? mCountdown() : pCountdown(), 0.65f, serial + 7);
+  save(c, d + "start.ogg", m ? mStart() : pStart(), 0.75f, serial + 8);
+  save(c, d + "timeout.ogg", m ? mTimeout() : pTimeout(), 0.7f, serial + 9);
+  save(c, d + "victory.ogg", m ? mVictory() : pVictory(), 0.8f, serial + 10);
+  save(c, d + "onewaymove.ogg", m ? mOneWay() : pOneWay(), 0.55f, serial + 11);
+  save(c, d + "teleported.ogg", m ? mTeleported() : pTeleported(), 0.6f, serial + 12);
 }
 
 }  // namespace ag

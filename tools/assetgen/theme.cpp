@@ -18,7 +18,6 @@ const char* const kPack = "packs/000_tavrick";
 namespace {
 
 const float kPi = 3.14159265f;
-using Pts = std::vector<std::pair<float, float>>;
 
 // ---------------------------------------------------------------- fonts
 
@@ -83,6 +82,8 @@ namespace {
 const uint32_t kBrickHex[10] = {0xe63946, 0xf78c28, 0xf5cf32, 0x46be50, 0x1fb4a6,
                                 0x3a6ee6, 0x8c50d2, 0xf064b4, 0xa0643c, 0xbec3cd};
 
+}  // namespace
+
 Pts star(float cx, float cy, float ro, float ri, int n, float rot) {
   Pts p;
   for (int i = 0; i < 2 * n; i++) {
@@ -130,7 +131,7 @@ Col gradientV(Col top, Col bottom, float y, float y0, float y1) {
 }
 
 // A rounded block with bevel and rim: the body of every solid tile.
-void drawBlock(Image& img, Col base, float radius, float inset = 1.5f) {
+void drawBlock(Image& img, Col base, float radius, float inset) {
   auto body = [=](float x, float y) { return sdBox(x, y, 40, 40, 40 - inset, 40 - inset, radius); };
   fill(img, body, [&](float, float y) { return gradientV(lighten(base, 0.22f), darken(base, 0.25f), y, 0, 80); });
   // Bevel: light on the upper left, shade on the lower right.
@@ -147,6 +148,8 @@ void drawBlock(Image& img, Col base, float radius, float inset = 1.5f) {
        [](float, float y) { return withAlpha(hex(0xffffff), 0.22f * (1 - std::clamp((y - 12) / 22, 0.0f, 1.0f))); });
   stroke(img, body, 4.5f, darken(base, 0.62f));
 }
+
+namespace {
 
 void drawBrick(Image& img, int kind) {
   Col base = brickColour(kind);
@@ -166,6 +169,8 @@ void drawBrick(Image& img, int kind) {
   }
 }
 
+}  // namespace
+
 void arrowHead(Image& img, float cx, float cy, float dx, float dy, float size, Col fillc, Col rim) {
   // Triangle pointing along (dx, dy).
   float px = -dy, py = dx;
@@ -176,6 +181,8 @@ void arrowHead(Image& img, float cx, float cy, float dx, float dy, float size, C
   fill(img, [&](float x, float y) { return sd(x, y) - 3.5f; }, rim);
   fill(img, sd, fillc);
 }
+
+namespace {
 
 void drawMover(Image& img, bool vertical) {
   Col steel = hex(0x8a96ae);
@@ -251,10 +258,14 @@ void drawGlue(Image& img) {
   fill(img, [](float x, float y) { return sdCircle(x, y, 62, 39, 1.8f); }, withAlpha(hex(0xffffff), 0.8f));
 }
 
+}  // namespace
+
 // Walls: neighbour flags of shapes 0..15 (left, up, right, down).
 const int kWallNb[16][4] = {{0, 0, 1, 1}, {1, 0, 1, 1}, {1, 0, 0, 1}, {0, 1, 1, 1}, {1, 1, 1, 1}, {1, 1, 0, 1},
                             {0, 1, 1, 0}, {1, 1, 1, 0}, {1, 1, 0, 0}, {0, 0, 0, 1}, {0, 0, 1, 0}, {1, 0, 0, 0},
                             {0, 1, 0, 0}, {0, 1, 0, 1}, {1, 0, 1, 0}, {0, 0, 0, 0}};
+
+namespace {
 
 Image drawWallLarge(int shape) {
   Image img(80, 80);

@@ -1,31 +1,31 @@
-// levelsolve: plays levels headless with the game's own rules.
-//
-//   levelsolve check LEVEL.tvl SOLUTION.txt [--slack FRAMES]
-//       follows the written solution; exit status 0 when it wins the level
-//       within its time limit, 1 when not, 2 when a file cannot be read.
-//       With slack, pushes not timed by a wait or await line come that many
-//       frames late at least, as a player's or a replay's would
-//   levelsolve solve LEVEL.tvl [--max-depth N] [--horizon FRAMES]
-//                              [--max-states N] [--slack FRAMES] [--exact]
-//       searches for a winning solution and prints it in the same form,
-//       timing the pushes with wait or await lines where pushes that many
-//       frames late (25 by default) would lose; exit status 0 when one was
-//       found, 1 when none within the bounds
+// levelsolve: plays, solves and measures levels headless with the game's own
+// rules. Run without arguments for the commands.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
-#include "solution.h"
-#include "solver.h"
 #include "core/board.h"
+#include "solve/solution.h"
+#include "solve/solver.h"
 
 namespace {
+
+// Exit statuses of solve.
+constexpr int EXIT_SOLVED = 0;
+constexpr int EXIT_NO_SOLUTION = 1;
+constexpr int EXIT_BAD_INPUT = 2;
+constexpr int EXIT_GAVE_UP = 3;
 
 int usage() {
   std::fprintf(stderr,
                "usage: levelsolve check LEVEL.tvl SOLUTION.txt [--slack FRAMES]\n"
-               "       levelsolve solve LEVEL.tvl [--max-depth N] [--horizon FRAMES] [--max-states N] [--slack FRAMES] [--exact]\n");
-  return 2;
+               "           follows a written solution: 0 when it wins within the time limit, 1 when not\n"
+               "       levelsolve solve LEVEL.tvl [LIMITS]\n"
+               "           the shortest line: 0 solved, 1 no solution, 3 gave up at the bounds\n"
+               "limits: --max-states N  --max-pushes N  --seconds S  --threads N\n"
+               "exit status 2: a file cannot be read or the command is wrong\n");
+  return EXIT_BAD_INPUT;
 }
 
 double seconds(int frames) { return frames * double(RULES_FRAME_MS) / 1000.0; }
@@ -36,7 +36,7 @@ int check(const std::string& level, const std::string& file, int slack) {
   std::vector<Move> moves;
   if (!sim.load(level, err) || !readMovesFile(file, moves, err)) {
     std::printf("%s\n", err.c_str());
-    return 2;
+    return EXIT_BAD_INPUT;
   }
   CheckReport r = checkMoves(sim, moves, slack);
   std::printf("%s: %s; %d pushes, frame %d (%.2f s of %d s), rules result %d\n", level.c_str(),
@@ -46,34 +46,34 @@ int check(const std::string& level, const std::string& file, int slack) {
   return r.won ? 0 : 1;
 }
 
-int solve(const std::string& level, int argc, char** argv) {
-  SolveOptions opt;
-  for (int i = 3; i < argc; ++i) {
+// Reads the limit options from argv[from...]; false on anything else.
+bool readLimits(int argc, char** argv, int from, SolveLimits& lim) {
+  for (int i = from; i < argc; ++i) {
     std::string a = argv[i];
-    auto num = [&](int& out) {
-      if (i + 1 >= argc) return false;
-      out = std::atoi(argv[++i]);
-      return out > 0;
-    };
-    bool ok = a == "--exact" ? (opt.exact = true)
-              : a == "--max-depth" ? num(opt.maxDepth)
-              : a == "--horizon" ? num(opt.horizon)
-              : a == "--max-states" ? num(opt.maxStates)
-              : a == "--slack" ? num(opt.slack)
-              : false;
-    if (!ok) return usage();
+    if (i + 1 >= argc) return false;
+    const char* v = argv[++i];
+    if (a == "--max-states") lim.maxStates = std::atol(v);
+    else if (a == "--max-pushes" || a == "--max-depth") lim.maxPushes = std::atoi(v);
+    else if (a == "--seconds") lim.maxSeconds = std::atof(v);
+    else if (a == "--threads") lim.threads = std::atoi(v);
+    else return false;
   }
-  Sim sim;
-  std::string err;
-  if (!sim.load(level, err)) {
-    std::printf("%s\n", err.c_str());
-    return 2;
+  return lim.maxStates > 0 && lim.maxPushes > 0 && lim.threads >= 0;
+}
+
+int solveCommand(const std::string& level, int argc, char** argv) {
+  SolveLimits lim;
+  if (!readLimits(argc, argv, 3, lim)) return usage();
+  SolveResult r = solveLevelFile(level, lim);
+  std::printf("# %s: %s (%ld states, %.2f s)\n", level.c_str(), r.message.c_str(), r.stats.states, r.stats.seconds);
+  switch (r.status) {
+    case SolveStatus::Solved:
+      std::printf("%s", writtenSolutionText(r).c_str());
+      return EXIT_SOLVED;
+    case SolveStatus::NoSolution: return EXIT_NO_SOLUTION;
+    case SolveStatus::GaveUp: break;
   }
-  SolveResult r = solveLevel(sim, opt);
-  std::printf("# %s: %s (%d states)\n", level.c_str(), r.message.c_str(), r.states);
-  if (!r.found) return 1;
-  for (const Move& m : r.moves) std::printf("%s\n", formatMove(m).c_str());
-  return 0;
+  return r.stats.states == 0 && r.message.rfind("cannot", 0) == 0 ? EXIT_BAD_INPUT : EXIT_GAVE_UP;
 }
 
 }  // namespace
@@ -83,6 +83,6 @@ int main(int argc, char** argv) {
   std::string mode = argv[1];
   if (mode == "check" && argc == 4) return check(argv[2], argv[3], 0);
   if (mode == "check" && argc == 6 && std::string(argv[4]) == "--slack") return check(argv[2], argv[3], std::atoi(argv[5]));
-  if (mode == "solve") return solve(argv[2], argc, argv);
+  if (mode == "solve") return solveCommand(argv[2], argc, argv);
   return usage();
 }

@@ -1,4 +1,4 @@
-#include "solution.h"
+#include "solve/solution.h"
 
 #include <fstream>
 #include <sstream>
@@ -6,6 +6,7 @@
 
 #include "core/board.h"
 #include "core/levels.h"
+#include "core/teleport.h"
 
 namespace {
 
@@ -150,25 +151,52 @@ bool Sim::load(const std::string& levelFile, std::string& err) {
   return true;
 }
 
+std::unique_ptr<playField> copyField(const playField& from, levelInfo_t* info) {
+  auto to = std::make_unique<playField>();
+  to->levelInfo = info;
+  to->blocker = from.blocker ? new brickType(*from.blocker) : mkBrick(RESERVED, 0, 0);
+  to->movingList = initList();
+  to->removeList = initList();
+  std::unordered_map<const brickType*, brickType*> copies;
+  for (int x = 0; x < BOARD_SIZE; ++x)
+    for (int y = 0; y < BOARD_SIZE; ++y) to->board[x][y] = copyObject(from.board[x][y], from, *to, copies);
+  for (auto [src, dst] : {std::pair{from.movingList, to->movingList}, std::pair{from.removeList, to->removeList}})
+    if (src)
+      for (listItem* it = src->next; it; it = it->next)
+        listAddData(dst, copyObject(listData<brickType>(it), from, *to, copies));
+  return to;
+}
+
+std::shared_ptr<levelInfo_t> copyLevelInfo(const levelInfo_t& from) {
+  auto to = std::shared_ptr<levelInfo_t>(new levelInfo_t(), LevelInfoDeleter());
+  to->file = from.file;
+  to->imgFile = from.imgFile;
+  to->author = from.author;
+  to->levelName = from.levelName;
+  to->seconds = from.seconds;
+  if (from.teleList)
+    for (listItem* it = from.teleList->next; it; it = it->next) {
+      const telePort_t* t = listData<telePort_t>(it);
+      teleAddToList(to->teleList, t->sx, t->sy, t->dx, t->dy);
+    }
+  return to;
+}
+
+Sim Sim::fromField(const playField& pf, const levelInfo_t& info) {
+  Sim s;
+  s.info_ = copyLevelInfo(info);
+  s.pf_ = copyField(pf, s.info_.get());
+  s.calm_ = 1;
+  return s;
+}
+
 Sim Sim::clone() const {
   Sim c;
   c.info_ = info_;
   c.frame_ = frame_;
   c.result_ = result_;
   c.calm_ = calm_;
-  c.pf_ = std::make_unique<playField>();
-  playField& to = *c.pf_;
-  const playField& from = *pf_;
-  to.levelInfo = from.levelInfo;
-  to.blocker = new brickType(*from.blocker);
-  to.movingList = initList();
-  to.removeList = initList();
-  std::unordered_map<const brickType*, brickType*> copies;
-  for (int x = 0; x < BOARD_SIZE; ++x)
-    for (int y = 0; y < BOARD_SIZE; ++y) to.board[x][y] = copyObject(from.board[x][y], from, to, copies);
-  for (auto [src, dst] : {std::pair{from.movingList, to.movingList}, std::pair{from.removeList, to.removeList}})
-    for (listItem* it = src->next; it; it = it->next)
-      listAddData(dst, copyObject(listData<brickType>(it), from, to, copies));
+  c.pf_ = copyField(*pf_, info_.get());
   return c;
 }
 

@@ -49,6 +49,9 @@ class Sim {
 
   // Loads a level file; false with err when it cannot be read.
   bool load(const std::string& levelFile, std::string& err);
+  // Starts from a copy of a board (in play or fresh) and of the level's
+  // description; the originals are not kept.
+  static Sim fromField(const playField& pf, const levelInfo_t& info);
   Sim clone() const;
 
   // One frame as the game runs it: the simulation step, then the rules.
@@ -74,6 +77,12 @@ class Sim {
   int result_ = 0;
   int calm_ = 0;  // frames in a row in which no brick moved or vanished
 };
+
+// An independent copy of a board: every object, both lists, the blocker.
+// levelInfo is set to info (the copy does not own it).
+std::unique_ptr<playField> copyField(const playField& from, levelInfo_t* info);
+// A copy of a level's description (texts, time limit, teleports).
+std::shared_ptr<levelInfo_t> copyLevelInfo(const levelInfo_t& from);
 
 // Everything of the board that decides how it goes on, as text: two boards
 // with the same text play alike.

@@ -1,0 +1,48 @@
+#include "cli/solvetool.h"
+
+#include <cstdio>
+
+#include "core/board.h"
+#include "core/levels.h"
+#include "io/pack.h"
+#include "solve/solver.h"
+
+int solveTool(const std::string& levelFile, int maxPushes) {
+  // A pipe or a device named like a level would never end a read.
+  if (!isFile(levelFile)) {
+    std::printf("Couldn't read level '%s': no such level file.\n", levelFile.c_str());
+    return SOLVE_EXIT_CANNOT_READ;
+  }
+  playField pf;
+  LevelInfoPtr info(mkLevelInfo(levelFile));
+  if (!info || !loadField(&pf, levelFile)) {
+    std::printf("Couldn't read level '%s'.\n", levelFile.c_str());
+    return SOLVE_EXIT_CANNOT_READ;
+  }
+  pf.levelInfo = info.get();
+
+  SolveLimits limits;
+  limits.threads = 0;  // a tool run may use the whole machine
+  if (maxPushes > 0) limits.maxPushes = maxPushes;
+  const SolveResult r = solveLevel(pf, *info, limits);
+  switch (r.status) {
+    case SolveStatus::Solved:
+      std::printf("# %s: solved in %zu push%s\n%s", levelFile.c_str(), r.pushes.size(), r.pushes.size() == 1 ? "" : "es",
+                  writtenSolutionText(r).c_str());
+      return SOLVE_EXIT_SOLVED;
+    case SolveStatus::NoSolution:
+      // A level can be proved lost before any position is stored: a kind
+      // whose bricks can never meet.
+      if (r.stats.states > 0)
+        std::printf("No solution: all %ld positions the level can reach were searched, and none "
+                    "clears the board.\n", r.stats.states);
+      else
+        std::printf("No solution: some bricks can never reach a partner of their kind.\n");
+      return SOLVE_EXIT_NO_SOLUTION;
+    case SolveStatus::GaveUp:
+      break;
+  }
+  std::printf("Gave up at the bounds: no answer after %ld positions, lines of up to %d pushes "
+              "searched; the level may or may not be solvable.\n", r.stats.states, r.stats.depth);
+  return SOLVE_EXIT_GAVE_UP;
+}

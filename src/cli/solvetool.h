@@ -1,0 +1,14 @@
+#pragma once
+#include <string>
+
+// --solve: the shortest winning line of a level file, as the level tools
+// write it, without a window, sound or the game's clock.
+constexpr int SOLVE_EXIT_SOLVED = 0;
+constexpr int SOLVE_EXIT_NO_SOLUTION = 1;
+constexpr int SOLVE_EXIT_CANNOT_READ = 2;
+constexpr int SOLVE_EXIT_GAVE_UP = 3;
+
+// Prints the line (or why there is none) on standard output and returns one
+// of the exit statuses above.
+// maxPushes bounds the search (0: the solver's own bound).
+int solveTool(const std::string& levelFile, int maxPushes);

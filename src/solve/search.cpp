@@ -1,0 +1,610 @@
+#include "solve/search.h"
+
+#include <algorithm>
+#include <bitset>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include "core/board.h"
+#include "core/levels.h"
+#include "core/teleport.h"
+
+namespace solve {
+
+namespace {
+
+constexpr int CELLS = BOARD_SIZE * BOARD_SIZE;
+using CellSet = std::bitset<CELLS>;
+
+int cellIndex(int x, int y) { return y * BOARD_SIZE + x; }
+
+// Objects that never move: a brick can never enter their cells.
+bool isStaticType(int t) { return t == STDWALL || t == GLUE || t == ONEWAYLEFT || t == ONEWAYRIGHT; }
+
+bool resting(const brickType* b) { return b->moveXspeed == 0 && b->moveYspeed == 0; }
+
+// ---- the compact form of a board ----
+//
+// [n] n x (cell, type)                           resting bricks, by cell
+// [n] n x (cell, type, dir, tl/20)               resting movers, by cell
+// [n] n x 12 x int16                             objects in flight, list order
+// [n] n x cell                                   reserved cells
+// A board with bricks vanishing is never stored (it is not at rest).
+
+void put16(std::vector<uint8_t>& out, int v) {
+  out.push_back(static_cast<uint8_t>(v & 0xff));
+  out.push_back(static_cast<uint8_t>((v >> 8) & 0xff));
+}
+int get16(const uint8_t*& p) {
+  int v = static_cast<int16_t>(p[0] | (p[1] << 8));
+  p += 2;
+  return v;
+}
+
+}  // namespace
+
+bool encodeBoard(const playField& pf, std::vector<uint8_t>& out) {
+  if (pf.removeList->next) return false;
+  out.clear();
+  std::size_t at = out.size();
+  out.push_back(0);
+  for (int c = 0; c < CELLS; ++c) {
+    const brickType* b = pf.board[c % BOARD_SIZE][c / BOARD_SIZE];
+    if (b && b != pf.blocker && isBrick(const_cast<brickType*>(b))) {
+      out.push_back(static_cast<uint8_t>(c));
+      out.push_back(static_cast<uint8_t>(b->type));
+      ++out[at];
+    }
+  }
+  at = out.size();
+  out.push_back(0);
+  for (int c = 0; c < CELLS; ++c) {
+    const brickType* b = pf.board[c % BOARD_SIZE][c / BOARD_SIZE];
+    if (b && b != pf.blocker && isMover(const_cast<brickType*>(b))) {
+      out.push_back(static_cast<uint8_t>(c));
+      out.push_back(static_cast<uint8_t>(b->type));
+      out.push_back(static_cast<uint8_t>(b->dir));
+      put16(out, b->tl);
+      ++out[at];
+    }
+  }
+  at = out.size();
+  out.push_back(0);
+  for (listItem* it = pf.movingList->next; it; it = it->next) {
+    const brickType* b = listData<brickType>(it);
+    for (int v : {b->type, b->sx, b->sy, b->dx, b->dy, b->pxx, b->pxy, b->moveXspeed, b->moveYspeed, b->dir,
+                  b->tl, b->dmx})
+      put16(out, v);
+    ++out[at];
+  }
+  at = out.size();
+  out.push_back(0);
+  if (pf.movingList->next)
+    for (int c = 0; c < CELLS; ++c)
+      if (pf.board[c % BOARD_SIZE][c / BOARD_SIZE] == pf.blocker) {
+        out.push_back(static_cast<uint8_t>(c));
+        ++out[at];
+      }
+  return true;
+}
+
+namespace {
+
+// The static part of a level: walls, glue and one-way blocks.
+struct Layout {
+  int staticType[CELLS] = {};
+  CellSet reach[CELLS];  // where a brick starting in a cell could ever get to
+  CellSet near[CELLS];   // cells beside those
+};
+
+// A field whose static objects are made once and kept; load() puts the
+// moving part of a state on it.
+class Board {
+ public:
+  Board(const Layout& layout, levelInfo_t* info) {
+    pf_.levelInfo = info;
+    pf_.blocker = mkBrick(RESERVED, 0, 0);
+    pf_.movingList = initList();
+    pf_.removeList = initList();
+    for (int c = 0; c < CELLS; ++c)
+      if (layout.staticType[c]) statics_[c] = mkBrick(layout.staticType[c], c % BOARD_SIZE, c / BOARD_SIZE);
+    clear();
+  }
+  ~Board() {
+    clear();
+    for (int c = 0; c < CELLS; ++c) {
+      pf_.board[c % BOARD_SIZE][c / BOARD_SIZE] = nullptr;
+      delete statics_[c];
+    }
+  }
+  Board(const Board&) = delete;
+  Board& operator=(const Board&) = delete;
+
+  playField& pf() { return pf_; }
+
+  void load(const uint8_t* p) {
+    clear();
+    auto at = [&](int c) -> brickType*& { return pf_.board[c % BOARD_SIZE][c / BOARD_SIZE]; };
+    for (int n = *p++; n > 0; --n, p += 2) at(p[0]) = mkBrick(p[1], p[0] % BOARD_SIZE, p[0] / BOARD_SIZE);
+    for (int n = *p++; n > 0; --n) {
+      brickType* b = mkBrick(p[1], p[0] % BOARD_SIZE, p[0] / BOARD_SIZE);
+      b->dir = p[2];
+      at(p[0]) = b;
+      p += 3;
+      b->tl = get16(p);
+    }
+    for (int n = *p++; n > 0; --n) {
+      brickType* b = new brickType();
+      for (int* f : {&b->type, &b->sx, &b->sy, &b->dx, &b->dy, &b->pxx, &b->pxy, &b->moveXspeed, &b->moveYspeed,
+                     &b->dir, &b->tl, &b->dmx})
+        *f = get16(p);
+      listAddData(pf_.movingList, b);
+    }
+    for (int n = *p++; n > 0; --n) at(*p++) = pf_.blocker;
+  }
+
+ private:
+  void clear() {
+    std::vector<brickType*> dynamic;
+    for (int c = 0; c < CELLS; ++c) {
+      brickType*& o = pf_.board[c % BOARD_SIZE][c / BOARD_SIZE];
+      if (o && o != pf_.blocker && o != statics_[c]) dynamic.push_back(o);
+      o = statics_[c];
+    }
+    for (listItem* l : {pf_.movingList, pf_.removeList})
+      while (l->next) {
+        listItem* n = l->next;
+        dynamic.push_back(listData<brickType>(n));
+        l->next = n->next;
+        delete n;
+      }
+    std::sort(dynamic.begin(), dynamic.end());
+    dynamic.erase(std::unique(dynamic.begin(), dynamic.end()), dynamic.end());
+    for (brickType* b : dynamic) delete b;
+  }
+
+  playField pf_;
+  brickType* statics_[CELLS] = {};
+};
+
+// One frame as the game runs it, and whether no brick moved or vanished in it.
+struct Runner {
+  playField* pf;
+  bool movers;
+  int calm = 1;
+  int frames = 0;
+
+  int step() {
+    simField(pf, nullptr, RULES_FRAME_MS);
+    int r = doRules(pf, RULES_FRAME_MS);
+    ++frames;
+    bool still = r <= 0 && !pf->removeList->next;
+    for (listItem* it = pf->movingList->next; still && it; it = it->next)
+      if (isBrick(listData<brickType>(it))) still = false;
+    calm = still ? calm + 1 : 0;
+    return r;
+  }
+  bool settled() const { return calm >= 2 || (movers && calm >= 1); }
+};
+
+// The movers resting in their cells, as a set of (cell, type).
+std::vector<int> restingMovers(const playField& pf) {
+  std::vector<int> out;
+  for (int c = 0; c < CELLS; ++c) {
+    brickType* o = pf.board[c % BOARD_SIZE][c / BOARD_SIZE];
+    if (o && o != pf.blocker && isMover(o) && resting(o)) out.push_back(c * 32 + o->type);
+  }
+  return out;
+}
+
+// Whether the player's push would start now, asked without changing anything.
+bool canPush(playField& pf, int x, int y, int dir) {
+  brickType* b = pf.board[x][y];
+  if (!b || b == pf.blocker || !isBrick(b) || !resting(b) || b->sx != x || b->sy != y) return false;
+  const int nx = x + dir;
+  if (!onBoard(nx, y) || pf.board[nx][y]) return false;
+  if (y < BOARD_SIZE - 1) {
+    if (brickType* u = pf.board[x][y + 1]) {
+      if (u->type == GLUE || (u->type == ONEWAYLEFT && dir > 0) || (u->type == ONEWAYRIGHT && dir < 0)) return false;
+    }
+  }
+  return !isBrickFalling(&pf, b);
+}
+
+enum class Outcome : uint8_t { State, Win, Dead, Unsettled };
+
+struct Child {
+  uint32_t from;
+  EdgeKind kind;
+  int8_t x, y, dir;
+  Outcome outcome;
+  uint32_t offset, length;  // in the chunk's bytes
+};
+
+struct Chunk {
+  std::vector<Child> children;
+  std::vector<uint8_t> bytes;
+};
+
+struct Hasher {
+  static uint64_t of(const uint8_t* p, std::size_t n) {
+    uint64_t h = 0x9e3779b97f4a7c15ull ^ n;
+    for (std::size_t i = 0; i < n; ++i) {
+      h ^= p[i];
+      h *= 0x100000001b3ull;
+      h ^= h >> 29;
+    }
+    h ^= h >> 32;
+    h *= 0xd6e8feb86659fd93ull;
+    h ^= h >> 32;
+    return h;
+  }
+};
+
+}  // namespace
+
+bool hasMovers(const playField& pf) {
+  for (int x = 0; x < BOARD_SIZE; ++x)
+    for (int y = 0; y < BOARD_SIZE; ++y)
+      if (pf.board[x][y] != pf.blocker && isMover(pf.board[x][y])) return true;
+  if (pf.movingList)
+    for (listItem* it = pf.movingList->next; it; it = it->next)
+      if (isMover(listData<brickType>(it))) return true;
+  return false;
+}
+
+bool settleSim(Sim& s, int limit, bool movers) {
+  auto done = [&] { return s.settled() || (movers && s.calmFrames() >= 1); };
+  for (int i = 0; i < limit && !s.ended() && !done(); ++i) s.step();
+  return !s.ended() && done();
+}
+
+struct Search::Impl {
+  SearchConfig cfg;
+  std::shared_ptr<levelInfo_t> info;
+  Layout layout;
+  bool movers = false;
+  std::vector<uint8_t> arena;
+  std::vector<uint32_t> table;  // open addressing: node index + 1, 0 empty
+  std::size_t used = 0;
+  bool incomplete = false;  // a board never came to rest: not every line was followed
+  std::vector<uint8_t> startBytes;
+
+  const uint8_t* bytesOf(const Node& n) const { return arena.data() + n.offset; }
+
+  void buildLayout(const playField& pf) {
+    for (int c = 0; c < CELLS; ++c) {
+      brickType* o = pf.board[c % BOARD_SIZE][c / BOARD_SIZE];
+      if (o && o != pf.blocker && isStaticType(o->type)) layout.staticType[c] = o->type;
+    }
+    // Where a brick could ever go, generously: sideways unless a wall or
+    // what it stands on forbids, down, up in a lift's shaft, through a
+    // teleport. Other bricks are ignored: they may be gone or may carry it.
+    std::vector<std::vector<int>> next(CELLS);
+    auto open = [&](int x, int y) { return onBoard(x, y) && !layout.staticType[cellIndex(x, y)]; };
+    for (int y = 0; y < BOARD_SIZE; ++y)
+      for (int x = 0; x < BOARD_SIZE; ++x) {
+        if (!open(x, y)) continue;
+        int c = cellIndex(x, y);
+        int under = y + 1 < BOARD_SIZE ? layout.staticType[cellIndex(x, y + 1)] : 0;
+        if (open(x, y + 1)) next[c].push_back(cellIndex(x, y + 1));
+        if (open(x - 1, y) && under != GLUE && under != ONEWAYRIGHT) next[c].push_back(cellIndex(x - 1, y));
+        if (open(x + 1, y) && under != GLUE && under != ONEWAYLEFT) next[c].push_back(cellIndex(x + 1, y));
+      }
+    for (int x = 0; x < BOARD_SIZE; ++x)
+      for (int y = 0; y < BOARD_SIZE; ++y) {
+        brickType* o = pf.board[x][y];
+        bool lift = o && o != pf.blocker && o->type == MOVERVERT;
+        if (pf.movingList)
+          for (listItem* it = pf.movingList->next; it; it = it->next) {
+            brickType* m = listData<brickType>(it);
+            if (m->type == MOVERVERT && m->sx == x && m->sy == y) lift = true;
+          }
+        if (!lift) continue;
+        int top = y, bottom = y;
+        while (open(x, top - 1)) --top;
+        while (open(x, bottom + 1)) ++bottom;
+        for (int r = top + 1; r <= bottom; ++r) next[cellIndex(x, r)].push_back(cellIndex(x, r - 1));
+      }
+    for (listItem* it = info->teleList->next; it; it = it->next) {
+      const telePort_t* t = listData<telePort_t>(it);
+      if (onBoard(t->sx, t->sy) && onBoard(t->dx, t->dy)) next[cellIndex(t->sx, t->sy)].push_back(cellIndex(t->dx, t->dy));
+    }
+    for (int c = 0; c < CELLS; ++c) {
+      CellSet& r = layout.reach[c];
+      std::vector<int> todo{c};
+      r.set(c);
+      while (!todo.empty()) {
+        int a = todo.back();
+        todo.pop_back();
+        for (int b : next[a])
+          if (!r.test(b)) {
+            r.set(b);
+            todo.push_back(b);
+          }
+      }
+      for (int a = 0; a < CELLS; ++a) {
+        if (!r.test(a)) continue;
+        int x = a % BOARD_SIZE, y = a / BOARD_SIZE;
+        if (x > 0) layout.near[c].set(a - 1);
+        if (x < BOARD_SIZE - 1) layout.near[c].set(a + 1);
+        if (y > 0) layout.near[c].set(a - BOARD_SIZE);
+        if (y < BOARD_SIZE - 1) layout.near[c].set(a + BOARD_SIZE);
+      }
+    }
+  }
+
+  // A brick that can never stand beside another of its kind never vanishes.
+  bool hopelessBytes(const uint8_t* p) const {
+    int n = *p++;
+    for (int i = 0; i < n; ++i) {
+      bool partner = false;
+      for (int j = 0; j < n && !partner; ++j)
+        if (j != i && p[2 * j + 1] == p[2 * i + 1] && (layout.near[p[2 * i]] & layout.reach[p[2 * j]]).any())
+          partner = true;
+      if (!partner) return true;
+    }
+    return false;
+  }
+
+  std::size_t lengthOf(const uint8_t* p) const {
+    const uint8_t* s = p;
+    p += 1 + 2 * *p;
+    p += 1 + 5 * *p;
+    p += 1 + 24 * *p;
+    p += 1 + *p;
+    return static_cast<std::size_t>(p - s);
+  }
+
+  // The node holding these bytes, or NO_NODE; with insert, a new node is
+  // made for bytes not seen before (created tells which).
+  uint32_t find(const uint8_t* p, std::size_t n, const std::vector<Node>& nodes) const {
+    if (table.empty()) return NO_NODE;
+    std::size_t mask = table.size() - 1;
+    for (std::size_t i = Hasher::of(p, n) & mask;; i = (i + 1) & mask) {
+      uint32_t v = table[i];
+      if (!v) return NO_NODE;
+      const Node& nd = nodes[v - 1];
+      if (nd.length == n && std::memcmp(arena.data() + nd.offset, p, n) == 0) return v - 1;
+    }
+  }
+  void place(uint32_t node, const std::vector<Node>& nodes) {
+    std::size_t mask = table.size() - 1;
+    const Node& nd = nodes[node];
+    for (std::size_t i = Hasher::of(arena.data() + nd.offset, nd.length) & mask;; i = (i + 1) & mask)
+      if (!table[i]) {
+        table[i] = node + 1;
+        return;
+      }
+  }
+  void grow(const std::vector<Node>& nodes) {
+    if ((used + 1) * 2 < table.size()) return;
+    table.assign(std::max<std::size_t>(1024, table.size() * 2), 0);
+    for (uint32_t i = 0; i < nodes.size(); ++i) place(i, nodes);
+  }
+
+  // Runs a board on from a push or a wait until the player decides again.
+  Outcome finish(Runner& run, Chunk& out, Child& ch, bool prune) {
+    std::vector<uint8_t> tmp;
+    if (!encodeBoard(*run.pf, tmp)) return Outcome::Unsettled;
+    ch.offset = static_cast<uint32_t>(out.bytes.size());
+    ch.length = static_cast<uint32_t>(tmp.size());
+    out.bytes.insert(out.bytes.end(), tmp.begin(), tmp.end());
+    if (prune && hopelessBytes(tmp.data())) return Outcome::Dead;
+    return Outcome::State;
+  }
+
+  void expand(uint32_t node, const uint8_t* bytes, Board& board, Chunk& out) {
+    playField& pf = board.pf();
+    board.load(bytes);
+    std::vector<std::pair<int, int>> pushes;  // cell, dir
+    for (int y = BOARD_SIZE - 1; y >= 0; --y)
+      for (int x = 0; x < BOARD_SIZE; ++x)
+        for (int dir : {-1, 1})
+          if (canPush(pf, x, y, dir)) pushes.push_back({cellIndex(x, y), dir});
+    for (auto [c, dir] : pushes) {
+      const int x = c % BOARD_SIZE, y = c / BOARD_SIZE;
+      Child ch{node, EdgeKind::Push, static_cast<int8_t>(x), static_cast<int8_t>(y), static_cast<int8_t>(dir),
+               Outcome::State, 0, 0};
+      board.load(bytes);
+      if (!pushNow(&pf, x, y, dir)) continue;
+      Runner run{&pf, movers, 0, 0};
+      int r = run.step();
+      while (r != RULES_CLEARED && r != RULES_UNSOLVABLE && !run.settled() && run.frames < cfg.limits.settleFrames)
+        r = run.step();
+      if (r == RULES_CLEARED) ch.outcome = Outcome::Win;
+      else if (r == RULES_UNSOLVABLE) ch.outcome = finish(run, out, ch, false) == Outcome::State ? Outcome::Dead : Outcome::Unsettled;
+      else if (!run.settled()) ch.outcome = Outcome::Unsettled;
+      else ch.outcome = finish(run, out, ch, cfg.prune);
+      out.children.push_back(ch);
+    }
+    if (!movers) return;
+    // Waiting: until a mover reaches a cell, or the bricks come to rest again
+    // after a mover set them off.
+    board.load(bytes);
+    Child ch{node, EdgeKind::Wait, 0, 0, 0, Outcome::State, 0, 0};
+    Runner run{&pf, movers, 1, 0};
+    std::vector<int> before = restingMovers(pf);
+    for (;;) {
+      if (run.frames >= cfg.limits.moverHorizon) return;
+      int r = run.step();
+      if (r == RULES_CLEARED) {
+        ch.outcome = Outcome::Win;
+        break;
+      }
+      if (r == RULES_UNSOLVABLE) {
+        ch.outcome = finish(run, out, ch, false) == Outcome::State ? Outcome::Dead : Outcome::Unsettled;
+        break;
+      }
+      std::vector<int> now = restingMovers(pf);
+      bool arrived = false;
+      for (int m : now)
+        if (!std::binary_search(before.begin(), before.end(), m)) arrived = true;
+      before = std::move(now);
+      if (run.settled() && (arrived || run.calm == 1)) {
+        ch.outcome = finish(run, out, ch, cfg.prune);
+        break;
+      }
+    }
+    out.children.push_back(ch);
+  }
+};
+
+Search::Search(const playField& start, const levelInfo_t& info, const SearchConfig& cfg)
+    : impl_(std::make_unique<Impl>()) {
+  Impl& im = *impl_;
+  im.cfg = cfg;
+  im.info = copyLevelInfo(info);
+  im.movers = hasMovers(start);
+  im.buildLayout(start);
+  // The start as the player first decides: once everything has come to rest.
+  Sim s = Sim::fromField(start, *im.info);
+  if (!settleSim(s, cfg.limits.settleFrames, im.movers)) {
+    startWon_ = s.lastResult() == RULES_CLEARED;
+    startLost_ = !startWon_;
+    return;
+  }
+  encodeBoard(*s.field(), im.startBytes);
+}
+
+Search::~Search() = default;
+
+bool Search::hopeless(const playField& pf) const {
+  std::vector<uint8_t> b;
+  return encodeBoard(pf, b) && impl_->hopelessBytes(b.data());
+}
+
+std::vector<Edge> Search::winningLine() const {
+  std::vector<Edge> line{win_};
+  for (uint32_t n = win_.from; nodes_[n].parent != NO_NODE; n = nodes_[n].parent) {
+    const Node& nd = nodes_[n];
+    line.push_back(Edge{nd.parent, n, nd.kind, nd.x, nd.y, nd.dir});
+  }
+  std::reverse(line.begin(), line.end());
+  return line;
+}
+
+SolveStatus Search::run(const std::atomic<bool>* cancel) {
+  using Clock = std::chrono::steady_clock;
+  const auto t0 = Clock::now();
+  Impl& im = *impl_;
+  const SolveLimits& lim = im.cfg.limits;
+  auto done = [&](SolveStatus s) {
+    stats_.states = static_cast<long>(nodes_.size());
+    stats_.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    return s;
+  };
+  if (startWon_) {
+    win_ = Edge{NO_NODE, WIN_NODE, EdgeKind::Wait, 0, 0, 0};
+    return done(SolveStatus::Solved);
+  }
+  if (startLost_ || im.startBytes.empty()) return done(SolveStatus::NoSolution);
+  if (im.cfg.prune && im.hopelessBytes(im.startBytes.data())) return done(SolveStatus::NoSolution);
+
+  im.arena = im.startBytes;
+  nodes_.push_back(Node{NO_NODE, 0, static_cast<uint16_t>(im.startBytes.size()), 0, EdgeKind::Wait, 0, 0, 0, false});
+  im.grow(nodes_);
+  im.place(0, nodes_);
+  im.used = 1;
+
+  int threads = lim.threads > 0 ? lim.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  bool found = false;
+  int bestCost = INT32_MAX;
+  bool capped = false;
+  std::vector<uint32_t> layer{0};
+  for (int depth = 0; !layer.empty(); ++depth) {
+    if (depth >= lim.maxPushes) {
+      capped = true;
+      break;
+    }
+    std::vector<uint32_t> next;
+    std::vector<uint32_t> pending = std::move(layer);
+    while (!pending.empty()) {
+      if ((cancel && cancel->load()) ||
+          (lim.maxSeconds > 0 && std::chrono::duration<double>(Clock::now() - t0).count() > lim.maxSeconds)) {
+        stats_.cancelled = cancel && cancel->load();
+        return done(SolveStatus::GaveUp);
+      }
+      // Expand in chunks, on several threads when asked; merge in order so
+      // that the answer does not depend on the threads.
+      const std::size_t chunkSize = 64;
+      std::vector<Chunk> chunks((pending.size() + chunkSize - 1) / chunkSize);
+      std::atomic<std::size_t> nextChunk{0};
+      auto work = [&] {
+        Board board(im.layout, im.info.get());
+        for (std::size_t k; (k = nextChunk.fetch_add(1)) < chunks.size();) {
+          if (cancel && cancel->load()) return;
+          for (std::size_t i = k * chunkSize; i < std::min(pending.size(), (k + 1) * chunkSize); ++i)
+            im.expand(pending[i], im.bytesOf(nodes_[pending[i]]), board, chunks[k]);
+        }
+      };
+      int nThreads = static_cast<int>(std::min<std::size_t>(threads, chunks.size()));
+      if (nThreads <= 1) {
+        work();
+      } else {
+        std::vector<std::thread> pool;
+        for (int t = 0; t < nThreads; ++t) pool.emplace_back(work);
+        for (auto& t : pool) t.join();
+      }
+      if (cancel && cancel->load()) {
+        stats_.cancelled = true;
+        return done(SolveStatus::GaveUp);
+      }
+      stats_.expanded += static_cast<long>(pending.size());
+      std::vector<uint32_t> sameDepth;
+      for (Chunk& ch : chunks)
+        for (const Child& c : ch.children) {
+          const int cost = depth + (c.kind == EdgeKind::Push ? 1 : 0);
+          Edge e{c.from, NO_NODE, c.kind, c.x, c.y, c.dir};
+          if (c.outcome == Outcome::Unsettled) {
+            im.incomplete = true;
+            continue;
+          }
+          if (c.outcome == Outcome::Win) {
+            if (cost < bestCost) {
+              bestCost = cost;
+              e.to = WIN_NODE;
+              win_ = e;
+              found = true;
+            }
+            if (im.cfg.keepEdges) edges_.push_back(Edge{c.from, WIN_NODE, c.kind, c.x, c.y, c.dir});
+            continue;
+          }
+          const bool dead = c.outcome == Outcome::Dead;
+          if (dead && !im.cfg.keepEdges) {
+            ++stats_.pruned;
+            continue;
+          }
+          const uint8_t* p = ch.bytes.data() + c.offset;
+          uint32_t to = im.find(p, c.length, nodes_);
+          if (to == NO_NODE) {
+            if (static_cast<long>(nodes_.size()) >= lim.maxStates) return done(SolveStatus::GaveUp);
+            to = static_cast<uint32_t>(nodes_.size());
+            nodes_.push_back(Node{c.from, static_cast<uint32_t>(im.arena.size()), static_cast<uint16_t>(c.length),
+                                  static_cast<uint16_t>(cost), c.kind, c.x, c.y, c.dir, dead});
+            im.arena.insert(im.arena.end(), p, p + c.length);
+            im.grow(nodes_);
+            im.place(to, nodes_);
+            ++im.used;
+            if (!dead) (c.kind == EdgeKind::Push ? next : sameDepth).push_back(to);
+          }
+          if (im.cfg.keepEdges) edges_.push_back(Edge{c.from, to, c.kind, c.x, c.y, c.dir});
+        }
+      // Without movers nothing is reached by waiting: the first win is the shortest.
+      if (found && im.cfg.stopAtWin && (!im.movers || bestCost == depth)) {
+        stats_.depth = depth;
+        return done(SolveStatus::Solved);
+      }
+      pending = std::move(sameDepth);
+    }
+    stats_.depth = depth + 1;
+    if (found && im.cfg.stopAtWin) return done(SolveStatus::Solved);
+    layer = std::move(next);
+  }
+  if (found) return done(SolveStatus::Solved);
+  return done(capped || im.incomplete ? SolveStatus::GaveUp : SolveStatus::NoSolution);
+}
+
+}  // namespace solve

@@ -1,0 +1,47 @@
+#pragma once
+// A hint in a level: the next push of a winning line from the board as it is
+// now. The search runs on a thread of its own on a copy of the board, so no
+// frame waits for it; the rules run silently there and never touch the
+// game's clock, sound or screen.
+
+#include <SDL.h>
+
+struct playField;
+
+enum class HintState {
+  Idle,      // nothing asked, or the hint has gone
+  Thinking,  // the search runs
+  Shown,     // an arrow marks the brick to push
+  Lost,      // proved: no line wins from here
+  NotFound,  // the search stopped at its bounds
+};
+
+// What a hint costs: taken off the level's clock when the arrow appears.
+constexpr int HINT_COST_MS = 10000;
+// How long the arrow and the messages stay.
+constexpr int HINT_SHOW_MS = 4000;
+
+// Starts a search from a copy of pf (made here, on the caller's thread). A
+// search already running is left to finish.
+void hintRequest(const playField& pf);
+// Once per frame in a level, with the frame's length. Returns true in the
+// frame a found hint appears (the caller charges its cost then).
+bool hintFrame(int frameMs);
+// Draws the arrow or the message over the board.
+void hintDraw(SDL_Surface* screen);
+// The player pushed a brick: the arrow has done its work, and a search still
+// running is dropped (its board is gone).
+void hintPushed();
+// Stops a running search and forgets the hint (a level ends or restarts).
+void hintCancel();
+
+HintState hintState();
+// The cell and direction of the hinted push (valid while Shown).
+struct HintPush {
+  int x = 0, y = 0, dir = 0;
+  bool waitFirst = false;  // a mover must come round before the push
+};
+const HintPush& hintPush();
+// Frames that passed while the last search ran, and its wall-clock time.
+int hintSearchFrames();
+double hintSearchSeconds();

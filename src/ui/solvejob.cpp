@@ -1,0 +1,73 @@
+#include "ui/solvejob.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "core/board.h"
+#include "core/levels.h"
+#include "platform/ticks.h"
+#include "solve/solution.h"
+
+struct SolveJob::Worker {
+  std::atomic<bool> cancel{false};
+  std::atomic<bool> done{false};
+  SolveResult result;
+  double seconds = 0;
+  std::thread thread;
+
+  ~Worker() {
+    cancel = true;
+    if (thread.joinable()) thread.join();
+  }
+};
+
+SolveJob::SolveJob() = default;
+SolveJob::~SolveJob() = default;
+
+void SolveJob::start(const playField& pf, bool fromStart, const SolveLimits& limits) {
+  if (worker_ || !pf.levelInfo) return;
+  worker_ = std::make_unique<Worker>();
+  Worker* w = worker_.get();
+  frames_ = 0;
+  framesSearching_ = 0;
+  // The copy is made here, while the game stands still.
+  auto sim = std::make_shared<Sim>(Sim::fromField(pf, *pf.levelInfo));
+  const auto started = std::chrono::steady_clock::now();
+  w->thread = std::thread([w, sim, fromStart, limits, started] {
+    playField& board = *sim->field();
+    w->result = fromStart ? solveLevel(board, *board.levelInfo, limits, &w->cancel)
+                          : solveFromBoard(board, limits, &w->cancel);
+    w->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    w->done = true;
+  });
+}
+
+bool SolveJob::poll() {
+  if (!worker_) return false;
+  ++frames_;
+  if (!worker_->done) ++framesSearching_;
+  // The fast clock has no real time to keep: it waits for the answer in its
+  // frame. The paced fixed clock takes it in that frame too when it is
+  // ready, else as soon as it is; the real clock as soon as it is ready.
+  switch (ticksMode()) {
+    case CLOCK_FAST:
+      if (frames_ < SOLVE_JOB_FIXED_FRAMES) return false;
+      break;
+    case CLOCK_FIXED:
+      if (frames_ < SOLVE_JOB_FIXED_FRAMES || !worker_->done) return false;
+      break;
+    case CLOCK_REAL:
+      if (!worker_->done) return false;
+      break;
+  }
+  worker_->thread.join();
+  result_ = std::move(worker_->result);
+  seconds_ = worker_->seconds;
+  worker_.reset();
+  return true;
+}
+
+bool SolveJob::running() const { return worker_ != nullptr; }
+
+void SolveJob::cancel() { worker_.reset(); }

@@ -1,0 +1,49 @@
+#pragma once
+// A search for a level's winning line on a thread of its own, so that no
+// frame waits for it. The board is copied when the job starts, on the
+// caller's thread; the search only ever sees its copy, and the rules run
+// silently there (no sound, no drawing, no game clock).
+
+#include <memory>
+
+#include "solve/solver.h"
+
+struct playField;
+
+// On the fast clock (tests) the answer is taken exactly this many frames
+// after the start, waiting for it if need be, so scripted runs stay the same
+// every time; the paced fixed clock takes it then if it is ready (else as
+// soon as it is), the real clock as soon as it is ready.
+constexpr int SOLVE_JOB_FIXED_FRAMES = 25;
+
+class SolveJob {
+ public:
+  SolveJob();
+  ~SolveJob();  // cancels a running search and waits for it
+  SolveJob(const SolveJob&) = delete;
+  SolveJob& operator=(const SolveJob&) = delete;
+
+  // Starts a search from a copy of pf: from a board in play (it is run to rest
+  // first) or, with fromStart, from a level as loaded. A job already running
+  // goes on and the call does nothing.
+  void start(const playField& pf, bool fromStart, const SolveLimits& limits);
+  // Once per frame: true in the frame the answer is taken.
+  bool poll();
+  bool running() const;
+  // Stops a running search; its answer is never taken.
+  void cancel();
+
+  // The last answer taken, the seconds its search ran and the frames that
+  // passed meanwhile.
+  const SolveResult& result() const { return result_; }
+  double seconds() const { return seconds_; }
+  int framesSearching() const { return framesSearching_; }
+
+ private:
+  struct Worker;
+  std::unique_ptr<Worker> worker_;
+  SolveResult result_;
+  double seconds_ = 0;
+  int frames_ = 0;
+  int framesSearching_ = 0;
+};
