@@ -53,9 +53,6 @@ void ticksSetMode(ClockMode m) {
   }
 }
 
-
-ClockMode ticksMode() { return mode; }
-
 uint32_t ticksNow() {
   if (mode == CLOCK_REAL) return SDL_GetTicks();
   return fixedNow;
