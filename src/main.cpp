@@ -155,7 +155,9 @@ int main(int argc, char** argv) {
   initSettings();
 
   std::atexit(SDL_Quit);
-  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
+  // Sound starts on its own (initSound): without a sound device the game
+  // still runs, in silence.
+  if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
     std::printf("SDL_Init failed: %s\n", SDL_GetError());
     return -1;
   }
@@ -172,10 +174,9 @@ int main(int argc, char** argv) {
   SDL_ShowCursor(0);
 
   txtInit();
-  if (!initSound()) {
-    std::printf("Couldn't init sound.\n");
-    return -1;
-  }
+  initSound();
+  if (!opt.soundLogFile.empty() && !soundSetPlayLog(opt.soundLogFile))
+    std::printf("Couldn't write the sound log %s\n", opt.soundLogFile.c_str());
   if (!initMenu(screen)) {
     std::printf("Couldn't load menu graphics.\n");
     return -1;

@@ -5,8 +5,12 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 
 #include "platform/input.h"
@@ -27,7 +31,15 @@ using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 
 constexpr int NUM_CHANNELS = 16;
 
+// Mixer buffer sizes in sample frames, tried in this order. 1024 frames
+// (23 ms) let an effect start within a frame or so of the event and let the
+// mixer close quickly; larger buffers only where a device refuses smaller
+// ones. 4096 is what the handheld's slow audio path needs.
+constexpr int BUFFER_FRAMES[] = {1024, 2048, 4096};
+constexpr int MIX_RATE = 44100;
+
 bool mixerOpen = false;
+std::string offReason;
 std::array<ChunkPtr, SND_NUMSLOTS> samples;
 // The file name last asked for in each slot, also when it failed to load, so
 // that the same missing file is not tried again on every level.
@@ -38,12 +50,26 @@ int sampleLoads = 0;  // effect files opened since start
 
 soundMusicState_t ms;
 
+// Where a line per effect and music event is written, for measuring the
+// sound on captured output against the frames that played it.
+std::unique_ptr<std::ofstream> playLog;
+std::atomic<long long> mixedFrames{0};
+int bufferFrames = 0;
+
+void logEvent(const std::string& what) {
+  if (playLog)
+    *playLog << what << " tick " << ticksNow() << " mixed " << mixedFrames.load() << " buffer " << bufferFrames
+             << std::endl;
+}
+
 bool validSlot(int s) { return s >= 0 && s < SND_NUMSLOTS; }
 
 // The two music streams: the menu tune, and the level's song or the
 // player's current song.
 constexpr int MUS_MENU = 0;
 constexpr int MUS_GAME = 1;
+// How long a song that is replaced takes to fade away.
+constexpr int SONG_FADE_OUT_MS = 500;
 // The stream started last, so that it can be stopped before it is freed.
 Mix_Music* current = nullptr;
 struct MusicDeleter {
@@ -57,14 +83,59 @@ struct MusicDeleter {
     Mix_FreeMusic(m);
   }
 };
-std::array<std::unique_ptr<Mix_Music, MusicDeleter>, 2> mus;
+using MusicPtr = std::unique_ptr<Mix_Music, MusicDeleter>;
+std::array<MusicPtr, 2> mus;
+// A replaced song still fading out: it lives until the mixer has let it go,
+// as freeing a fading stream would make the mixer wait for the fade's end.
+MusicPtr retired;
+
+// A song asked to start while the old one still fades out. It starts the
+// moment the mixer has finished the fade, so the songs meet without a gap
+// and the old one is never cut off in the middle of its sound.
+struct pendingStart_t {
+  int which = -1;  // -1: none
+  int loops = 0;
+  int fadeMs = 0;
+  int waitedMs = 0;
+};
+pendingStart_t pending;
+// The state change's fade-out is fading a tune the mixer plays.
+bool fadeOutAudible = false;
+// The player's own songs change at a press of L or R: a quicker fade.
+constexpr int USER_SONG_FADE_OUT_MS = 200;
+// A song waiting this long past a whole fade-out starts anyway, cutting what
+// is left (a mixer that has stopped mixing).
+constexpr int PENDING_MAX_WAIT_MS = 200;
+
+bool musicActive() { return mixerOpen && Mix_PlayingMusic(); }
+
+// On the fast clock the game's time runs far ahead of the mixer's, which
+// cannot be waited for: a fade due by the game's clock is cut there.
+bool mixerKeepsPace() { return ticksMode() != CLOCK_FAST; }
+
+// Fades the playing stream out over ms, unless it fades out already or is
+// paused (silent anyway, so it can simply stop).
+void fadeOutPlaying(int ms) {
+  if (!musicActive()) return;
+  if (Mix_PausedMusic() || !mixerKeepsPace()) {
+    Mix_HaltMusic();
+    return;
+  }
+  if (Mix_FadingMusic() != MIX_FADING_OUT) {
+    logEvent("music-out");
+    Mix_FadeOutMusic(ms);
+  }
+}
 
 void freeMusic(int which) {
   if (!mus[which]) return;
-  // The mixer would wait for a fade-out of the playing stream to finish
-  // before freeing it, holding up the frame; cut it off instead.
-  if (mus[which].get() == current) {
-    Mix_HaltMusic();
+  if (mus[which].get() == current && musicActive()) {
+    // Fade the playing song away instead of cutting it off.
+    fadeOutPlaying(SONG_FADE_OUT_MS);
+    if (musicActive()) {
+      retired = std::move(mus[which]);  // frees an older retired stream, which is silent
+      return;
+    }
     current = nullptr;
   }
   mus[which].reset();
@@ -74,17 +145,18 @@ void freeMusic(int which) {
 // the game until something writes to it.
 bool openMusic(int which, const std::string& path, bool report = true) {
   ++ms.songLoads;
-  if (mixerOpen && isFile(path)) mus[which].reset(Mix_LoadMUS(path.c_str()));
+  if (!mixerOpen) return false;  // sound is off: nothing to load, nothing to report
+  if (isFile(path)) mus[which].reset(Mix_LoadMUS(path.c_str()));
   if (!mus[which] && report) std::printf("Couldn't load music: '%s'\n", path.c_str());
   return mus[which] != nullptr;
 }
 
-// Fades a stream in from its remembered position.
-void startMusic(int which, int loops, int fadeMs) {
-  if (!mixerOpen || !mus[which]) return;
-  // A fade-out still running would make the mixer wait for its end.
-  if (Mix_FadingMusic() == MIX_FADING_OUT) Mix_HaltMusic();
+void startNow(int which, int loops, int fadeMs) {
+  pending = pendingStart_t{};
+  if (musicActive()) Mix_HaltMusic();  // only a fade-out at its very end gets here
+  retired.reset();
   const double pos = ms.mPos[which];
+  logEvent("music-in " + std::to_string(which));
   ++ms.fadeIns;
   ms.lastFadeInMus = which;
   ms.lastFadeInPos = pos;
@@ -98,11 +170,109 @@ void startMusic(int which, int loops, int fadeMs) {
   }
 }
 
+// Fades a stream in from its remembered position: at once when the music is
+// silent, or as soon as a fade-out still running has ended.
+void startMusic(int which, int loops, int fadeMs) {
+  if (!mixerOpen || !mus[which]) return;
+  if (musicActive() && Mix_FadingMusic() == MIX_FADING_OUT && mixerKeepsPace()) {
+    pending = pendingStart_t{which, loops, fadeMs, 0};
+    return;
+  }
+  startNow(which, loops, fadeMs);
+}
+
+// Once a frame: starts the song that waits for a fade-out as soon as the
+// mixer has finished it.
+void servicePending(int frameMs) {
+  if (pending.which < 0) {
+    if (retired && !musicActive()) retired.reset();
+    return;
+  }
+  pending.waitedMs += frameMs;
+  if (!mus[pending.which]) {
+    pending = pendingStart_t{};
+    return;
+  }
+  if (!musicActive() || pending.waitedMs > PENDING_MAX_WAIT_MS + SONG_FADE_OUT_MS)
+    startNow(pending.which, pending.loops, pending.fadeMs);
+}
+
+// After the mix: the sources are mixed with headroom (at 1/MIX_HEADROOM of
+// their volume) so that loud moments do not saturate the sum, and here the
+// sum is brought back to its level by a peak limiter that keeps every sample
+// under full scale. The gain falls ahead of a peak within the block (no
+// step in the waveform) and recovers over about 100 ms.
+constexpr int MIX_HEADROOM = 2;
+constexpr float LIMIT = 30000.0f;
+constexpr int LIMIT_BLOCK = 256;
+constexpr float ATTACK_STEP = 1.0f / 128;          // per frame, ahead of a peak
+constexpr float RELEASE_STEP = 1.0f / (MIX_RATE / 10);  // per frame, back to unity
+float limiterGain = 1.0f;                          // audio thread only
+std::atomic<int> outPeak{0};
+std::atomic<long long> saturatedIn{0};
+std::atomic<long long> limitedFrames{0};
+
+void limitBlock(int16_t* s, int frames) {
+  std::array<float, LIMIT_BLOCK> need;
+  for (int i = 0; i < frames; ++i) {
+    const int a = std::max(std::abs(int{s[2 * i]}), std::abs(int{s[2 * i + 1]}));
+    if (a >= 32767) saturatedIn.fetch_add(1, std::memory_order_relaxed);
+    const float x = static_cast<float>(a) * MIX_HEADROOM;
+    need[i] = x > LIMIT ? LIMIT / x : 1.0f;
+  }
+  // Backwards: ramp down ahead of every peak.
+  for (int i = frames - 2; i >= 0; --i) need[i] = std::min(need[i], need[i + 1] + ATTACK_STEP);
+  int peak = 0;
+  long long limited = 0;
+  for (int i = 0; i < frames; ++i) {
+    limiterGain = std::min(need[i], limiterGain + RELEASE_STEP);
+    if (limiterGain < 1.0f) ++limited;
+    const float g = limiterGain * MIX_HEADROOM;
+    for (int c = 0; c < 2; ++c) {
+      const long v = std::lround(s[2 * i + c] * g);
+      const auto o = static_cast<int16_t>(std::clamp(v, -32767L, 32767L));
+      s[2 * i + c] = o;
+      peak = std::max(peak, std::abs(int{o}));
+    }
+  }
+  if (limited) limitedFrames.fetch_add(limited, std::memory_order_relaxed);
+  int old = outPeak.load(std::memory_order_relaxed);
+  while (peak > old && !outPeak.compare_exchange_weak(old, peak)) {
+  }
+}
+
+void postMix(void*, Uint8* stream, int len) {
+  auto* s = reinterpret_cast<int16_t*>(stream);
+  const int frames = len / 4;
+  for (int done = 0; done < frames; done += LIMIT_BLOCK)
+    limitBlock(s + 2 * done, std::min(LIMIT_BLOCK, frames - done));
+  mixedFrames.fetch_add(frames, std::memory_order_relaxed);
+}
+
+int mixerVolume(int v) { return (std::clamp(v, 0, MIX_MAX_VOLUME) + MIX_HEADROOM - 1) / MIX_HEADROOM; }
+
 }  // namespace
 
 int initSound() {
-  if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 4096) < 0) {
-    std::printf("Couldn't open audio: '%s'\n", Mix_GetError());
+  offReason.clear();
+  bufferFrames = 0;
+  if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) < 0) {
+    offReason = SDL_GetError();
+  } else {
+    for (int frames : BUFFER_FRAMES) {
+      if (Mix_OpenAudio(MIX_RATE, AUDIO_S16LSB, 2, frames) == 0) {
+        bufferFrames = frames;
+        break;
+      }
+    }
+    if (!bufferFrames) {
+      offReason = Mix_GetError();
+      std::printf("Couldn't open audio: '%s'\n", offReason.c_str());
+    }
+  }
+  if (!bufferFrames) {
+    // The game goes on without sound: every sound call does nothing.
+    std::printf("Sound is off: no sound device (%s)\n", offReason.c_str());
     return 0;
   }
   mixerOpen = true;
@@ -111,15 +281,41 @@ int initSound() {
   // freed after that. Registered after SDL's handler, this one runs first.
   static bool cleanUpAtExit = false;
   if (!cleanUpAtExit) {
-    std::atexit(soundCleanUp);
+    std::atexit(soundShutDown);
     cleanUpAtExit = true;
   }
   Mix_AllocateChannels(NUM_CHANNELS);
+  limiterGain = 1.0f;
+  mixedFrames = 0;
+  outPeak = 0;
+  saturatedIn = 0;
+  limitedFrames = 0;
+  Mix_SetPostMix(postMix, nullptr);
   for (auto& s : samples) s.reset();
   for (auto& n : loadedSamples) n.reset();
   lastPlayed.fill(0);
   loadMenuSamples();
   return 1;
+}
+
+bool soundIsOn() { return mixerOpen; }
+int soundBufferFrames() { return bufferFrames; }
+const std::string& soundOffReason() { return offReason; }
+
+soundMixStats_t soundMixStats() {
+  soundMixStats_t st;
+  st.mixedFrames = mixedFrames.load();
+  st.peak = outPeak.load();
+  st.saturatedIn = saturatedIn.load();
+  st.limitedFrames = limitedFrames.load();
+  return st;
+}
+
+bool soundSetPlayLog(const std::string& path) {
+  playLog = std::make_unique<std::ofstream>(path, std::ios::trunc);
+  if (*playLog) return true;
+  playLog.reset();
+  return false;
 }
 
 int loadSample(const std::string& fileName, int index) {
@@ -129,7 +325,8 @@ int loadSample(const std::string& fileName, int index) {
   loadedSamples[index] = fileName;
   samples[index].reset();
   ++sampleLoads;
-  if (mixerOpen && isFile(fileName)) samples[index].reset(Mix_LoadWAV(fileName.c_str()));
+  if (!mixerOpen) return 0;  // sound is off: nothing to load, nothing to report
+  if (isFile(fileName)) samples[index].reset(Mix_LoadWAV(fileName.c_str()));
   if (!samples[index]) {
     std::printf("loadSample(); Warning: Couldn't load %s\n", fileName.c_str());
     return 0;
@@ -164,11 +361,14 @@ void loadSamples(const std::string& sndDir, const std::optional<std::string>& mu
   if (songPath == ms.lastLoadedSongFn) return;
   if (set->userMusic) return;
 
+  // The old level song, when it is the one playing, fades out and the new
+  // one follows it at once.
+  const bool replacesPlaying = mus[MUS_GAME] && mus[MUS_GAME].get() == current && musicActive();
   freeMusic(MUS_GAME);
   ms.lastLoadedSongFn = songPath;
   openMusic(MUS_GAME, songPath);
   ms.mPos[MUS_GAME] = 0;
-  if (mixerOpen && !Mix_PlayingMusic()) startMusic(MUS_GAME, -1, 500);
+  if (replacesPlaying || !musicActive()) startMusic(MUS_GAME, -1, 500);
 }
 
 void sndPlay(int sample, int posX) {
@@ -183,6 +383,7 @@ void sndPlay(int sample, int posX) {
     }
   }
   if (channel < 0) return;
+  if (samples[sample]) logEvent("play " + std::to_string(sample));
   // Only the low eight bits count, as the mixer takes an 8-bit volume; 64-bit
   // so that no position can overflow the product.
   const auto pan = static_cast<Uint8>(static_cast<long long>(posX) * 255 / 320);
@@ -220,7 +421,7 @@ void soundSetMusic() {
     soundPlayUserSongNum(0, nullptr);
     return;
   }
-  if (!openMusic(MUS_MENU, "data/menu-music.ogg", false))
+  if (!openMusic(MUS_MENU, "data/menu-music.ogg", false) && mixerOpen)
     std::printf("initSound(); Error; couldn't load menu-music.\n");
   startMusic(MUS_MENU, -1, 1500);
 }
@@ -235,7 +436,8 @@ void soundPlayUserSongNum(int num, std::string* songName) {
       // With the music silenced nothing starts, but the songs are still
       // counted so that raising the volume finds them.
       if (count == num && !silent) {
-        if (mixerOpen) Mix_HaltMusic();
+        // The old song fades out quickly and the new one follows at once.
+        fadeOutPlaying(USER_SONG_FADE_OUT_MS);
         freeMusic(MUS_GAME);
         if (openMusic(MUS_GAME, entry->fullName)) {
           std::printf("Now Playing: '%s'\n", entry->fullName.c_str());
@@ -256,6 +458,9 @@ void soundRun(SDL_Surface* screen, int state, MusicHold hold) {
   const settings_t* set = setting();
   if (set->musicVol == 0 || set->disableMusic) return;
   const int frameMs = getTicks();
+  // Before anything else: a song waiting for the end of a fade-out starts
+  // now, so a silent moment is not mistaken for the end of a user song.
+  servicePending(frameMs);
 
   if (set->userMusic && ms.numUserSongs > 0) {
     auto advance = [](int step) {
@@ -264,7 +469,7 @@ void soundRun(SDL_Surface* screen, int state, MusicHold hold) {
       if (ms.userSong < 0) ms.userSong = ms.numUserSongs - 1;
       soundPlayUserSongNum(ms.userSong, &ms.lastLoadedSongFn);
     };
-    if (mixerOpen && !Mix_PlayingMusic()) advance(+1);
+    if (mixerOpen && !Mix_PlayingMusic() && pending.which < 0) advance(+1);
     if (getButton(CTRL_L)) {
       resetBtn(CTRL_L);
       advance(+1);
@@ -291,9 +496,15 @@ void soundRun(SDL_Surface* screen, int state, MusicHold hold) {
 
   if (ms.fadeOut > 0) {
     ms.fadeOut -= frameMs;
+    // Also done the moment the mixer has finished fading the old tune out:
+    // slow frames (a level being set up) must not leave a silence while the
+    // game's own count catches up. Not on the fast clock, which runs ahead
+    // of the mixer by design.
+    if (fadeOutAudible && mixerKeepsPace() && !musicActive()) ms.fadeOut = 0;
     // Done when the time is used up. Frames of exactly 20 ms bring it to 0,
     // which must count too, or the new tune would never come in.
     if (ms.fadeOut <= 0) {
+      fadeOutAudible = false;
       ms.fadeOut = 0;
       ms.lastState = state;
       if (state == STATEPLAY) {
@@ -309,7 +520,11 @@ void soundRun(SDL_Surface* screen, int state, MusicHold hold) {
   if (state != ms.lastState && ms.fadeOut <= 0 && hold != MusicHold::LevelDone &&
       !(hold == MusicHold::BeforeLevel && ms.cmState == 2)) {
     ms.fadeOut = 500;
-    if (mixerOpen) Mix_FadeOutMusic(500);
+    fadeOutAudible = musicActive();
+    if (musicActive() && Mix_FadingMusic() != MIX_FADING_OUT) {
+      logEvent("music-out");
+      Mix_FadeOutMusic(500);
+    }
   }
 
   if (ms.lastState == STATEPLAY) ms.mPos[MUS_GAME] += frameMs / 1000.0;
@@ -322,7 +537,7 @@ void soundSetMusVol(int v) {
     Mix_PauseMusic();
   else
     Mix_ResumeMusic();
-  Mix_VolumeMusic(setting()->musicVol);
+  Mix_VolumeMusic(mixerVolume(setting()->musicVol));
 }
 
 void applySettings() {
@@ -331,22 +546,39 @@ void applySettings() {
 }
 
 void soundSetSndVol(int v) {
-  if (mixerOpen) Mix_Volume(-1, v);
+  if (mixerOpen) Mix_Volume(-1, mixerVolume(v));
 }
+
+int soundMixerVolume(int v) { return mixerVolume(v); }
 
 const soundMusicState_t& soundMusicState() { return ms; }
 
 void soundCleanUp() {
   if (mixerOpen) Mix_HaltMusic();
   current = nullptr;
+  pending = pendingStart_t{};
+  fadeOutAudible = false;
+  retired.reset();
   for (auto& m : mus) m.reset();
   for (auto& s : samples) s.reset();
   for (auto& n : loadedSamples) n.reset();
   lastPlayed.fill(0);
   ms = soundMusicState_t{};
+  playLog.reset();
   if (mixerOpen) {
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_CloseAudio();
     mixerOpen = false;
   }
+}
+
+void soundShutDown() {
+  // The device must be closed here, before SDL's own exit handler and the
+  // libraries' unloading: a mixer thread left running would crash the exit.
+  // With the small buffer, SDL's close (which sleeps two buffers for the
+  // device to drain) takes about 50 ms.
+  logEvent("end saturated " + std::to_string(saturatedIn.load()) + " limited " +
+           std::to_string(limitedFrames.load()));
+  soundCleanUp();
 }

@@ -27,10 +27,18 @@ enum {
   SND_NUMSLOTS = 16,
 };
 
-// Opens the mixer (44100 Hz, 16-bit stereo, 4096-frame buffer, 16 channels)
-// and loads the menu effects. 1 on success; 0 when the device cannot be
-// opened. SDL's audio subsystem must be up.
+// Opens the mixer (44100 Hz, 16-bit stereo, 16 channels) with a 1024-frame
+// buffer, or 2048 or 4096 where the device refuses smaller ones, and loads
+// the menu effects; starts SDL's audio subsystem first when it is not up.
+// 1 on success. 0 when there is no sound device: it prints "Sound is off: no
+// sound device (<reason>)" and the game goes on in silence, every sound call
+// doing nothing.
 int initSound();
+bool soundIsOn();
+// The buffer the mixer was opened with (sample frames), 0 when sound is off.
+int soundBufferFrames();
+// Why sound is off (SDL's or the mixer's words), empty when it is on.
+const std::string& soundOffReason();
 // Loads one effect file into a slot; keeps the slot untouched when it already
 // holds exactly this file name (a missing file is not tried again either).
 // 1 loaded or already there, 0 failure.
@@ -76,6 +84,28 @@ void soundSetMusVol(int v);
 void applySettings();
 // Effect volume (0-128) of every mixing channel.
 void soundSetSndVol(int v);
+// The mixer's own volume for a volume v of the settings: every source is
+// mixed with headroom and the sum is brought back up by a limiter after the
+// mix, so that loud moments never reach full scale.
+int soundMixerVolume(int v);
+
+// What the mixer has put out since it was opened, counted after the
+// limiter: sample frames, the largest absolute sample, samples of the sum
+// that reached full scale before the limiter (lost to saturation), and
+// frames the limiter turned down.
+struct soundMixStats_t {
+  long long mixedFrames = 0;
+  int peak = 0;
+  long long saturatedIn = 0;
+  long long limitedFrames = 0;
+};
+soundMixStats_t soundMixStats();
+// Writes a line "<event> tick <game ms> mixed <frames> buffer <frames>" for
+// every effect started ("play <slot>"), music faded in ("music-in <0 menu,
+// 1 game>") or out ("music-out") from now on, and "end" when the program
+// ends: the sample frame the mixer had reached when it was asked, to
+// measure captured output against it.
+bool soundSetPlayLog(const std::string& path);
 
 // The music machinery's state, read by tests and for diagnostics.
 struct soundMusicState_t {
@@ -97,3 +127,6 @@ const soundMusicState_t& soundMusicState();
 // Frees every sample and song, closes the mixer and returns the module to
 // its start-up state.
 void soundCleanUp();
+// The end of the program (run at exit, before SDL's own handler): writes the
+// log's last line and cleans up as soundCleanUp does.
+void soundShutDown();

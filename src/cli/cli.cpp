@@ -38,6 +38,7 @@ std::string cliUsage() {
          "  --fast                 fixed 20 ms frames without waiting\n"
          "  --replay FILE          play the button script FILE (fixed clock)\n"
          "  --record FILE          write the buttons pressed to FILE (fixed clock)\n"
+         "  --sound-log FILE       write a line per sound effect and music fade to FILE\n"
          "  --frames N             stop after N frames\n"
          "  --shot FRAME:FILE.png  save the screen after frame FRAME (repeatable)\n"
          "  -C DIR                 run in DIR (data, packs, settings, scores)\n"
@@ -111,6 +112,8 @@ bool cliParse(int argc, const char* const* argv, cliOptions_t& opt, std::string&
       if (!needValue(opt.replayFile)) return false;
     } else if (arg == "--record") {
       if (!needValue(opt.recordFile)) return false;
+    } else if (arg == "--sound-log") {
+      if (!needValue(opt.soundLogFile)) return false;
     } else if (arg == "--play") {
       if (!needValue(opt.playFile)) return false;
     } else if (arg == "--campaign" || arg == "--lives") {

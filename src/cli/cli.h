@@ -24,6 +24,7 @@ struct cliOptions_t {
   std::string dir;     // -C: run in this directory
   std::string replayFile;
   std::string recordFile;
+  std::string soundLogFile;    // --sound-log: a line per effect started, to measure captured sound
   std::string playFile;
   // --campaign: play the --play file as this level of a campaign (at most
   // CLI_MAX_CAMPAIGN_LEVEL)

@@ -134,6 +134,13 @@ void fireWorks(SDL_Surface* screen) {
   }
 }
 
+void fireWorksClear() {
+  if (!rockets) return;
+  for (listItem* it = rockets->next; it; it = it->next) freeRocket(listData<rocket_t>(it));
+  freeList(rockets);
+  rockets = initList();
+}
+
 listItem* starList() {
   ensureLists();
   return stars;

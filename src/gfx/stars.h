@@ -33,6 +33,9 @@ void initStars(SDL_Surface* screen);
 void starField(SDL_Surface* screen, int move);
 // Launches, flies, bursts, draws and retires rockets and sparks over the screen.
 void fireWorks(SDL_Surface* screen);
+// Takes every rocket and its sparks off the sky: a screen's fireworks end
+// with the screen, instead of bursting on the next one that has fireworks.
+void fireWorksClear();
 
 // The module's lists, for inspection: stars (star_t*) and rockets (rocket_t*).
 listItem* starList();

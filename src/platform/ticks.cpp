@@ -53,7 +53,6 @@ void ticksSetMode(ClockMode m) {
   }
 }
 
-
 uint32_t ticksNow() {
   if (mode == CLOCK_REAL) return SDL_GetTicks();
   return fixedNow;

@@ -160,6 +160,8 @@ int runMenu(SDL_Surface* screen) {
   menuNavigate();
   core.firstFrame = core.fresh;
   core.fresh = false;
+  // A new screen: rockets of the last one would burst here seconds later.
+  if (core.firstFrame) fireWorksClear();
   int state = STATEMENU;
   switch (core.menuState) {
     case MENUINTRO: state = menuTitle(screen); break;

@@ -160,7 +160,9 @@ TEST_F(Music, NextLevelOfSameThemeAndSongReloadsNothingAndKeepsTheSongGoing) {
     EXPECT_EQ(soundMusicState().songLoads - before.songLoads, s.songLoads);
     EXPECT_EQ(soundMusicState().fadeIns - before.fadeIns, s.songStarts ? 1 : 0);
     EXPECT_TRUE(Mix_PlayingMusic());
-    frames(10, STATEPLAY);
+    // Frames of the menu, whose music is current: no state change fades the
+    // song out (a real-time fade that a busy machine could let finish).
+    frames(10, STATEMENU);
 
     Mix_HaltChannel(-1);
     sndPlay(SND_BRICKMOVE, 160);
@@ -333,7 +335,7 @@ TEST_F(Music, VolumeZeroPausesAndHoldsEverythingUntilRaised) {
   setting()->musicVol = 64;
   soundSetMusVol(64);
   EXPECT_FALSE(Mix_PausedMusic());
-  EXPECT_EQ(Mix_VolumeMusic(-1), 64);
+  EXPECT_EQ(Mix_VolumeMusic(-1), soundMixerVolume(64));
   frame(STATEPLAY);
   EXPECT_GT(soundMusicState().fadeOut, 0);
 }

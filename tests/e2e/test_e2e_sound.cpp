@@ -89,3 +89,47 @@ TEST(EndToEndSound, LevelEffectsReachTheOutput) {
     }
   }
 }
+
+// No sound device (a driver that cannot start, or one that starts but has no
+// device): the game says so once, plays the same level to the same end, draws
+// the same frames, and exits 0.
+TEST(EndToEndSound, WithoutASoundDeviceTheGameRunsTheSameInSilence) {
+  const std::string level = TAVRICK_SOURCE_DIR "/packs/000_tavrick/levels/level0.tvl";
+  const std::string replay = TAVRICK_FIXTURES "/replays/level0.txt";
+  auto runWith = [&](GameDir& g, const std::string& driver) {
+    return g.runRaw({"env", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=" + driver, TAVRICK_BINARY, "-C",
+                     g.dir(), "--fast", "--play", level, "--replay", replay, "--shot",
+                     "160:" + g.path("shot.png"), "--shot", "240:" + g.path("shot2.png")});
+  };
+  GameDir ref;
+  const gameRun_t heard = runWith(ref, "dummy");
+  ASSERT_EQ(heard.status, 0) << heard.out << heard.err;
+  EXPECT_EQ(heard.out.find("Sound is off"), std::string::npos);
+  struct Case {
+    const char* driver;
+    const char* reason;  // part of SDL's words in the message
+  } cases[] = {{"nosuchdriver", "nosuchdriver"}, {"alsa", "ALSA"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.driver);
+    GameDir g;
+    const gameRun_t r = runWith(g, c.driver);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    const size_t at = r.out.find("Sound is off: no sound device (");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+    EXPECT_NE(line.find(c.reason), std::string::npos) << line;
+    EXPECT_EQ(line.back(), ')');
+    EXPECT_EQ(r.out.find("Couldn't init sound."), std::string::npos);
+    // Everything else the game says is what it says with sound.
+    auto rest = [](std::string out) {
+      for (const char* drop : {"Sound is off:", "Couldn't open audio:"}) {
+        const size_t p = out.find(drop);
+        if (p != std::string::npos) out.erase(p, out.find('\n', p) - p + 1);
+      }
+      return out;
+    };
+    EXPECT_EQ(rest(r.out), rest(heard.out));
+    EXPECT_EQ(g.read("shot.png"), ref.read("shot.png"));
+    EXPECT_EQ(g.read("shot2.png"), ref.read("shot2.png"));
+  }
+}

@@ -1,5 +1,6 @@
 // The menu's shared cursor and blink, and the about screen's hidden
 // sequence, driven through runMenu with real button events.
+#include "core/list.h"
 #include "support/gfx_fixture.h"
 #include "support/menu_fixture.h"
 #include "platform/input.h"
@@ -104,6 +105,27 @@ TEST_F(Menu, AboutHiddenSequenceNeedsArmingAndIgnoresStrayPresses) {
   }
   press(BTN_B);
   EXPECT_EQ(getMenuState(), MENUMAIN);
+}
+
+// Rockets belong to the screen that launched them: leaving it (here the about
+// screen, for one without fireworks and back) takes them and their sparks off
+// the sky, so none bursts on the next screen.
+TEST_F(Menu, FireworksEndWithTheirScreen) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+  }
+  resetBtnAll();
+  setMenu(MENUABOUT);
+  *fireWorksNextLaunch() = 0;
+  for (int i = 0; i < 400 && listSize(rocketList()) < 2; ++i) frame();
+  ASSERT_EQ(getMenuState(), MENUABOUT);
+  ASSERT_GE(listSize(rocketList()), 2);
+  setMenu(MENUOPTIONS);
+  frame();
+  setMenu(MENUABOUT);
+  *fireWorksNextLaunch() = 1000;  // no new rocket in this frame
+  frame();
+  EXPECT_EQ(listSize(rocketList()), 0);
 }
 
 TEST_F(Menu, Help1LeavesEveryScreenForTheOneBehindIt) {
