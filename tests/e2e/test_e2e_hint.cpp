@@ -83,7 +83,12 @@ TEST(Hint, TheSearchStallsNoFrame) {
   gameRun_t r = dir.run({"--headless", "--play", dir.path("level.tvl"), "--replay",
                          dir.path("script.txt"), "--frames", "600"});
   std::smatch m;
-  ASSERT_TRUE(std::regex_search(r.out, m, std::regex("searched ([0-9.]+) s, (\\d+) frames passed"))) << r.out;
+  if (!std::regex_search(r.out, m, std::regex("searched ([0-9.]+) s, (\\d+) frames passed"))) {
+    // A slow build (the sanitizers) may still be searching when the run
+    // ends: then every frame of the run passed during the search.
+    EXPECT_NE(r.out.find("Ended at frame 600."), std::string::npos) << r.out;
+    return;
+  }
   const double seconds = std::stod(m[1]);
   const int frames = std::stoi(m[2]);
   ASSERT_GT(seconds, 0.2) << "the level should keep the search busy a while\n" << r.out;

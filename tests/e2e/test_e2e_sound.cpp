@@ -95,7 +95,7 @@ TEST(EndToEndSound, LevelEffectsReachTheOutput) {
 // the same frames, and exits 0.
 TEST(EndToEndSound, WithoutASoundDeviceTheGameRunsTheSameInSilence) {
   const std::string level = TAVRICK_SOURCE_DIR "/packs/000_tavrick/levels/level0.tvl";
-  const std::string replay = TAVRICK_FIXTURES "/replays/level0.txt";
+  const std::string replay = TAVRICK_FIXTURES "/replays/000_tavrick/level0.txt";
   auto runWith = [&](GameDir& g, const std::string& driver) {
     return g.runRaw({"env", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=" + driver, TAVRICK_BINARY, "-C",
                      g.dir(), "--fast", "--play", level, "--replay", replay, "--shot",
