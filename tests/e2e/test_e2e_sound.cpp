@@ -99,7 +99,7 @@ TEST(EndToEndSound, WithoutASoundDeviceTheGameRunsTheSameInSilence) {
   auto runWith = [&](GameDir& g, const std::string& driver) {
     return g.runRaw({"env", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=" + driver, TAVRICK_BINARY, "-C",
                      g.dir(), "--fast", "--play", level, "--replay", replay, "--shot",
-                     "160:" + g.path("shot.png"), "--shot", "240:" + g.path("shot2.png")});
+                     "120:" + g.path("shot.png"), "--shot", "200:" + g.path("shot2.png")});
   };
   GameDir ref;
   const gameRun_t heard = runWith(ref, "dummy");
