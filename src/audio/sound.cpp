@@ -1,5 +1,6 @@
 #include "audio/sound.h"
 
+#include <cctype>
 #include <cstdlib>
 
 #include <SDL.h>
@@ -17,6 +18,7 @@
 #include "io/settings.h"
 #include "ui/states.h"
 #include "gfx/text.h"
+#include "platform/safeopen_sdl.h"
 #include "platform/ticks.h"
 
 namespace {
@@ -57,7 +59,32 @@ struct MusicDeleter {
     Mix_FreeMusic(m);
   }
 };
+// The file each stream plays from: the mixer reads it for as long as the
+// stream lives, so it is closed only after the stream is freed (declared
+// before mus, it also outlives it at exit).
+std::array<std::unique_ptr<SDL_RWops, RWopsCloser>, 2> musSrc;
 std::array<std::unique_ptr<Mix_Music, MusicDeleter>, 2> mus;
+
+// Songs are streamed while they play, never held whole: their size costs
+// nothing, so the bound only keeps the number sane.
+constexpr std::size_t SONG_FILE_MAX = std::size_t(1) << 30;
+// An effect is decoded whole into memory.
+constexpr std::size_t SAMPLE_FILE_MAX = 8 * 1024 * 1024;
+
+// The mixer's guess from the name, as it makes it when it opens a file by
+// name; by their first bytes for any other name.
+Mix_MusicType musicTypeOf(const std::string& path) {
+  auto endsWith = [&path](const char* ext) {
+    std::string e = ext;
+    if (path.size() < e.size()) return false;
+    for (std::size_t i = 0; i < e.size(); ++i)
+      if (std::toupper(static_cast<unsigned char>(path[path.size() - e.size() + i])) != e[i]) return false;
+    return true;
+  };
+  if (endsWith(".OGG")) return MUS_OGG;
+  if (endsWith(".MP3")) return MUS_MP3;
+  return MUS_NONE;
+}
 
 void freeMusic(int which) {
   if (!mus[which]) return;
@@ -68,14 +95,25 @@ void freeMusic(int which) {
     current = nullptr;
   }
   mus[which].reset();
+  musSrc[which].reset();
 }
 
 // Only regular files are opened: a named pipe with a song's name would block
-// the game until something writes to it.
+// the game until something writes to it. A file that cannot be opened leaves
+// the stream as it was.
 bool openMusic(int which, const std::string& path, bool report = true) {
   ++ms.songLoads;
-  if (mixerOpen && isFile(path)) mus[which].reset(Mix_LoadMUS(path.c_str()));
-  if (!mus[which] && report) std::printf("Couldn't load music: '%s'\n", path.c_str());
+  FileStatus st = FileStatus::Missing;
+  if (mixerOpen) {
+    std::unique_ptr<SDL_RWops, RWopsCloser> src(safeRWFromFile(path, SONG_FILE_MAX, &st));
+    if (src) {
+      freeMusic(which);
+      mus[which].reset(Mix_LoadMUSType_RW(src.get(), musicTypeOf(path), 0));
+      if (mus[which]) musSrc[which] = std::move(src);
+    }
+  }
+  if (!mus[which] && report && st != FileStatus::Refused)
+    std::printf("Couldn't load music: '%s'\n", path.c_str());
   return mus[which] != nullptr;
 }
 
@@ -128,7 +166,14 @@ int loadSample(const std::string& fileName, int index) {
   if (loadedSamples[index] && *loadedSamples[index] == fileName) return 1;
   loadedSamples[index] = fileName;
   samples[index].reset();
-  if (mixerOpen && isFile(fileName)) samples[index].reset(Mix_LoadWAV(fileName.c_str()));
+  FileStatus st = FileStatus::Missing;
+  std::string bytes;
+  if (mixerOpen && (st = safeReadFile(fileName, SAMPLE_FILE_MAX, bytes)) == FileStatus::Ok) {
+    if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())))
+      samples[index].reset(Mix_LoadWAV_RW(rw, 1));
+  }
+  // A refused file has been reported as what it is.
+  if (!samples[index] && st == FileStatus::Refused) return 0;
   if (!samples[index]) {
     std::printf("loadSample(); Warning: Couldn't load %s\n", fileName.c_str());
     return 0;
