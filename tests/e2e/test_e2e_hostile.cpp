@@ -137,8 +137,11 @@ void expectOneMessageEach(const gameRun_t& r, const std::vector<std::pair<std::s
   for (const auto& [file, why] : bad) {
     EXPECT_EQ(linesNaming(r.out, file), 1) << file << "\n" << r.out;
     std::stringstream s(r.out);
-    for (std::string l; std::getline(s, l);)
-      if (named(l, file) != std::string::npos) EXPECT_NE(l.find(why), std::string::npos) << l;
+    for (std::string l; std::getline(s, l);) {
+      if (named(l, file) != std::string::npos) {
+        EXPECT_NE(l.find(why), std::string::npos) << l;
+      }
+    }
   }
 }
 
