@@ -17,7 +17,7 @@
 #include "ui/menu.h"
 #include "io/settings.h"
 #include "audio/sound.h"
-#include "ui/states.h"
+#include "platform/states.h"
 #include "platform/ticks.h"
 
 namespace {
@@ -25,7 +25,7 @@ namespace {
 void frame(int state) {
   ticksAdvance(FRAME_MS);
   frameStart();
-  soundRun(nullptr, state);
+  soundRun(nullptr, state, MusicHold::None);
 }
 
 void BM_CrossFadeRoundTrip(benchmark::State& st) {

@@ -18,10 +18,11 @@
 #include "io/settings.h"
 #include "audio/sound.h"
 #include "gfx/stars.h"
-#include "ui/states.h"
+#include "platform/states.h"
 #include "io/stats.h"
 #include "gfx/text.h"
 #include "platform/ticks.h"
+#include "gfx/fps.h"
 #include "io/userfiles.h"
 
 #include <SDL.h>
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
     return -1;
   }
   initControls();
+  inputSetVolumeKeyHook(applySettings);
   statsInit();
   packInit();
   makeUserLevelList();
@@ -170,7 +172,7 @@ int main(int argc, char** argv) {
         default: break;
       }
     }
-    soundRun(screen, state);
+    soundRun(screen, state, menuMusicHold());
     if (setting()->showFps) drawFPS(screen);
     for (const cliShot_t& shot : opt.shots)
       if (shot.frame == frame && !screenshotSave(screen, shot.file)) shotFailed = true;

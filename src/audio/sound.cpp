@@ -13,10 +13,9 @@
 #include "platform/input.h"
 #include "core/list.h"
 #include "io/mbrowse.h"
-#include "ui/menu.h"
 #include "io/pack.h"
 #include "io/settings.h"
-#include "ui/states.h"
+#include "platform/states.h"
 #include "gfx/text.h"
 #include "platform/safeopen_sdl.h"
 #include "platform/ticks.h"
@@ -294,7 +293,7 @@ void soundPlayUserSongNum(int num, std::string* songName) {
   ms.numUserSongs = count;
 }
 
-void soundRun(SDL_Surface* screen, int state) {
+void soundRun(SDL_Surface* screen, int state, MusicHold hold) {
   const settings_t* set = setting();
   if (set->musicVol == 0 || set->disableMusic) return;
   const int frameMs = getTicks();
@@ -348,9 +347,8 @@ void soundRun(SDL_Surface* screen, int state) {
     }
   }
 
-  const int menu = getMenuState();
-  if (state != ms.lastState && ms.fadeOut <= 0 && menu != MENULEVELDONE &&
-      !(menu == MENUSTARTLEVEL && ms.cmState == 2)) {
+  if (state != ms.lastState && ms.fadeOut <= 0 && hold != MusicHold::LevelDone &&
+      !(hold == MusicHold::BeforeLevel && ms.cmState == 2)) {
     ms.fadeOut = 500;
     if (mixerOpen) Mix_FadeOutMusic(500);
   }
@@ -366,6 +364,11 @@ void soundSetMusVol(int v) {
   else
     Mix_ResumeMusic();
   Mix_VolumeMusic(setting()->musicVol);
+}
+
+void applySettings() {
+  soundSetSndVol(setting()->soundVol);
+  soundSetMusVol(setting()->musicVol);
 }
 
 void soundSetSndVol(int v) {

@@ -59,10 +59,18 @@ void soundSetMusic();
 void soundPlayUserSongNum(int num, std::string* songName);
 // Once per frame after the state handler drew the frame, with the main state
 // it returned: cross-fades, song changes and the on-screen music line.
-void soundRun(SDL_Surface* screen, int state);
+// hold says what the menus show, as far as the music cares.
+enum class MusicHold {
+  None,         // the state's own tune
+  LevelDone,    // the level-done screen: whatever plays goes on
+  BeforeLevel,  // the screen before a level: the level's song goes on
+};
+void soundRun(SDL_Surface* screen, int state, MusicHold hold);
 // Music volume (0-128 from the settings' musicVol): 0 pauses the music,
 // anything else resumes it. v is the volume being applied.
 void soundSetMusVol(int v);
+// Pushes the volumes of the settings to the mixer.
+void applySettings();
 // Effect volume (0-128) of every mixing channel.
 void soundSetSndVol(int v);
 

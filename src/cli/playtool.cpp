@@ -5,7 +5,7 @@
 #include "ui/game.h"
 #include "ui/menu.h"
 #include "io/player.h"
-#include "ui/states.h"
+#include "platform/states.h"
 
 int playToolStart(const std::string& file, int campaignLevel, int lives) {
   initPlayer();
@@ -33,9 +33,8 @@ int playToolFinish(bool levelEnded) {
   const GameOutcome o = levelEnded ? gameOutcome() : GAME_UNDECIDED;
   const char* name = "unfinished";
   int status = 4;
-  // A won level's time has been booked in seconds; otherwise it is still
-  // the running milliseconds.
-  int seconds = p->hsEntry.time / 1000;
+  // A won level's time has been booked; otherwise it is what was played.
+  int seconds = p->playedMs / 1000;
   switch (o) {
     case GAME_WON:
       name = "won";

@@ -36,7 +36,7 @@ std::optional<std::string> unlessNone(const std::string& v) {
 void applyHeaderLine(levelInfo_t* li, const std::string& line, const std::string& where) {
   std::string key, val;
   if (!splitVals('=', line, key, val)) return;
-  if (key == "seconds") li->time = lenientInt(val);
+  if (key == "seconds") li->seconds = lenientInt(val);
   else if (key == "board") li->bgFile = val;
   else if (key == "tileset") li->tileFile = val;
   else if (key == "author") li->author = val;
@@ -92,7 +92,7 @@ std::string levelFileText(const playField* pf) {
   out += "\n#Name of the level\n";
   out += "levelname=" + (li ? text(li->levelName) : "") + "\n";
   out += "\n#Seconds to complete level\n";
-  out += "seconds=" + std::to_string(li ? li->time : 0) + "\n";
+  out += "seconds=" + std::to_string(li ? li->seconds : 0) + "\n";
   out += "\n";
   out += "board=" + (li ? text(li->bgFile) : "") + "\n";
   out += "tileset=" + (li ? text(li->tileFile) : "") + "\n";
@@ -120,26 +120,4 @@ std::string levelFileText(const playField* pf) {
     out += "\n";
   }
   return out;
-}
-
-int levelFileSave(const std::string& fileName, const playField* pf) {
-  std::string text = levelFileText(pf);
-  // Write beside the target and rename over it, so that a full disk or a
-  // crash never leaves a half-written level in place of a good one.
-  std::string tmp = fileName + ".part";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) return 0;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.close();
-    if (!out) {
-      std::remove(tmp.c_str());
-      return 0;
-    }
-  }
-  if (std::rename(tmp.c_str(), fileName.c_str()) != 0) {
-    std::remove(tmp.c_str());
-    return 0;
-  }
-  return 1;
 }

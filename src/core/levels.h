@@ -31,7 +31,7 @@ struct levelInfo_t {
   std::optional<std::string> stopImg;
   listItem* teleList;            // of telePort_t
   hsEntry_t* hsStats = nullptr;  // never set, never owned
-  int32_t time = 0;              // seconds
+  int32_t seconds = 0;           // the time limit as the file gives it
 
   levelInfo_t();
   ~levelInfo_t();
@@ -62,6 +62,3 @@ bool levelReadLine(std::istream& in, std::string& line);
 // The level file's written form for pf's board and pf->levelInfo (a missing
 // description or text writes an empty value).
 std::string levelFileText(const playField* pf);
-// Writes levelFileText to fileName, replacing it only once the whole text is
-// on disk. 1 on success, 0 when nothing could be written.
-int levelFileSave(const std::string& fileName, const playField* pf);

@@ -4,7 +4,6 @@
 #include "io/levels_list.h"
 #include "io/stats.h"
 #include "core/strutil.h"
-#include "gfx/text.h"
 #include "platform/safeopen.h"
 
 #include <algorithm>
@@ -163,7 +162,6 @@ void packAdd(const std::string& packDir) {
 
 void packInit() {
   std::printf("initPack();\n");
-  packFreeGfx();
   ps.finishedImg.reset();
   freePacks();
   ps.packs = initList();
@@ -227,32 +225,3 @@ levelInfo_t* levelInfo(int num) {
   return listGet<levelInfo_t>(ps.cp->levels, num);
 }
 
-void showPackBox(SDL_Surface* screen, int posx, int posy, int packNum) {
-  if (!ps.packBoxImg) {
-    ps.packBoxImg = loadImg("data/pack-box-small.png");
-    ps.packBoxSpr[0] = cutSprite(ps.packBoxImg.get(), 0, 0, 260, 42);
-    ps.packBoxSpr[1] = cutSprite(ps.packBoxImg.get(), 0, 42, 260, 42);
-  }
-  drawSprite(screen, ps.packBoxSpr[packNum == ps.selected ? 0 : 1], posx, posy);
-  packInfoType* p = ps.packs ? listGet<packInfoType>(ps.packs, packNum) : nullptr;
-  if (!p) return;
-  if (p->icon) {
-    SDL_Rect src{0, 0, static_cast<Uint16>(std::min(p->icon->w, PACK_ICON_SIZE)),
-                 static_cast<Uint16>(std::min(p->icon->h, PACK_ICON_SIZE))};
-    SDL_Rect dst{static_cast<Sint16>(posx + 5), static_cast<Sint16>(posy + 5), 0, 0};
-    SDL_BlitSurface(p->icon.get(), &src, screen, &dst);
-  }
-  // Font 0 is 9 pixels wide; author and level count end at posx + 258.
-  auto rightAt = [posx](const std::string& s) { return posx + 258 - 9 * static_cast<int>(s.size()); };
-  std::string levels = std::to_string(p->numLevels) + " levels";
-  txtWrite(screen, 0, p->name, posx + 40, posy + 4);
-  txtWrite(screen, 0, p->author, rightAt(p->author), posy + 4);
-  txtWrite(screen, 0, p->comment, posx + 40, posy + 16);
-  txtWrite(screen, 0, levels, rightAt(levels), posy + 28);
-}
-
-void packFreeGfx() {
-  ps.packBoxSpr[0].reset();
-  ps.packBoxSpr[1].reset();
-  ps.packBoxImg.reset();
-}

@@ -3,7 +3,7 @@
 // and the asset lookup every module finds its theme and data files through.
 
 #include "core/list.h"
-#include "gfx/sprite.h"
+#include "platform/picture.h"
 
 #include <string>
 #include <vector>
@@ -41,9 +41,7 @@ struct packStateType {
   int selected = 0;
   listItem* packs = nullptr;  // packInfoType*, in registration order
   packInfoType* cp = nullptr;
-  SurfacePtr packBoxImg;   // only while the pack choice is shown
   SurfacePtr finishedImg;  // only while the finished picture is shown
-  SpritePtr packBoxSpr[2];  // 0 the selected box, 1 the others
 };
 
 packStateType* packState();
@@ -76,10 +74,6 @@ int getNumLevels();
 // Entry num of the current pack's level list; num == getNumLevels() gives
 // the completion entry; null outside the list.
 levelInfo_t* levelInfo(int num);
-
-// One pack's box in the pack choice.
-void showPackBox(SDL_Surface* screen, int posx, int posy, int packNum);
-void packFreeGfx();
 
 // Fits a picture into PACK_ICON_SIZE square: a larger one is scaled down,
 // keeping its proportions, so it never spills out of the box.

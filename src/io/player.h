@@ -24,7 +24,9 @@ struct player_t {
   // Path of the level file being played; empty when none. Kept as a copy so
   // that rebuilding a level list cannot leave it dangling.
   std::string levelFile;
-  hsEntry_t hsEntry{};    // result of the level being played
+  hsEntry_t hsEntry{};    // result of the level being played; its time is
+                          // in seconds, set when the level is booked
+  int playedMs = 0;       // time spent in the level being played, in ms
   hsEntry_t campStats{};  // totals of the run
 };
 

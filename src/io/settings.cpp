@@ -2,7 +2,6 @@
 
 #include "platform/safefile.h"
 #include "platform/safeopen.h"
-#include "audio/sound.h"
 #include "core/strutil.h"
 #include "io/userfiles.h"
 
@@ -98,7 +97,4 @@ void saveSettings() {
     std::printf("saveSettings(); Error: Couldn't open 'settings.ini' for writing.\n");
 }
 
-void applySettings() {
-  soundSetSndVol(settings.soundVol);
-  soundSetMusVol(settings.musicVol);
-}
+

@@ -34,5 +34,3 @@ void saveSettings();
 // record written and read back over the defaults is the same record.
 void settingsFromText(const std::string& text, settings_t& s);
 std::string settingsText(const settings_t& s);
-// Pushes the volumes to the mixer.
-void applySettings();

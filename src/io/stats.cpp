@@ -3,7 +3,6 @@
 #include "io/pack.h"
 #include "platform/safefile.h"
 #include "platform/safeopen.h"
-#include "gfx/text.h"
 #include "io/userfiles.h"
 
 #include <algorithm>
@@ -205,7 +204,7 @@ void statsSubmitBest() {
   player_t* p = player();
   hsEntry_t& h = p->hsEntry;
   statsSetLevel(h.levelNum);
-  h.time /= 1000;
+  h.time = p->playedMs / 1000;
   hsEntry_t& c = p->campStats;
   c.levelNum = p->level;
   c.score = addSat(c.score, h.score);
@@ -262,15 +261,5 @@ std::string statsHsLine(const hsEntry_t& e) {
   return out;
 }
 
-void statsDrawHs(SDL_Surface* screen) {
-  txtWriteCenter(screen, 1, "Highscores!", 160, 15);
-  if (packInfoType* cp = packState()->cp) txtWriteCenter(screen, 0, cp->name, 160, 40);
-  txtWriteCenter(screen, 0, "L Name      Score  Time  Move Combo", 160, 70);
-  txtWriteCenter(screen, 0, "+-+---------+------+-----+----+----", 160, 80);
-  if (!st.packHsTable) return;
-  int y = 90;
-  for (listItem* it = st.packHsTable->next; it; it = it->next, y += 12)
-    txtWriteCenter(screen, 0, statsHsLine(*listData<hsEntry_t>(it)), 160, y);
-}
 
 void statsUpload(int, int, int, int, int, const std::string&, int) {}

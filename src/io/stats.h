@@ -52,7 +52,6 @@ void statsSubmitBest();
 // Place 1-10 the campaign would take in the table, 0 for none.
 int statsIsHighScore();
 void statsSaveHighScore();
-void statsDrawHs(SDL_Surface* screen);
 // One line of the drawn table.
 std::string statsHsLine(const hsEntry_t& e);
 // Reporting hook for an outside service; does nothing.

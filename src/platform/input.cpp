@@ -1,6 +1,5 @@
 #include "platform/input.h"
 
-#include "io/settings.h"
 #include "platform/ticks.h"
 
 SDL_Joystick* joy0 = nullptr;
@@ -19,6 +18,7 @@ int virtualX = 0, virtualY = 0;  // the stick's axes without a joystick
 bool valid(int btn) { return btn >= 0 && btn < CTRL_NUM; }
 
 inputListener listener = nullptr;
+void (*volumeKeyHook)() = nullptr;
 
 void setEntry(int ctrl, int state) {
   button[ctrl].state = state;
@@ -86,8 +86,8 @@ void handleKey(const SDL_KeyboardEvent& k, int state) {
 void handleJoyButton(int hw, int state) {
   setByHardware(hw, state);
   setDiagonal(hw, state);
-  // The handheld's volume keys: the mixer takes the volumes again.
-  if (state && (hw == 19 || hw == 20)) applySettings();
+  // The handheld's volume keys: whoever listens gives the mixer its volumes again.
+  if (state && (hw == 19 || hw == 20) && volumeKeyHook) volumeKeyHook();
 }
 }  // namespace
 
@@ -154,6 +154,7 @@ unsigned inputAnalogDirections(int x, int y) {
 }
 
 void inputSetListener(inputListener l) { listener = l; }
+void inputSetVolumeKeyHook(void (*hook)()) { volumeKeyHook = hook; }
 
 void inputSetVirtualStick(int x, int y) {
   virtualX = x;

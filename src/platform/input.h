@@ -69,6 +69,9 @@ unsigned inputAnalogDirections(int x, int y);
 // recorder listens here; null switches it off.
 using inputListener = void (*)(int ctrl, int state);
 void inputSetListener(inputListener listener);
+// Called when one of the handheld's volume keys is pressed (its mixer levels
+// change under the game's feet); the game gives the mixer its volumes again.
+void inputSetVolumeKeyHook(void (*hook)());
 
 // Without a joystick the stick reads as centred; tests (and tools) may set
 // the axes it reads instead. Ignored while a joystick is open.

@@ -1,6 +1,5 @@
 #include "platform/ticks.h"
 
-#include "gfx/text.h"
 
 #include <SDL.h>
 
@@ -49,7 +48,6 @@ void ticksSetMode(ClockMode m) {
   }
 }
 
-ClockMode ticksMode() { return mode; }
 
 uint32_t ticksNow() {
   if (mode == CLOCK_REAL) return SDL_GetTicks();
@@ -69,7 +67,7 @@ void frameStart() {
 
 int getTicks() { return ticks; }
 
-void drawFPS(SDL_Surface* scr) {
+const std::string& fpsCountFrame() {
   ++fps;
   fpsSecondCounter += ticks;
   if (fpsSecondCounter >= 1000) {
@@ -77,7 +75,7 @@ void drawFPS(SDL_Surface* scr) {
     fps = 0;
     fpsSecondCounter = 0;
   }
-  txtWrite(scr, 0, fpsStr, 0, 0);
+  return fpsStr;
 }
 
 std::string fpsText() { return fpsStr; }

@@ -15,7 +15,6 @@ enum ClockMode {
 constexpr int FRAME_MS = 20;
 
 void ticksSetMode(ClockMode mode);
-ClockMode ticksMode();
 // The game's millisecond clock (stands in for SDL_GetTicks everywhere).
 uint32_t ticksNow();
 // Moves the fixed clock on by ms; does nothing on the real clock. For tests
@@ -28,10 +27,11 @@ void frameStart();
 int getTicks();
 // Milliseconds spent so far in the current frame.
 int getTimeSinceFrameStart();
-// Counts the frame and draws the frame rate at the top-left corner, refreshed
-// about once a second ("00" until the first second is full).
-void drawFPS(SDL_Surface* scr);
-// The frame-rate text as drawFPS shows it now.
+// Counts the frame for the frame rate and returns its text, refreshed about
+// once a second ("00" until the first second is full). Only counted frames
+// count: the rate is of frames that showed it.
+const std::string& fpsCountFrame();
+// The frame-rate text as it was last shown.
 std::string fpsText();
 
 // Ends the frame that began at lastTick: at least FRAME_MS pass on the game's

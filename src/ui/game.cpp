@@ -19,7 +19,7 @@
 #include "io/player.h"
 #include "audio/sound.h"
 #include "gfx/sprite.h"
-#include "ui/states.h"
+#include "platform/states.h"
 #include "io/stats.h"
 #include "gfx/text.h"
 #include "platform/ticks.h"
@@ -42,11 +42,13 @@ GameOutcome outcome = GAME_UNDECIDED;
 // Held directions repeat every frame once they have been held this long.
 constexpr int REPEAT_DELAY_MS = 200;
 
-int& clockLeft() { return pf.levelInfo->time; }
+// Milliseconds left on the level's clock (the file gives seconds).
+int clockLeftMs = 0;
+int& clockLeft() { return clockLeftMs; }
 
 void report(const char* action) {
   player_t* p = player();
-  statsUpload(p->level, p->hsEntry.time, p->hsEntry.moves, p->hsEntry.combos, p->hsEntry.score,
+  statsUpload(p->level, p->playedMs, p->hsEntry.moves, p->hsEntry.combos, p->hsEntry.score,
               action, 0);
 }
 
@@ -132,63 +134,75 @@ void abandonInit() {
   if (pf.levelInfo) freeLevelInfo(&pf.levelInfo);
 }
 
-int runPlay(SDL_Surface* screen) {
-  player_t* p = player();
-
-  // Leave: the level stays loaded and "Continue" resumes it.
-  if (getButton(CTRL_HELP1)) {
-    restartConfirm = 0;
-    resetBtn(CTRL_HELP1);
-    if (!p->inEditor) {
-      setMenu(MENUMAIN);
-      setMenuPosY(1);
-    }
-    return STATEMENU;
+// Help1 leaves: the level stays loaded and "Continue" resumes it.
+std::optional<int> playLeave(player_t* p) {
+  if (!getButton(CTRL_HELP1)) return std::nullopt;
+  restartConfirm = 0;
+  resetBtn(CTRL_HELP1);
+  if (!p->inEditor) {
+    setMenu(MENUMAIN);
+    setMenuPosY(1);
   }
+  return STATEMENU;
+}
 
-  // Directions: a step on the press, then every frame once held long enough.
+// The directions the player steps this frame.
+struct PlayDirections {
+  bool up = false, down = false, left = false, right = false;
+  int lim = 1;  // 0 when a direction was pressed this very frame
+};
+
+// A step on the press, then every frame once held long enough.
+PlayDirections readDirections() {
   static const int dirs[4] = {CTRL_UP, CTRL_DOWN, CTRL_LEFT, CTRL_RIGHT};
   bool step[4] = {false, false, false, false};
-  int lim = 1;
+  PlayDirections d;
   for (int i = 0; i < 4; i++) {
     if (!getButton(dirs[i])) continue;
     restartConfirm = 0;
     int t = getBtnTime(dirs[i]);
-    if (t == 0) lim = 0;
+    if (t == 0) d.lim = 0;
     step[i] = t == 0 || t > REPEAT_DELAY_MS;
   }
-  const bool up = step[0], down = step[1], left = step[2], right = step[3];
+  d.up = step[0];
+  d.down = step[1];
+  d.left = step[2];
+  d.right = step[3];
+  return d;
+}
 
-  // Restart, asked once and confirmed by a second press.
-  if (getButton(CTRL_A)) {
-    resetBtn(CTRL_A);
-    if (!restartConfirm) {
-      restartConfirm = 1;
-    } else {
-      restartConfirm = 0;
-      p->hsEntry.score = 0;
-      timeBeforeRestart = clockLeft();
-      spentTimeBeforeRestart = p->hsEntry.time;
-      cleanUpGame();
-      if (!initGame()) {
-        // Without a level there is nothing left to play: back to the menus.
-        std::printf("runGame(); Couldn't restart the level.\n");
-        if (!p->inEditor) {
-          setMenu(MENUMAIN);
-          setMenuPosY(0);
-        }
-        return STATEMENU;
-      }
-      if (!p->inEditor) {
-        clockLeft() = timeBeforeRestart;
-        p->hsEntry.time = spentTimeBeforeRestart;
-        report("reset-level");
-      }
-      return STATEPLAY;
-    }
+// Restart, asked once and confirmed by a second press.
+std::optional<int> playRestart(player_t* p) {
+  if (!getButton(CTRL_A)) return std::nullopt;
+  resetBtn(CTRL_A);
+  if (!restartConfirm) {
+    restartConfirm = 1;
+    return std::nullopt;
   }
+  restartConfirm = 0;
+  p->hsEntry.score = 0;
+  timeBeforeRestart = clockLeft();
+  spentTimeBeforeRestart = p->playedMs;
+  cleanUpGame();
+  if (!initGame()) {
+    // Without a level there is nothing left to play: back to the menus.
+    std::printf("runGame(); Couldn't restart the level.\n");
+    if (!p->inEditor) {
+      setMenu(MENUMAIN);
+      setMenuPosY(0);
+    }
+    return STATEMENU;
+  }
+  if (!p->inEditor) {
+    clockLeft() = timeBeforeRestart;
+    p->playedMs = spentTimeBeforeRestart;
+    report("reset-level");
+  }
+  return STATEPLAY;
+}
 
-  // Grab and push.
+// Grab and push with B or X held; the cursor moves only with empty hands.
+void playGrabAndPush(player_t* p, const PlayDirections& d) {
   if (getButton(CTRL_X) || getButton(CTRL_B)) {
     restartConfirm = 0;
     brickType* b = brickUnderCursor(&pf, cur.dx, cur.dy);
@@ -201,7 +215,7 @@ int runPlay(SDL_Surface* screen) {
       cur.py = b->pxy - 4;
       sndPlay(SND_BRICKGRAB, cur.px);
     }
-    if (b && ((right && curMoveBrick(&pf, b, 1)) || (left && curMoveBrick(&pf, b, -1)))) {
+    if (b && ((d.right && curMoveBrick(&pf, b, 1)) || (d.left && curMoveBrick(&pf, b, -1)))) {
       p->hsEntry.moves++;
       sndPlay(SND_BRICKMOVE, cur.px);
       dustBurst(b);
@@ -211,17 +225,26 @@ int runPlay(SDL_Surface* screen) {
   }
 
   if (!cur.lock) {
-    if (left) moveCursor(&cur, -1, 0, lim);
-    if (right) moveCursor(&cur, 1, 0, lim);
-    if (up) moveCursor(&cur, 0, -1, lim);
-    if (down) moveCursor(&cur, 0, 1, lim);
+    if (d.left) moveCursor(&cur, -1, 0, d.lim);
+    if (d.right) moveCursor(&cur, 1, 0, d.lim);
+    if (d.up) moveCursor(&cur, 0, -1, d.lim);
+    if (d.down) moveCursor(&cur, 0, 1, d.lim);
   }
+}
 
+// The board's frame: the rules step and the board is drawn.
+int playBoardStep(SDL_Surface* screen) {
   simField(&pf, &cur, getTicks());
   int r = doRules(&pf, getTicks());
   draw(&cur, &pf, screen);
+  return r;
+}
 
-  if (r == -1) {
+// Score and clock after the rules' step: pairs score, the clock runs, and a
+// cleared board counts the seconds left into the score. Returns the state to
+// go to when the level has handed over.
+std::optional<int> playScore(player_t* p, int r) {
+  if (r == RULES_CLEARED) {
     // Won: every second left is worth a point, counted one per frame.
     clockLeft() -= 1000;
     p->hsEntry.score += 1;
@@ -247,7 +270,7 @@ int runPlay(SDL_Surface* screen) {
       cleanUpGame();
       return STATEMENU;
     }
-  } else if (r >= 0) {
+  } else if (r >= RULES_PLAYING) {
     if (r > 0) {
       if (r > 2) {
         std::printf("%i Combo!\n", r);
@@ -256,19 +279,30 @@ int runPlay(SDL_Surface* screen) {
       p->hsEntry.score += r * r * 11 * (p->level + 1);
     }
     clockLeft() -= getTicks();
-    p->hsEntry.time += getTicks();
+    p->playedMs += getTicks();
     if (clockLeft() <= 0) {
       countdown = 4000;
       gameStateVar = GAMESTATEOUTOFTIME;
       outcome = GAME_TIMEOUT;
       sndPlay(SND_TIMEOUT, 160);
     }
-  } else if (r == -2) {
+  } else if (r == RULES_UNSOLVABLE) {
     countdown = 2000;
     gameStateVar = GAMESTATEUNSOLVABLE;
     outcome = GAME_UNSOLVABLE;
     sndPlay(SND_TIMEOUT, 160);
   }
+  return std::nullopt;
+}
+
+int runPlay(SDL_Surface* screen) {
+  player_t* p = player();
+  if (std::optional<int> next = playLeave(p)) return *next;
+  const PlayDirections d = readDirections();
+  if (std::optional<int> next = playRestart(p)) return *next;
+  playGrabAndPush(p, d);
+  const int r = playBoardStep(screen);
+  if (std::optional<int> next = playScore(p, r)) return *next;
 
   drawUi(screen);
   if (restartConfirm) {
@@ -407,8 +441,8 @@ int initGame() {
 
   // Seconds to milliseconds; a limit too large for the millisecond clock is
   // cut to the largest the clock can hold.
-  int seconds = pf.levelInfo->time;
-  pf.levelInfo->time = seconds > INT_MAX / 1000 ? (INT_MAX / 1000) * 1000 : seconds * 1000;
+  int seconds = pf.levelInfo->seconds;
+  clockLeftMs = seconds > INT_MAX / 1000 ? (INT_MAX / 1000) * 1000 : seconds * 1000;
 
   countdown = 500;
   countdownSeconds = 3;
@@ -417,6 +451,7 @@ int initGame() {
 
   p->hsEntry = hsEntry_t{};
   p->hsEntry.levelNum = p->level;
+  p->playedMs = 0;
   startStopImg.reset();
 
   if (pf.levelInfo->startImg) gameStateVar = GAMESTATESTARTIMAGE;
@@ -465,7 +500,7 @@ void drawUi(SDL_Surface* screen) {
   std::snprintf(buf, sizeof buf, "Level %i", p->level);
   txtWriteCenter(screen, 2, buf, 47, 64);
   txtWriteCenter(screen, 2, "Time:", 47, 84);
-  int t = pf.levelInfo ? pf.levelInfo->time : 0;
+  int t = pf.levelInfo ? clockLeftMs : 0;
   if (t > 60000) {
     std::snprintf(buf, sizeof buf, "%i;%1.2i", t / 1000 / 60, t / 1000 % 60);
   } else {

@@ -9,7 +9,7 @@
 #include "core/list.h"
 #include "io/pack.h"
 #include "platform/safefile.h"
-#include "ui/states.h"
+#include "platform/states.h"
 #include "core/teleport.h"
 #include "gfx/text.h"
 

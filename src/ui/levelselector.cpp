@@ -49,8 +49,6 @@ uint16_t levelSelectorGrey(const SDL_PixelFormat* f, uint16_t px) {
                                (static_cast<uint32_t>(bb) << f->Bshift));
 }
 
-int levelSelectorShown() { return lastSelected; }
-
 void drawPreviewImg(SDL_Surface* screen, SDL_Surface* img, int stats) {
   rot -= static_cast<float>(getTicks()) / 200.0f;
   if (!screen || !img || img->format->BytesPerPixel != 2) return;
@@ -79,7 +77,7 @@ void levelSelector(SDL_Surface* screen, int l, int stats) {
     if (!lvlPreviewImg) lvlPreviewImg = loadImg("data/nolvlimg.png");
     lastSelected = l;
     buf = format("Level %i", l);
-    buf2 = levelSelectorTimeText(info ? info->time : 0);
+    buf2 = levelSelectorTimeText(info ? info->seconds : 0);
     buf3 = "By: " + (info && info->author ? *info->author : std::string());
   }
   const bool completion = l >= getNumLevels();

@@ -22,5 +22,3 @@ void resetLevelSelector();
 // seconds, and the grey a preview pixel becomes in the locked view.
 std::string levelSelectorTimeText(int seconds);
 uint16_t levelSelectorGrey(const SDL_PixelFormat* f, uint16_t px);
-// The level whose preview is loaded, -1 for none.
-int levelSelectorShown();

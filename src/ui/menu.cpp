@@ -191,7 +191,12 @@ void setMenu(int mstate) {
 }
 
 int getMenuState() { return core.menuState; }
-void setMenuPosX(int x) { core.menuPosX = x; }
+
+MusicHold menuMusicHold() {
+  if (core.menuState == MENULEVELDONE) return MusicHold::LevelDone;
+  if (core.menuState == MENUSTARTLEVEL) return MusicHold::BeforeLevel;
+  return MusicHold::None;
+}
 void setMenuPosY(int y) { core.menuPosY = y; }
 
 int menuTitle(SDL_Surface* screen) {

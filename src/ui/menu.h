@@ -1,5 +1,6 @@
 #pragma once
-#include "ui/states.h"
+#include "platform/states.h"
+#include "audio/sound.h"
 
 struct SDL_Surface;
 
@@ -29,5 +30,6 @@ int runMenu(SDL_Surface* screen);
 // Switches screen and resets the cursor and the blink.
 void setMenu(int mstate);
 int getMenuState();
-void setMenuPosX(int x);
+// What the current menu means for the music (the sound module is told it).
+MusicHold menuMusicHold();
 void setMenuPosY(int y);

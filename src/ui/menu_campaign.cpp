@@ -11,6 +11,7 @@
 #include "io/settings.h"
 #include "gfx/stars.h"
 #include "io/stats.h"
+#include "gfx/hstable.h"
 #include "gfx/text.h"
 
 #include <algorithm>

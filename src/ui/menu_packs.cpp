@@ -8,6 +8,7 @@
 #include "ui/levelselector.h"
 #include "ui/menu_internal.h"
 #include "io/pack.h"
+#include "gfx/packbox.h"
 #include "io/player.h"
 #include "io/settings.h"
 #include "gfx/stars.h"

@@ -19,7 +19,7 @@
 #include "io/settings.h"
 #include "audio/sound.h"
 #include "support/sound_testutil.h"
-#include "ui/states.h"
+#include "platform/states.h"
 #include "gfx/text.h"
 #include "platform/ticks.h"
 
@@ -96,7 +96,7 @@ class Music : public ::testing::Test {
     ticksAdvance(FRAME_MS);
     frameStart();
     runControls();
-    soundRun(scr, state);
+    soundRun(scr, state, menuMusicHold());
   }
   static void frames(int n, int state) {
     for (int i = 0; i < n; ++i) frame(state);

@@ -107,7 +107,7 @@ TEST(LevelHeader, ReadsKeysAsTheFormatSays) {
   EXPECT_EQ(li->imgFile, f + ".png");
   EXPECT_EQ(li->author, "Ann = Author");
   EXPECT_EQ(li->levelName, "The = Level");
-  EXPECT_EQ(li->time, 90);
+  EXPECT_EQ(li->seconds, 90);
   EXPECT_EQ(li->bgFile, "none");  // only three keys know the word
   EXPECT_EQ(li->tileFile, "bricks");
   EXPECT_EQ(li->soundDir, "snd");
@@ -127,7 +127,7 @@ TEST(LevelHeader, DefaultsAndMissingFiles) {
   EXPECT_EQ(li->author, std::nullopt);
   EXPECT_EQ(li->levelName, std::nullopt);
   EXPECT_EQ(li->musicFile, std::nullopt);
-  EXPECT_EQ(li->time, 0);
+  EXPECT_EQ(li->seconds, 0);
   EXPECT_EQ(li->fontName, "charmap");
   EXPECT_EQ(li->cursorName, "cursor.png");
   ASSERT_NE(li->teleList, nullptr);
@@ -193,7 +193,7 @@ TEST(LevelHeader, LongLinesAndNamesAreKeptWhole) {
   LevelInfoPtr h(mkLevelInfo(huge));
   ASSERT_TRUE(h);
   EXPECT_EQ(h->author, std::string(LEVEL_LINE_MAX - 7, 'a'));
-  EXPECT_EQ(h->time, 5);
+  EXPECT_EQ(h->seconds, 5);
 }
 
 TEST(LevelHeader, TeleportOffTheBoardIsRefusedNamingItsLine) {
@@ -215,7 +215,7 @@ TEST(LevelFile, CrLfReadsLikeLf) {
   LevelInfoPtr a(mkLevelInfo(lf)), b(mkLevelInfo(cr));
   ASSERT_TRUE(a && b);
   EXPECT_EQ(b->author, "me");
-  EXPECT_EQ(b->time, 12);
+  EXPECT_EQ(b->seconds, 12);
   EXPECT_EQ(teleMkStrings(a->teleList), teleMkStrings(b->teleList));
   EXPECT_EQ(cellsOf(lf), cellsOf(cr));
   EXPECT_EQ(cellsOf(lf),
@@ -263,7 +263,7 @@ TEST(LevelFile, WrittenFormByteForByte) {
   levelInfo_t li;
   li.author = "Ann";
   li.levelName = "Two = one";
-  li.time = 120;
+  li.seconds = 120;
   li.bgFile = "board1";
   li.tileFile = "tiles1";
   li.soundDir = "snd1";
@@ -327,8 +327,7 @@ TEST(LevelFile, SavedLevelReadsBackTheSame) {
   LevelInfoPtr li(mkLevelInfo(src));
   ASSERT_TRUE(li);
   pf.levelInfo = li.get();
-  std::string saved = d.path + "/saved.tvl";
-  ASSERT_EQ(levelFileSave(saved, &pf), 1);
+  std::string saved = d.write("saved.tvl", levelFileText(&pf));
 
   playField back;
   ASSERT_EQ(loadField(&back, saved), 1);
@@ -342,7 +341,7 @@ TEST(LevelFile, SavedLevelReadsBackTheSame) {
       }
   EXPECT_EQ(bi->author, li->author);
   EXPECT_EQ(bi->levelName, li->levelName);
-  EXPECT_EQ(bi->time, li->time);
+  EXPECT_EQ(bi->seconds, li->seconds);
   EXPECT_EQ(bi->bgFile, li->bgFile);
   EXPECT_EQ(bi->tileFile, li->tileFile);
   EXPECT_EQ(bi->soundDir, li->soundDir);
@@ -354,23 +353,13 @@ TEST(LevelFile, SavedLevelReadsBackTheSame) {
   EXPECT_EQ(teleMkStrings(bi->teleList), "teleport=5,5:0,0\nteleport=0,0:5,5\nteleport=3,3:3,3\n");
   // Saving what was read back reproduces the file byte for byte.
   back.levelInfo = bi.get();
-  ASSERT_EQ(levelFileSave(d.path + "/again.tvl", &back), 1);
-  EXPECT_EQ(slurp(d.path + "/again.tvl"), slurp(saved));
-  EXPECT_FALSE(fs::exists(saved + ".part"));
+  EXPECT_EQ(levelFileText(&back), slurp(saved));
 }
 
-TEST(LevelFile, FailedSaveOrLoadLeavesThingsAsTheyWere) {
+TEST(LevelFile, FailedLoadLeavesThingsAsTheyWere) {
   TempDir d;
   playField pf;
   fixture::fill(pf, {"1"});
-  EXPECT_EQ(levelFileSave(d.path + "/no/such/dir/level0.tvl", &pf), 0);
-  std::string keep = d.write("keep.tvl", "old");
-  fs::permissions(d.path, fs::perms::owner_read | fs::perms::owner_exec);
-  if (access(d.path.c_str(), W_OK) != 0) {  // root ignores the bits
-    EXPECT_EQ(levelFileSave(keep, &pf), 0);
-    EXPECT_EQ(slurp(keep), "old");
-  }
-  fs::permissions(d.path, fs::perms::owner_all);
 
   testing::internal::CaptureStdout();
   EXPECT_EQ(loadField(&pf, d.path + "/absent.tvl"), 0);

@@ -59,7 +59,7 @@ class Sim {
   ~Sim() { pf_.levelInfo = nullptr; }
   bool ok() const { return ok_; }
   playField& pf() { return pf_; }
-  int seconds() const { return info_->time; }
+  int seconds() const { return info_->seconds; }
   bool hasStartImage() const { return info_->startImg.has_value(); }
 
   // One frame of play; push (if any) comes first, as the game's buttons do.

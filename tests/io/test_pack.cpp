@@ -5,6 +5,7 @@
 #include "core/levels.h"
 #include "io/levels_list.h"
 #include "io/pack.h"
+#include "gfx/packbox.h"
 #include "io/stats.h"
 #include "io/userfiles.h"
 #include "platform/safeopen.h"
@@ -118,7 +119,7 @@ TEST_F(Packs, LevelsEndAtTheFirstGapAndCompletionEntry) {
   EXPECT_EQ(done->file, "");
   EXPECT_FALSE(done->levelName || done->author || done->musicFile || done->tileFile ||
                done->bgFile || done->soundDir || done->startImg || done->stopImg);
-  EXPECT_EQ(done->time, 0);
+  EXPECT_EQ(done->seconds, 0);
   EXPECT_EQ(levelInfo(6), nullptr);
   EXPECT_EQ(levelInfo(-1), nullptr);
   // Without its own picture the default pack's is named, unchecked.
@@ -310,7 +311,7 @@ TEST_F(Packs, IconNeverSpillsOutOfTheBox) {
   EXPECT_EQ(maxx, 35 + 31) << "scaled to 32 wide";
   EXPECT_EQ(maxy, 55 + 18) << "proportions kept: 60 * 32 / 100 = 19 rows";
   packFreeGfx();
-  EXPECT_FALSE(packState()->packBoxImg);
+  EXPECT_FALSE(packBoxLoaded());
 }
 
 TEST_F(Packs, AssetLookup) {

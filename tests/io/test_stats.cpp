@@ -245,7 +245,8 @@ TEST_F(Stats, SubmitBestFieldByField) {
   initPlayer();
   p->level = 3;
   p->campStats = entry({"", 0, 1000, 10, 10, 10});
-  p->hsEntry = entry({"", 3, 90, 40999, 35, 3});  // time in milliseconds
+  p->hsEntry = entry({"", 3, 90, 0, 35, 3});
+  p->playedMs = 40999;
 
   EXPECT_EQ(captureStdout([] { statsSubmitBest(); }), "");
   ASSERT_EQ(stats()->cl, listGet<hsEntry_t>(stats()->levelStats, 3));
@@ -256,7 +257,8 @@ TEST_F(Stats, SubmitBestFieldByField) {
 
   // Ties change nothing; level 6 moves the progress on; the file follows.
   p->level = 6;
-  p->hsEntry = entry({"", 6, 0, 9999000, 9999, 0});
+  p->hsEntry = entry({"", 6, 0, 0, 9999, 0});
+  p->playedMs = 9999000;
   captureStdout([] { statsSubmitBest(); });
   EXPECT_EQ(asRec(*stats()->cl), fresh(6));
   EXPECT_EQ(stats()->progress, 6);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ticks.h"
+#include "gfx/fps.h"
 
 #include <SDL.h>
 

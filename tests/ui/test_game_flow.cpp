@@ -21,7 +21,7 @@
 #include "gfx/particle.h"
 #include "io/player.h"
 #include "audio/sound.h"
-#include "ui/states.h"
+#include "platform/states.h"
 #include "io/stats.h"
 #include "support/test_game_run.h"
 #include "gfx/text.h"

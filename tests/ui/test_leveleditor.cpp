@@ -19,7 +19,7 @@
 #include "core/list.h"
 #include "io/pack.h"
 #include "gfx/particle.h"
-#include "ui/states.h"
+#include "platform/states.h"
 #include "io/stats.h"
 #include "support/tavrick_run.h"
 #include "core/teleport.h"
@@ -290,7 +290,7 @@ TEST_F(Editor, SaveWritesTheLevelFileFormAndListsTheLevelOnce) {
   LevelInfoPtr li(mkLevelInfo(out));
   ASSERT_TRUE(li);
   EXPECT_EQ(li->levelName.value_or(""), "Two = one");
-  EXPECT_EQ(li->time, 90);
+  EXPECT_EQ(li->seconds, 90);
   playField back;
   ASSERT_EQ(loadField(&back, out), 1);
   for (int y = 0; y < BOARD_SIZE; ++y)

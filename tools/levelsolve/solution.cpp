@@ -180,7 +180,7 @@ int Sim::step() {
   return result_;
 }
 
-int Sim::frameLimit() const { return info_->time > 0 ? info_->time * (1000 / RULES_FRAME_MS) : 0; }
+int Sim::frameLimit() const { return info_->seconds > 0 ? info_->seconds * (1000 / RULES_FRAME_MS) : 0; }
 
 bool pushNow(playField* pf, int x, int y, int dir) {
   // What the player can grab in that cell, and only while it rests there.

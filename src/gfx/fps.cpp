@@ -1,0 +1,6 @@
+#include "gfx/fps.h"
+
+#include "gfx/text.h"
+#include "platform/ticks.h"
+
+void drawFPS(SDL_Surface* scr) { txtWrite(scr, 0, fpsCountFrame(), 0, 0); }
