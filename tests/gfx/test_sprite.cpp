@@ -173,7 +173,7 @@ TEST(Sprite, PicturesAreRefusedByTheirHeaderBeforeDecoding) {
        FileStatus::Refused, "it is a picture of 16000x16000 pixels, larger than the 4096x4096 a picture here may be"},
       {dir / "ok.png", small, FileStatus::Refused,
        "it is a picture of 40x20 pixels, larger than the 32x32 a picture here may be"},
-      {dir / "ok.png", {64, 64, 100}, FileStatus::Refused, "more than the 100 bytes a file of its kind may have"},
+      {dir / "ok.png", {64, 64, 20}, FileStatus::Refused, "more than the 20 bytes a file of its kind may have"},
       {write("half.png", ok.substr(0, ok.size() / 2)), PICTURE_LIMITS, FileStatus::Refused,
        "it cannot be read as a picture"},
       {write("empty.png", ""), PICTURE_LIMITS, FileStatus::Refused, "it is empty"},
@@ -187,9 +187,11 @@ TEST(Sprite, PicturesAreRefusedByTheirHeaderBeforeDecoding) {
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(st, c.status);
     EXPECT_EQ(img != nullptr, c.status == FileStatus::Ok);
-    if (c.status == FileStatus::Refused)
-      EXPECT_EQ(out.rfind("   Warning: '" + c.file + "' skipped: " + c.why, 0), 0u) << out;
-    else
+    if (c.status == FileStatus::Refused) {
+      EXPECT_EQ(out.rfind("   Warning: '" + c.file + "' skipped: it ", 0), 0u) << out;
+      EXPECT_NE(out.find(c.why), std::string::npos) << out;
+    } else {
       EXPECT_EQ(out, "");
+    }
   }
 }

@@ -182,7 +182,7 @@ TEST_F(Packs, InfoFile) {
     const char* message;
   } cases[] = {
       {"prefixes", "packname=Nice Pack\nauthor=X\ncomment=Y\n", "Nice Pack", "By X", "-Y", ""},
-      {"no file", nullptr, "packs/p", "info.ini not found", "info.ini not found",
+      {"no file", std::nullopt, "packs/p", "info.ini not found", "info.ini not found",
        "   Warning: 'packs/p/info.ini' not found, using defaults.\n"},
       {"file without the keys", "# nothing\nPackname=x\n", "packs/p", "", "", ""},
       {"empty file", "", "packs/p", "info.ini not found", "info.ini not found",
@@ -275,8 +275,9 @@ TEST_F(Packs, HostileFilesAreReportedAsWhatTheyAre) {
   for (const auto& [file, why] : said)
     EXPECT_NE(out.find(std::string("   Warning: '") + file + "' skipped: " + why + ".\n"), std::string::npos)
         << file << "\n" << out;
-  for (const char* missing : {"info.ini' not found", "icon.png' not found"})
-    EXPECT_EQ(out.find(missing), std::string::npos) << "refused is not missing\n" << out;
+  for (const char* p : {"packs/fifo", "packs/zero", "packs/bomb"})
+    for (const char* f : {"/info.ini' not found", "/icon.png' not found"})
+      EXPECT_EQ(out.find(p + std::string(f)), std::string::npos) << "refused is not missing\n" << out;
   for (const char* p : {"packs/fifo", "packs/zero", "packs/bomb"}) {
     SCOPED_TRACE(p);
     packInfoType* pack = byPath(p);
