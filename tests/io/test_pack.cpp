@@ -275,9 +275,8 @@ TEST_F(Packs, HostileFilesAreReportedAsWhatTheyAre) {
   for (const auto& [file, why] : said)
     EXPECT_NE(out.find(std::string("   Warning: '") + file + "' skipped: " + why + ".\n"), std::string::npos)
         << file << "\n" << out;
-  for (const char* p : {"packs/fifo", "packs/zero", "packs/bomb"})
-    for (const char* f : {"/info.ini' not found", "/icon.png' not found"})
-      EXPECT_EQ(out.find(p + std::string(f)), std::string::npos) << "refused is not missing\n" << out;
+  for (const auto& [file, why] : said)
+    EXPECT_EQ(out.find(std::string(file) + "' not found"), std::string::npos) << "refused is not missing\n" << out;
   for (const char* p : {"packs/fifo", "packs/zero", "packs/bomb"}) {
     SCOPED_TRACE(p);
     packInfoType* pack = byPath(p);
