@@ -6,6 +6,7 @@ TAVRICK_PACKAGES=(
   libsdl1.2-compat-dev libsdl-image1.2-dev libsdl-mixer1.2-dev libpng-dev
   libgtest-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core libvorbis-dev libogg-dev
+  desktop-file-utils appstream dpkg-dev file
   clang libclang-rt-dev
 )
 if [ -n "${TAVRICK_TEST_PACKAGES:-}" ]; then

@@ -71,7 +71,8 @@ for t in "${targets[@]}"; do
   fi
   runs=${runs:-0}
   rate=$(( secs > 0 ? runs / secs : runs ))
-  if [ "$rc" -eq 0 ] && ! grep -q 'ERROR: \|fuzz check failed\|deadly signal' "$log"; then
+  if ! grep -q 'ERROR: \|fuzz check failed\|deadly signal\|Test unit written' "$log" &&
+     { [ "$rc" -eq 0 ] || grep -q 'run interrupted' "$log"; }; then
     echo "fuzz_$t: $runs executions in ${secs}s ($rate exec/s), no findings"
   else
     echo "fuzz_$t: $runs executions in ${secs}s ($rate exec/s), FINDING (see $log and $build/fuzz-artifacts/)"

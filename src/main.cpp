@@ -6,10 +6,12 @@
 #include "ui/game.h"
 #include "cli/playtool.h"
 #include "platform/input.h"
+#include "platform/paths.h"
 #include "ui/leveleditor.h"
 #include "io/levels_list.h"
 #include "ui/menu.h"
 #include "io/pack.h"
+#include "io/padlayout.h"
 #include "gfx/particle.h"
 #include "io/player.h"
 #include "cli/record.h"
@@ -59,6 +61,21 @@ int main(int argc, char** argv) {
   }
   if (!opt.dir.empty() && chdir(opt.dir.c_str()) != 0)
     return usageError("cannot run in " + opt.dir + ": " + std::strerror(errno));
+  // Data found in the working directory: the player's files go there too.
+  // Found anywhere else: an installed game, which runs in its data directory
+  // and keeps the player's files in the XDG directories.
+  dataLocation_t data;
+  if (!locateGameData(data, err)) {
+    std::printf("tavrick: %s\n", err.c_str());
+    return -1;
+  }
+  if (!data.inWorkingDir) {
+    cliResolvePaths(opt);
+    if (chdir(data.dir.c_str()) != 0) {
+      std::printf("tavrick: cannot use the game data in %s: %s\n", data.dir.c_str(), std::strerror(errno));
+      return -1;
+    }
+  }
 
   std::vector<replayEvent_t> script;
   if (!opt.replayFile.empty() && !replayLoad(opt.replayFile, script, err)) {
@@ -78,10 +95,16 @@ int main(int argc, char** argv) {
 
   std::printf("Tavrick %s\n", TAVRICK_VERSION);
 
-  initUserPaths();
-  std::printf("Directories:\n    Settings: %s\n    Highscores: %s\n    Editorlevels: %s\n"
-              "    Datafiles: %s\n\n",
-              getConfigDir().c_str(), getHighscoreDir().c_str(), getUserLevelDir().c_str(), ".");
+  if (data.inWorkingDir) {
+    initUserPaths();
+  } else if (!initUserPathsXdg(err)) {
+    std::printf("tavrick: %s\n", err.c_str());
+    return -1;
+  }
+  std::printf("Directories:\n    Settings: %s\n    Highscores: %s\n    Editorlevels: %s\n",
+              getConfigDir().c_str(), getHighscoreDir().c_str(), getUserLevelDir().c_str());
+  if (!getUserPackDir().empty()) std::printf("    Packs: %s\n", getUserPackDir().c_str());
+  std::printf("    Datafiles: %s\n\n", data.dir.c_str());
 
   std::printf("Loading settings...\n");
   initSettings();
@@ -98,7 +121,8 @@ int main(int argc, char** argv) {
     return -1;
   }
   // A replay is the only input of its run: a pad on this machine stays shut.
-  if (opt.replayFile.empty() && SDL_NumJoysticks() > 0) joy0 = SDL_JoystickOpen(0);
+  const bool replaying = !opt.replayFile.empty();
+  const int padCount = replaying ? 0 : inputOpenPads();
   SDL_ShowCursor(0);
 
   txtInit();
@@ -112,6 +136,8 @@ int main(int argc, char** argv) {
   }
   initControls();
   inputSetVolumeKeyHook(applySettings);
+  padLayoutLoad();
+  if (padCount > 0) padLayoutSave();
   statsInit();
   packInit();
   makeUserLevelList();
@@ -156,6 +182,9 @@ int main(int argc, char** argv) {
     frameStart();
     replayPushFrame(frame);
     recordSetFrame(frame);
+    // Losing the window's focus pauses a level being played, as Help1 does;
+    // a replay plays on whatever the window does.
+    inputSetPauseOnFocusLoss(!replaying && state == STATEPLAY && gameState() == GAMESTATEPLAY);
     if (runControls()) {
       state = STATEQUIT;
     } else {

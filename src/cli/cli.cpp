@@ -1,5 +1,7 @@
 #include "cli/cli.h"
 
+#include "platform/paths.h"
+
 #include <climits>
 #include <cstdlib>
 
@@ -182,6 +184,12 @@ bool cliToolRun(const cliOptions_t& opt) {
   return opt.headless || opt.fast || opt.frames > 0 || !opt.replayFile.empty() ||
          !opt.recordFile.empty() || !opt.shots.empty() || !opt.playFile.empty() ||
          !opt.editFile.empty();
+}
+
+void cliResolvePaths(cliOptions_t& opt) {
+  for (std::string* p : {&opt.replayFile, &opt.recordFile, &opt.playFile, &opt.editFile, &opt.thumbFile})
+    *p = absolutePath(*p);
+  for (cliShot_t& shot : opt.shots) shot.file = absolutePath(shot.file);
 }
 
 void cliSetSdlEnvironment(const cliOptions_t& opt) {

@@ -39,6 +39,10 @@ std::string cliUsage();
 // nearest-pixel window scaling for --scale and --fullscreen. A player's own
 // SDL12COMPAT_ variables are left as they are.
 void cliSetSdlEnvironment(const cliOptions_t& opt);
+// Makes the file paths of the options absolute against the working
+// directory, so that they keep naming the same files when the game changes
+// to its data directory (an installed game run from anywhere).
+void cliResolvePaths(cliOptions_t& opt);
 // True when an option asks for a scripted or tool run (these print a final
 // line saying at which frame the run ended).
 bool cliToolRun(const cliOptions_t& opt);

@@ -8,22 +8,6 @@
 #include <sstream>
 
 namespace {
-struct nameEntry {
-  const char* name;
-  int ctrl;
-  int hardware;
-};
-// The logical buttons by name, with the hardware number that drives each.
-constexpr nameEntry names[] = {
-    {"UP", CTRL_UP, BTN_UP},          {"DOWN", CTRL_DOWN, BTN_DOWN},
-    {"LEFT", CTRL_LEFT, BTN_LEFT},    {"RIGHT", CTRL_RIGHT, BTN_RIGHT},
-    {"Y", CTRL_Y, BTN_Y},             {"X", CTRL_X, BTN_X},
-    {"A", CTRL_A, BTN_A},             {"B", CTRL_B, BTN_B},
-    {"L", CTRL_L, BTN_L},             {"R", CTRL_R, BTN_R},
-    {"HELP1", CTRL_HELP1, BTN_HELP1}, {"HELP2", CTRL_HELP2, BTN_HELP2},
-    {"AUX1", CTRL_AUX1, 19},          {"AUX2", CTRL_AUX2, 20},
-};
-
 std::vector<replayEvent_t> script;
 size_t next = 0;
 
@@ -40,16 +24,10 @@ bool parseFrame(const std::string& s, int& out) {
 }
 }  // namespace
 
-std::string replayButtonName(int ctrl) {
-  for (const nameEntry& n : names)
-    if (n.ctrl == ctrl) return n.name;
-  return "";
-}
+std::string replayButtonName(int ctrl) { return inputCtrlName(ctrl); }
 
 int replayHardwareByName(const std::string& name) {
-  for (const nameEntry& n : names)
-    if (name == n.name) return n.hardware;
-  return -1;
+  return inputHandheldButton(inputCtrlByName(name));
 }
 
 bool replayParse(const std::string& text, std::vector<replayEvent_t>& out, std::string& err) {
@@ -130,15 +108,13 @@ void replaySet(std::vector<replayEvent_t> events) {
 void replayPushFrame(int frame) {
   while (next < script.size() && script[next].frame <= frame) {
     const replayEvent_t& ev = script[next++];
-    SDL_Event e{};
     if (ev.button == REPLAY_QUIT) {
+      SDL_Event e{};
       e.type = SDL_QUIT;
+      SDL_PushEvent(&e);
     } else {
-      e.type = ev.down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-      e.jbutton.which = 0;
-      e.jbutton.button = static_cast<Uint8>(ev.button);
-      e.jbutton.state = ev.down ? SDL_PRESSED : SDL_RELEASED;
+      // The handheld's buttons, never a pad's: a pad layout cannot remap them.
+      inputPushAnalogEvent(ev.button, ev.down);
     }
-    SDL_PushEvent(&e);
   }
 }

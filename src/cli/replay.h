@@ -6,9 +6,10 @@
 //   FRAME BUTTON down|up     e.g. "30 RIGHT down"
 //   FRAME QUIT
 // '#' starts a comment line, blank lines are ignored, frames count from 1 and
-// never go backwards. Events are pushed into SDL's queue as the joystick
-// button events of the buttons' hardware numbers before that frame's
-// runControls, so a replay takes the same path as a player's thumb.
+// never go backwards. Events are pushed into SDL's queue as the handheld's
+// joystick button events (its own device, its hardware numbers) before that
+// frame's runControls, so a replay takes the same path as a player's thumb
+// and no game pad's layout can change what it presses.
 
 constexpr int REPLAY_QUIT = -1;
 

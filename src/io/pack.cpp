@@ -3,6 +3,7 @@
 #include "core/levels.h"
 #include "io/levels_list.h"
 #include "io/stats.h"
+#include "io/userfiles.h"
 #include "core/strutil.h"
 #include "platform/safeopen.h"
 
@@ -160,6 +161,37 @@ void packAdd(const std::string& packDir) {
   }
 }
 
+namespace {
+// The pack directories directly below base ("packs", or the player's own
+// pack directory), as "base/name", in plain byte order: "packs/10" before
+// "packs/9", upper case first. False when base cannot be opened.
+bool packDirsIn(const std::string& base, std::vector<std::string>& dirs) {
+  dirs.clear();
+  DIR* d = opendir(base.c_str());
+  if (!d) return false;
+  while (dirent* e = readdir(d)) {
+    std::string name = e->d_name;
+    if (name.empty() || name[0] == '.') continue;
+    std::string path = base + "/" + name;
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) {
+      std::printf("packInit(); Error: stat('%s') failed!\n", path.c_str());
+      continue;
+    }
+    if (!S_ISDIR(st.st_mode) || path == DEFAULT_PACK_DIR) continue;
+    dirs.push_back(path);
+  }
+  closedir(d);
+  std::sort(dirs.begin(), dirs.end());
+  return true;
+}
+
+std::string lastComponent(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+}  // namespace
+
 void packInit() {
   std::printf("initPack();\n");
   ps.finishedImg.reset();
@@ -167,27 +199,24 @@ void packInit() {
   ps.packs = initList();
   packAdd(DEFAULT_PACK_DIR);
 
-  DIR* d = opendir("packs/");
-  if (!d) {
-    std::printf("packInit(); Eror: No packs found.\n");
-  } else {
-    std::vector<std::string> dirs;
-    while (dirent* e = readdir(d)) {
-      std::string name = e->d_name;
-      if (name.empty() || name[0] == '.') continue;
-      std::string path = "packs/" + name;
-      struct stat st;
-      if (::stat(path.c_str(), &st) != 0) {
-        std::printf("packInit(); Error: stat('%s') failed!\n", path.c_str());
+  std::vector<std::string> installed;
+  if (!packDirsIn("packs", installed)) std::printf("packInit(); Eror: No packs found.\n");
+  for (const std::string& p : installed) packAdd(p);
+  // An installed game also lists the player's own packs, after the installed
+  // ones. A pack's scores are filed under its directory name, so a player's
+  // pack named like an installed one would share (and spoil) its scores.
+  std::vector<std::string> own;
+  if (!getUserPackDir().empty() && packDirsIn(getUserPackDir(), own)) {
+    for (const std::string& p : own) {
+      const std::string name = lastComponent(p);
+      bool clash = name == lastComponent(DEFAULT_PACK_DIR);
+      for (const std::string& q : installed) clash = clash || lastComponent(q) == name;
+      if (clash) {
+        std::printf("packInit(); Warning: '%s' has the name of an installed pack, skipped.\n", p.c_str());
         continue;
       }
-      if (!S_ISDIR(st.st_mode) || path == DEFAULT_PACK_DIR) continue;
-      dirs.push_back(path);
+      packAdd(p);
     }
-    closedir(d);
-    // Plain byte order: "packs/10" before "packs/9", upper case first.
-    std::sort(dirs.begin(), dirs.end());
-    for (const std::string& p : dirs) packAdd(p);
   }
   std::printf("initPack(); Added %i packs.\n", ps.numPacks);
 }

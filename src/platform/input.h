@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <string>
+
 // Hardware button numbers, as the handheld's joystick reports them. The
 // eight directions are produced from the analog stick by this module.
 enum {
@@ -44,7 +46,12 @@ enum {
   CTRL_NUM = 14,
 };
 
-// Joystick 0, opened at start-up; null without one. The stick is read from it.
+// The joystick index of the handheld's own controls. Events from it carry the
+// handheld's hardware numbers (BTN_*); replays and tests push theirs there, so
+// that a game pad's layout never remaps them. Real pads have indices below it.
+constexpr int INPUT_HANDHELD_DEVICE = 255;
+
+// The first game pad opened, or null without one.
 extern SDL_Joystick* joy0;
 
 void initControls();
@@ -52,27 +59,58 @@ void initControls();
 int runControls();
 int getButton(int btn);
 int getBtnTime(int btn);
-// Consumes a press: the button reads released until it is pressed again.
+// Consumes a press: the button reads released until it is pressed again (by
+// any of its sources).
 void resetBtn(int btn);
 void resetBtnTimer(int btn);
 void resetBtnAll();
 
-// Turns the stick into direction button events pushed into the event queue.
+// Applies the handheld's virtual stick (inputSetVirtualStick); pads report
+// their sticks through events.
 void inputUpdateAnalog();
+// Pushes one button event of the handheld (a hardware number) into the queue.
 void inputPushAnalogEvent(int btn, int pressed);
 
 // The set of stick directions (bit n = hardware number n) for axis values x
 // and y. Exposed so the thresholds can be checked without a joystick.
 unsigned inputAnalogDirections(int x, int y);
 // Told about every change that an event makes to a logical button, in the
-// order runControls handles them, and with ctrl -1 for a quit request. The
-// recorder listens here; null switches it off.
+// order runControls handles them, and with ctrl -1 for a quit request: a
+// press when the button goes down (a first source, or a new press after it
+// was consumed), a release when its last source lets go. The recorder
+// listens here; null switches it off.
 using inputListener = void (*)(int ctrl, int state);
 void inputSetListener(inputListener listener);
 // Called when one of the handheld's volume keys is pressed (its mixer levels
 // change under the game's feet); the game gives the mixer its volumes again.
 void inputSetVolumeKeyHook(void (*hook)());
 
-// Without a joystick the stick reads as centred; tests (and tools) may set
-// the axes it reads instead. Ignored while a joystick is open.
+// The handheld's stick; without a real one it reads centred. For tests and
+// tools.
 void inputSetVirtualStick(int x, int y);
+
+// The logical buttons by name ("UP", "B", "HELP1", ...): "" and -1 when
+// unknown. The handheld's hardware number that drives a logical button.
+std::string inputCtrlName(int ctrl);
+int inputCtrlByName(const std::string& name);
+int inputHandheldButton(int ctrl);
+
+// Game pads. The layout says which pad button drives each logical button
+// (-1: none); it starts as the common Xbox-style layout.
+int inputPadButton(int ctrl);
+void inputSetPadButton(int ctrl, int padButton);
+void inputDefaultPadLayout();
+// Opens every pad present and from then on watches for pads plugged in or
+// pulled out (SDL 1.2 has no such events: the joystick subsystem is started
+// again when the system's device directory changes). Returns the number open.
+int inputOpenPads();
+int inputPadCount();
+// The directory watched for pads coming and going (tests point it elsewhere).
+void inputSetPadWatchDir(const std::string& dir);
+
+// Window focus. Losing it releases every held button; while a level is being
+// played (the main loop says so before runControls) it also acts as one press
+// of Help1, the pause. A loss while that is off is kept until focus returns,
+// so a level that starts without focus pauses at once.
+void inputSetPauseOnFocusLoss(bool on);
+bool inputFocused();

@@ -60,7 +60,9 @@ void ticksAdvance(int ms) {
 
 void frameStart() {
   uint32_t now = ticksNow();
-  ticks = static_cast<int>(now - lastTick);
+  // Unsigned difference first: right across the clock's wrap.
+  const uint32_t gap = now - lastTick;
+  ticks = gap > static_cast<uint32_t>(FRAME_MAX_MS) ? FRAME_MAX_MS : static_cast<int>(gap);
   lastTick = now;
   realFrameStart = Clock::now();
 }

@@ -13,6 +13,10 @@ enum ClockMode {
 };
 
 constexpr int FRAME_MS = 20;
+// The most one frame counts. A longer gap (the window dragged, the disk slow,
+// the machine suspended) is a stall, and the game's timers must not jump by
+// it: the level's clock would run out before the player sees it again.
+constexpr int FRAME_MAX_MS = 100;
 
 void ticksSetMode(ClockMode mode);
 // The game's millisecond clock (stands in for SDL_GetTicks everywhere).
@@ -23,7 +27,7 @@ void ticksAdvance(int ms);
 
 // Called once per frame before the buttons are read.
 void frameStart();
-// Length of the previous frame in milliseconds.
+// Length of the previous frame in milliseconds, at most FRAME_MAX_MS.
 int getTicks();
 // Milliseconds spent so far in the current frame.
 int getTimeSinceFrameStart();

@@ -399,6 +399,8 @@ int runStartStopImage(SDL_Surface* screen) {
 
 int gameState() { return gameStateVar; }
 
+const cursorType* gameCursor() { return &cur; }
+
 GameOutcome gameOutcome() { return outcome; }
 
 int initGame() {

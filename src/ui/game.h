@@ -4,6 +4,7 @@
 // at the end of a level the game sets the menu state and returns STATEMENU.
 
 struct SDL_Surface;
+struct cursorType;
 
 enum {
   GAMESTATEPLAY = 0,
@@ -26,6 +27,8 @@ void drawUi(SDL_Surface* screen);
 
 // The current game state (one of GAMESTATE*).
 int gameState();
+// The running level's board cursor.
+const cursorType* gameCursor();
 
 // How the most recent level ended, for the tool mode that plays one level and
 // reports it. Cleared by initGame; a restart starts over with GAME_UNDECIDED.

@@ -84,11 +84,7 @@ class Music : public ::testing::Test {
     ASSERT_EQ(std::system(cmd.c_str()), 0);
   }
   static void button(int hw, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    e.jbutton.button = static_cast<Uint8>(hw);
-    e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&e);
+    inputPushAnalogEvent(hw, down);
   }
   // One main-loop frame of 20 ms: buttons, then the audio with the state the
   // handler returned.

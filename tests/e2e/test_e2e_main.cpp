@@ -102,24 +102,31 @@ TEST(EndToEnd, BadReplayLineIsNamedAndNothingRuns) {
 }
 
 TEST(EndToEnd, RecordingAReplayGivesTheSameScript) {
-  GameDir g;
   const std::string script =
       "1 HELP1 down\n2 HELP1 up\n30 RIGHT down\n31 RIGHT up\n40 B down\n41 RIGHT down\n"
-      "41 AUX2 down\n42 RIGHT up\n42 AUX2 up\n60 B up\n61 QUIT\n";
-  g.write("in.rpl", script);
-  gameRun_t r = g.run({"--headless", "--fast", "--frames", "100", "--replay", "in.rpl",
-                       "--record", "out.rpl"});
-  ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_NE(r.out.find("Ended at frame 61."), std::string::npos) << r.out;
-  std::vector<replayEvent_t> want, got;
-  std::string err;
-  ASSERT_TRUE(replayParse(script, want, err)) << err;
-  ASSERT_TRUE(replayParse(g.read("out.rpl"), got, err)) << err << "\n" << g.read("out.rpl");
-  ASSERT_EQ(got.size(), want.size()) << g.read("out.rpl");
-  for (size_t i = 0; i < want.size(); ++i) {
-    EXPECT_EQ(got[i].frame, want[i].frame) << "event " << i;
-    EXPECT_EQ(got[i].button, want[i].button) << "event " << i;
-    EXPECT_EQ(got[i].down, want[i].down) << "event " << i;
+      "41 AUX2 down\n42 RIGHT up\n42 AUX2 up\n60 B up\n70 A down\n70 A up\n71 QUIT\n";
+  // A replay presses the handheld's buttons: a pad layout in desktop.ini
+  // must not change what it presses, and is not written by it.
+  for (const std::string desktopIni : {"", "scale=2\npad.B=9\npad.A=2\npad.HELP1=0\npad.RIGHT=13\n"}) {
+    SCOPED_TRACE(desktopIni);
+    GameDir g;
+    if (!desktopIni.empty()) g.write("desktop.ini", desktopIni);
+    g.write("in.rpl", script);
+    gameRun_t r = g.run({"--headless", "--fast", "--frames", "100", "--replay", "in.rpl",
+                         "--record", "out.rpl"});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Ended at frame 71."), std::string::npos) << r.out;
+    std::vector<replayEvent_t> want, got;
+    std::string err;
+    ASSERT_TRUE(replayParse(script, want, err)) << err;
+    ASSERT_TRUE(replayParse(g.read("out.rpl"), got, err)) << err << "\n" << g.read("out.rpl");
+    ASSERT_EQ(got.size(), want.size()) << g.read("out.rpl");
+    for (size_t i = 0; i < want.size(); ++i) {
+      EXPECT_EQ(got[i].frame, want[i].frame) << "event " << i;
+      EXPECT_EQ(got[i].button, want[i].button) << "event " << i;
+      EXPECT_EQ(got[i].down, want[i].down) << "event " << i;
+    }
+    EXPECT_EQ(g.exists("desktop.ini") ? g.read("desktop.ini") : "", desktopIni);
   }
 }
 

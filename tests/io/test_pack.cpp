@@ -98,6 +98,36 @@ TEST_F(Packs, NoPacksDirectory) {
   EXPECT_NE(captureStdout([] { statsSave(); }).find("Fatal error"), std::string::npos);
 }
 
+// An installed game: the player's own packs after the installed ones, each
+// group in its own order; one named like an installed pack is left out, since
+// the two would share a high-score file.
+TEST_F(Packs, PlayersOwnPacksBesideTheInstalledOnes) {
+  const std::string home = dir.path() + "/home";
+  setenv("XDG_DATA_HOME", (home + "/share").c_str(), 1);
+  setenv("XDG_CONFIG_HOME", (home + "/config").c_str(), 1);
+  std::string err;
+  ASSERT_TRUE(initUserPathsXdg(err)) << err;
+  const std::string own = home + "/share/tavrick/packs";
+  EXPECT_EQ(getUserPackDir(), own);
+  makePack("packs/000_tavrick", 1);
+  makePack("packs/b", 1);
+  // (The test's helpers take paths below the working directory.)
+  for (const char* p : {"z", "a", "b", "000_tavrick"}) makePack(std::string("home/share/tavrick/packs/") + p, 1);
+  std::string out = init();
+  EXPECT_EQ(paths(), (std::vector<std::string>{"packs/000_tavrick", "packs/b", own + "/a", own + "/z"}));
+  EXPECT_NE(out.find("packInit(); Warning: '" + own + "/b' has the name of an installed pack, skipped.\n"),
+            std::string::npos) << out;
+  EXPECT_NE(out.find("packInit(); Warning: '" + own + "/000_tavrick' has the name of an installed pack"),
+            std::string::npos) << out;
+  // A run from the source tree has no packs of the player's beyond packs/.
+  initUserPaths();
+  EXPECT_EQ(getUserPackDir(), "");
+  init();
+  EXPECT_EQ(paths(), (std::vector<std::string>{"packs/000_tavrick", "packs/b"}));
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST_F(Packs, LevelsEndAtTheFirstGapAndCompletionEntry) {
   makePack("packs/000_tavrick", 1);
   makePack("packs/p", 5, "levelname=L\nmusic=own.ogg\n");

@@ -3,6 +3,7 @@
 #include "io/player.h"
 #include "io/userfiles.h"
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +61,36 @@ TEST_F(InTempDir, LeavesExistingDirectoriesAndTheirFilesAlone) {
   struct stat st;
   ASSERT_EQ(stat("editorlevels/level0.tvl", &st), 0);
   EXPECT_EQ(st.st_size, 8);
+}
+
+// The installed game: settings under XDG_CONFIG_HOME, the rest under
+// XDG_DATA_HOME, all owner-only, and nothing in the working directory.
+TEST_F(InTempDir, InstalledGameUsesTheXdgDirectories) {
+  setenv("XDG_CONFIG_HOME", (dir + "/conf").c_str(), 1);
+  setenv("XDG_DATA_HOME", (dir + "/share").c_str(), 1);
+  ASSERT_EQ(mkdir("run", 0755), 0);
+  ASSERT_EQ(chdir("run"), 0);
+  mode_t oldMask = umask(0);
+  std::string err;
+  bool ok = initUserPathsXdg(err);
+  umask(oldMask);
+  unsetenv("XDG_CONFIG_HOME");
+  unsetenv("XDG_DATA_HOME");
+  ASSERT_TRUE(ok) << err;
+  EXPECT_EQ(getConfigDir(), dir + "/conf/tavrick");
+  EXPECT_EQ(getUserDataDir(), dir + "/share/tavrick");
+  EXPECT_EQ(getHighscoreDir(), dir + "/share/tavrick/highscores");
+  EXPECT_EQ(getUserLevelDir(), dir + "/share/tavrick/editorlevels");
+  EXPECT_EQ(getUserPackDir(), dir + "/share/tavrick/packs");
+  for (const char* d : {"conf", "conf/tavrick", "share/tavrick", "share/tavrick/highscores",
+                        "share/tavrick/editorlevels", "share/tavrick/packs"})
+    EXPECT_EQ(modeOf(dir + "/" + d), 0700) << d;
+  DIR* run = opendir(".");
+  ASSERT_NE(run, nullptr);
+  int entries = 0;
+  while (dirent* e = readdir(run)) entries += e->d_name[0] != '.';
+  closedir(run);
+  EXPECT_EQ(entries, 0);
 }
 
 TEST(Player, InitPlayerClearsTheRunAndGivesThreeLives) {

@@ -49,12 +49,7 @@ class InGameTest : public ::testing::Test {
 
   // A press or release of a hardware button, as the pad sends it.
   static void pushButton(int hw, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    e.jbutton.which = 0;
-    e.jbutton.button = static_cast<Uint8>(hw);
-    e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&e);
+    inputPushAnalogEvent(hw, down);
   }
 
   GameDir dir_;

@@ -36,11 +36,7 @@ class MenuTest : public ::testing::Test {
     return st;
   }
   static void joy(int hw, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
-    e.jbutton.button = static_cast<Uint8>(hw);
-    e.jbutton.state = down ? SDL_PRESSED : SDL_RELEASED;
-    SDL_PushEvent(&e);
+    inputPushAnalogEvent(hw, down);
   }
   // A press in one frame and its release in the next; returns the first
   // frame's main state.

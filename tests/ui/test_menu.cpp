@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -98,4 +99,98 @@ TEST_F(Menu, AboutHiddenSequenceNeedsArmingAndIgnoresStrayPresses) {
   }
   press(BTN_B);
   EXPECT_EQ(getMenuState(), MENUMAIN);
+}
+
+namespace {
+void pushKey(SDLKey k, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.keysym.sym = k;
+  SDL_PushEvent(&e);
+}
+void pushHat(Uint8 value) {
+  SDL_Event e{};
+  e.type = SDL_JOYHATMOTION;
+  e.jhat.value = value;
+  SDL_PushEvent(&e);
+}
+void pushFocus(bool gain) {
+  SDL_Event e{};
+  e.type = SDL_ACTIVEEVENT;
+  e.active.gain = gain ? 1 : 0;
+  e.active.state = SDL_APPINPUTFOCUS | SDL_APPACTIVE;
+  SDL_PushEvent(&e);
+}
+}  // namespace
+
+// The menus move one row or column per press, however long it is held and
+// however many controls hold it.
+TEST_F(Menu, OneStepPerPress) {
+  struct Case {
+    const char* name;
+    std::vector<std::function<void()>> frames;  // what is sent before each frame
+    int rows, columns;                            // steps down and right
+  } cases[] = {
+      {"Down held for a second", {[] { pushKey(SDLK_DOWN, true); }}, 1, 0},
+      {"Down tapped between two frames",
+       {[] { pushKey(SDLK_DOWN, true); pushKey(SDLK_DOWN, false); }}, 1, 0},
+      {"Down tapped in two frames",
+       {[] { pushKey(SDLK_DOWN, true); pushKey(SDLK_DOWN, false); },
+        [] { pushKey(SDLK_DOWN, true); pushKey(SDLK_DOWN, false); }},
+       2, 0},
+      // Another control pressed is a press of its own; letting go of one of
+      // two is nothing.
+      {"Down held, the hat pressed and let go",
+       {[] { pushKey(SDLK_DOWN, true); }, [] { pushHat(SDL_HAT_DOWN); }, [] {},
+        [] { pushHat(SDL_HAT_CENTERED); }},
+       2, 0},
+      {"Down and the hat pressed together, let go one by one",
+       {[] { pushKey(SDLK_DOWN, true); pushHat(SDL_HAT_DOWN); }, [] {},
+        [] { pushHat(SDL_HAT_CENTERED); }, [] {}, [] { pushKey(SDLK_DOWN, false); }},
+       1, 0},
+      {"stick down, down-right, down, centre",
+       {[] { inputSetVirtualStick(0, 20000); }, [] { inputSetVirtualStick(20000, 20000); },
+        [] { inputSetVirtualStick(0, 20000); }, [] { inputSetVirtualStick(0, 0); }},
+       1, 1},
+      {"hat down, down-right, right",
+       {[] { pushHat(SDL_HAT_DOWN); }, [] { pushHat(SDL_HAT_RIGHTDOWN); },
+        [] { pushHat(SDL_HAT_RIGHT); }, [] { pushHat(SDL_HAT_CENTERED); }},
+       1, 1},
+  };
+  menuCore_t& m = menuCore();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setMenu(MENUMAIN);
+    frame();
+    m.menuMaxX = 5;
+    m.menuPosY = 2;
+    m.menuPosX = 2;
+    for (const auto& send : c.frames) {
+      send();
+      frame();
+    }
+    for (int i = 0; i < 50; ++i) frame();
+    EXPECT_EQ(m.menuPosY, 2 + c.rows);
+    EXPECT_EQ(m.menuPosX, 2 + c.columns);
+    pushKey(SDLK_DOWN, false);
+    pushHat(SDL_HAT_CENTERED);
+    inputSetVirtualStick(0, 0);
+    frame();
+  }
+}
+
+TEST_F(Menu, LosingFocusChangesNothing) {
+  setMenu(MENUMAIN);
+  frame();
+  menuCore_t& m = menuCore();
+  m.menuPosY = 3;
+  inputSetPauseOnFocusLoss(false);  // as the main loop says outside a level
+  pushFocus(false);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(frame(), STATEMENU);
+  EXPECT_EQ(getMenuState(), MENUMAIN);
+  EXPECT_EQ(m.menuPosY, 3);
+  pushFocus(true);
+  frame();
+  EXPECT_EQ(getMenuState(), MENUMAIN);
+  EXPECT_EQ(m.menuPosY, 3);
 }

@@ -28,6 +28,7 @@ void makeMenuPictures(const Ctx& c, const ThemeArt& art);
 void makeLevelPreviews(const Ctx& c, const ThemeArt& art);
 void makeSounds(const Ctx& c);
 void makeMusic(const Ctx& c);
+void makeAppIcons(const Ctx& c);
 
 // Shared looks.
 struct FontStyle;

@@ -62,8 +62,8 @@ float sdPolygon(float x, float y, const std::vector<std::pair<float, float>>& v)
 void fill(Image& img, const Sdf& sdf, const Paint& paint) {
   for (int y = 0; y < img.h; y++)
     for (int x = 0; x < img.w; x++) {
-      float fx = x + 0.5f, fy = y + 0.5f;
-      float cov = std::clamp(0.5f - sdf(fx, fy), 0.0f, 1.0f);
+      float fx = (x + 0.5f) / img.scale, fy = (y + 0.5f) / img.scale;
+      float cov = std::clamp(0.5f - sdf(fx, fy) * img.scale, 0.0f, 1.0f);
       if (cov <= 0) continue;
       Col c = paint(fx, fy);
       c.a *= cov;

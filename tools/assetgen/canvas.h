@@ -22,6 +22,9 @@ Col withAlpha(Col c, float a);
 
 struct Image {
   int w = 0, h = 0;
+  // Pixels per drawing unit for fill and stroke: a picture drawn in the
+  // 80-unit tile space comes out sharp at any size (the desktop icons).
+  float scale = 1.0f;
   std::vector<Col> px;
   Image() = default;
   Image(int w_, int h_, Col fill = Col{});

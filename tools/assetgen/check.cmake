@@ -27,7 +27,8 @@ endforeach()
 # And nothing committed that the generator no longer makes.
 file(GLOB_RECURSE committed RELATIVE ${SOURCE_DIR}
   ${SOURCE_DIR}/data/*.png ${SOURCE_DIR}/data/*.ogg
-  ${SOURCE_DIR}/packs/000_tavrick/*.png ${SOURCE_DIR}/packs/000_tavrick/*.ogg)
+  ${SOURCE_DIR}/packs/000_tavrick/*.png ${SOURCE_DIR}/packs/000_tavrick/*.ogg
+  ${SOURCE_DIR}/dist/icons/*.png)
 foreach(f ${committed})
   list(FIND generated ${f} at)
   if(at EQUAL -1)

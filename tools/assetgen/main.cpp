@@ -1,6 +1,6 @@
 // assetgen: writes every picture, font, sound and tune of the game.
 //
-//   assetgen [--src SOURCE_DIR] [--only fonts|theme|menu|levels|sounds|music] OUT_DIR
+//   assetgen [--src SOURCE_DIR] [--only fonts|theme|menu|levels|sounds|music|icons] OUT_DIR
 //
 // The output is a pure function of the source tree and the DejaVu fonts,
 // so the committed files can be checked against a fresh run.
@@ -37,6 +37,7 @@ int main(int argc, char** argv) {
     if (want("levels")) ag::makeLevelPreviews(c, art);
     if (want("sounds")) ag::makeSounds(c);
     if (want("music")) ag::makeMusic(c);
+    if (want("icons")) ag::makeAppIcons(c);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "assetgen: %s\n", e.what());
     return 1;

@@ -206,14 +206,14 @@ Image helpPicture(const ThemeArt& art) {
   arrowGlyph(img, 175, rows[1] + 0.5f, -1, 0, hex(0xffffff));
   arrowGlyph(img, 185, rows[1] + 0.5f, 1, 0, hex(0xffffff));
   drawText(img, "hold", dim, 204, rows[1] - 6, false);
-  keyCap(img, 236, rows[1], "Z");
+  keyCap(img, 236, rows[1], "B");
   arrowGlyph(img, 261, rows[1] + 0.5f, -1, 0, hex(0xffffff));
   arrowGlyph(img, 271, rows[1] + 0.5f, 1, 0, hex(0xffffff));
   drawText(img, "Restart level", body, 14, rows[2] - 7, false);
   roundButton(img, 158, rows[2], "A", 0x40a0e0);
   roundButton(img, 176, rows[2], "A", 0x40a0e0);
-  keyCap(img, 236, rows[2], "X");
-  keyCap(img, 254, rows[2], "X");
+  keyCap(img, 236, rows[2], "A");
+  keyCap(img, 254, rows[2], "A");
   drawText(img, "Pause / menu", body, 14, rows[3] - 7, false);
   keyCap(img, 146, rows[3], "HELP1");
   keyCap(img, 236, rows[3], "Esc");

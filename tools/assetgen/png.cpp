@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -41,6 +42,33 @@ struct FileCloser {
   void operator()(FILE* f) const { if (f) std::fclose(f); }
 };
 
+// The picture as the file's rows of bytes: RGB after the screen's
+// quantisation, or RGBA as drawn. Kept out of writePng, whose setjmp would
+// otherwise clobber the locals of this loop.
+std::vector<uint8_t> pixelBytes(const Image& img, Png mode) {
+  const bool rgba = mode == Png::Rgba;
+  const int channels = rgba ? 4 : 3;
+  std::vector<uint8_t> rows(size_t(img.w) * img.h * channels);
+  auto byte = [](float v) { return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  for (int y = 0; y < img.h; y++)
+    for (int x = 0; x < img.w; x++) {
+      uint8_t* o = &rows[(size_t(y) * img.w + x) * channels];
+      if (rgba) {
+        const Col& c = img.at(x, y);
+        o[0] = byte(c.r);
+        o[1] = byte(c.g);
+        o[2] = byte(c.b);
+        o[3] = byte(c.a);
+        continue;
+      }
+      Px565 q = toScreen(img.at(x, y), x, y, mode);
+      o[0] = expand5(q.r);
+      o[1] = expand6(q.g);
+      o[2] = expand5(q.b);
+    }
+  return rows;
+}
+
 }  // namespace
 
 Image quantise(const Image& img, Png mode) {
@@ -62,24 +90,18 @@ void writePng(const std::string& path, const Image& img, Png mode) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) throw std::runtime_error("libpng init failed");
-  std::vector<uint8_t> rows(size_t(img.w) * img.h * 3);
-  for (int y = 0; y < img.h; y++)
-    for (int x = 0; x < img.w; x++) {
-      Px565 q = toScreen(img.at(x, y), x, y, mode);
-      uint8_t* o = &rows[(size_t(y) * img.w + x) * 3];
-      o[0] = expand5(q.r);
-      o[1] = expand6(q.g);
-      o[2] = expand5(q.b);
-    }
+  const bool rgba = mode == Png::Rgba;
+  const int channels = rgba ? 4 : 3;
+  std::vector<uint8_t> rows = pixelBytes(img, mode);
   std::vector<png_bytep> rowPtrs(img.h);
-  for (int y = 0; y < img.h; y++) rowPtrs[y] = &rows[size_t(y) * img.w * 3];
+  for (int y = 0; y < img.h; y++) rowPtrs[y] = &rows[size_t(y) * img.w * channels];
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     throw std::runtime_error("libpng failed writing " + path);
   }
   png_init_io(png, f.get());
   png_set_compression_level(png, 9);
-  png_set_IHDR(png, info, img.w, img.h, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, img.w, img.h, 8, rgba ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   png_write_image(png, rowPtrs.data());

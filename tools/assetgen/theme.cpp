@@ -321,6 +321,13 @@ Image drawReserved() {
 
 Col brickColour(int kind) { return hex(kBrickHex[(kind - 1) % 10]); }
 
+Image drawBrickAt(int kind, int pixels) {
+  Image img(pixels, pixels);
+  img.scale = pixels / 80.0f;
+  drawBrick(img, kind);
+  return img;
+}
+
 Image drawTileLarge(int index) {
   Image img(80, 80);
   if (index < 10) drawBrick(img, index + 1);

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Remakes the README's and the metainfo's screenshots in docs/screenshots/
+# from headless runs of the game, so they show the game as it is:
+#   scripts/screenshots.sh [PATH/TO/tavrick [OUT_DIR]]
+# (default: build/tavrick and docs/screenshots). The runs happen in a
+# scratch directory, so no settings or scores change.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+game=${1:-build/tavrick}
+[ -x "$game" ] || { echo "screenshots.sh: no game at $game; build it first (cmake --build build --target tavrick)" >&2; exit 1; }
+game=$(cd "$(dirname "$game")" && pwd)/$(basename "$game")
+out=${2:-$root/docs/screenshots}
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+work=$(mktemp -d "${TMPDIR:-/tmp}/tavrick-shots-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out" "$work/run"
+ln -s "$root/data" "$work/run/data"
+ln -s "$root/packs" "$work/run/packs"
+run() { "$game" -C "$work/run" --headless --fast "$@" >"$work/log" || { cat "$work/log" >&2; exit 1; }; }
+
+# The title screen, then the level choice: past the title, "New Game".
+cat >"$work/menus.rpl" <<'RPL'
+60 B down
+61 B up
+90 B down
+91 B up
+130 QUIT
+RPL
+run --replay "$work/menus.rpl" --shot "58:$out/title.png" --shot "100:$out/level-choice.png"
+
+# A starter level played by its recorded solution, as a pair vanishes.
+run --play "$root/packs/000_tavrick/levels/level3.tvl" \
+    --replay "$root/tests/fixtures/replays/level3.txt" --shot "240:$out/playing.png"
+
+# The editor with a starter level open (a copy: the editor may save it).
+cp "$root/packs/000_tavrick/levels/level6.tvl" "$work/run/level.tvl"
+run --edit level.tvl --frames 30 --shot "30:$out/editor.png"
+
+echo "Screenshots in $out:"
+ls "$out"

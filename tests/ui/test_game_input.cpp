@@ -1,0 +1,198 @@
+// A level's answer to the buttons and the clock, frame by frame: the cursor's
+// repeat, a stall of the process, and the pause a lost window focus gives.
+
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/cursor.h"
+#include "platform/input.h"
+#include "platform/ticks.h"
+#include "io/player.h"
+#include "support/ingame_fixture.h"
+#include "support/test_game_run.h"
+#include "ui/game.h"
+#include "ui/menu.h"
+#include "ui/menu_internal.h"
+#include "platform/states.h"
+
+namespace {
+
+class GameInput : public InGameTest {
+ protected:
+  void TearDown() override {
+    if (player()->gameStarted) cleanUpGame();
+    InGameTest::TearDown();
+  }
+
+  // Starts a campaign level (or one played from the editor list) and skips
+  // its countdown, so that the next frame is the first of play.
+  void startPlaying(int seconds, bool fromEditor = false) {
+    dir_.write("level.tvl", gameplay::levelText(seconds, {"1#1"}));
+    initPlayer();
+    player()->levelFile = dir_.path("level.tvl");
+    player()->inEditor = fromEditor ? 1 : 0;
+    ASSERT_EQ(initGame(), 1);
+    setMenu(MENUGAMEOVER);  // anything the level must change to pause
+    pushButton(BTN_HELP1, true);
+    frame();
+    pushButton(BTN_HELP1, false);
+    ASSERT_EQ(gameState(), GAMESTATEPLAY);
+  }
+
+  // One frame as the main loop runs it, focus rule included.
+  int frame() {
+    const uint32_t begin = ticksNow();
+    frameStart();
+    inputSetPauseOnFocusLoss(player()->gameStarted && gameState() == GAMESTATEPLAY);
+    runControls();
+    const int state = runGame(screen_);
+    ticksWaitFrame(begin);
+    return state;
+  }
+
+  static void key(SDLKey k, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.keysym.sym = k;
+    SDL_PushEvent(&e);
+  }
+  static void hat(Uint8 value) {
+    SDL_Event e{};
+    e.type = SDL_JOYHATMOTION;
+    e.jhat.value = value;
+    SDL_PushEvent(&e);
+  }
+  static void focus(bool gain) {
+    SDL_Event e{};
+    e.type = SDL_ACTIVEEVENT;
+    e.active.gain = gain ? 1 : 0;
+    e.active.state = SDL_APPINPUTFOCUS;
+    SDL_PushEvent(&e);
+  }
+  static void focusLost() { focus(false); }
+};
+
+// The cursor's column in each frame while something holds right.
+TEST_F(GameInput, AHeldDirectionStepsOnceThenRepeatsAfter200Ms) {
+  struct Case {
+    const char* name;
+    std::function<void(int frame)> send;  // called before each frame
+  } cases[] = {
+      {"right key held", [](int f) { if (f == 0) key(SDLK_RIGHT, true); }},
+      {"hat held right", [](int f) { if (f == 0) hat(SDL_HAT_RIGHT); }},
+      // A second source of a held direction does not start it over.
+      {"right key held, the hat joins and leaves",
+       [](int f) {
+         if (f == 0) key(SDLK_RIGHT, true);
+         if (f == 5) hat(SDL_HAT_RIGHT);
+         if (f == 8) hat(SDL_HAT_CENTERED);
+       }},
+      // Nor does swinging the stick between right and a diagonal.
+      {"stick right, then down-right",
+       [](int f) {
+         if (f == 0) inputSetVirtualStick(20000, 0);
+         if (f == 4) inputSetVirtualStick(20000, 1000);
+         if (f == 6) inputSetVirtualStick(20000, 20000);
+         if (f == 7) inputSetVirtualStick(20000, 0);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    startPlaying(100);
+    std::vector<int> steps;  // frames in which the cursor set off to a new cell
+    int dx = gameCursor()->dx;
+    for (int f = 0; f < 25; ++f) {
+      c.send(f);
+      frame();
+      if (gameCursor()->dx != dx) steps.push_back(f);
+      dx = gameCursor()->dx;
+    }
+    // A step on the press; held for 220 ms (more than 200) in frame 11, the
+    // next; from then on one as soon as the cursor has arrived (5 frames).
+    EXPECT_EQ(steps, (std::vector<int>{0, 11, 16, 21}));
+    key(SDLK_RIGHT, false);
+    hat(SDL_HAT_CENTERED);
+    inputSetVirtualStick(0, 0);
+    frame();
+    cleanUpGame();
+  }
+}
+
+TEST_F(GameInput, AStallCountsAsOneLongFrameOnly) {
+  struct Case {
+    const char* name;
+    int stallMs;
+    int spentInThatFrame;
+  } cases[] = {
+      {"no stall", 0, FRAME_MS},
+      {"a late frame", 60, FRAME_MS + 60},
+      {"five seconds", 5000, FRAME_MAX_MS},
+      {"an hour", 3600 * 1000, FRAME_MAX_MS},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    startPlaying(3);  // fewer seconds than the longest stall
+    for (int f = 0; f < 10; ++f) frame();
+    const int before = player()->playedMs;
+    ticksAdvance(c.stallMs);  // the process was stopped between two frames
+    EXPECT_EQ(frame(), STATEPLAY);
+    EXPECT_EQ(player()->playedMs - before, c.spentInThatFrame);
+    EXPECT_EQ(gameState(), GAMESTATEPLAY) << "the level's time must not run out";
+    cleanUpGame();
+  }
+}
+
+TEST_F(GameInput, LosingFocusPausesAsHelp1Does) {
+  struct Case {
+    const char* name;
+    bool fromEditor;
+    std::function<void()> send;
+  } cases[] = {
+      {"Help1", false, [] { pushButton(BTN_HELP1, true); pushButton(BTN_HELP1, false); }},
+      {"focus lost", false, [] { focusLost(); }},
+      {"Help1, from the editor list", true,
+       [] { pushButton(BTN_HELP1, true); pushButton(BTN_HELP1, false); }},
+      {"focus lost, from the editor list", true, [] { focusLost(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    startPlaying(100, c.fromEditor);
+    key(SDLK_RIGHT, true);  // held as the window goes
+    frame();
+    c.send();
+    EXPECT_EQ(frame(), STATEMENU);
+    // The campaign goes to the main menu on "Continue"; the editor's list
+    // stays where it was.
+    EXPECT_EQ(getMenuState(), c.fromEditor ? MENUGAMEOVER : MENUMAIN);
+    if (!c.fromEditor) {
+      EXPECT_EQ(menuCore().menuPosY, 1);
+    }
+    EXPECT_EQ(player()->gameStarted, 1) << "the level stays to be continued";
+    key(SDLK_RIGHT, false);
+    focus(true);
+    frame();
+    cleanUpGame();
+  }
+}
+
+TEST_F(GameInput, FocusLostInTheCountdownPausesWhenPlayBegins) {
+  dir_.write("level.tvl", gameplay::levelText(100, {"1#1"}));
+  initPlayer();
+  player()->levelFile = dir_.path("level.tvl");
+  ASSERT_EQ(initGame(), 1);
+  setMenu(MENUGAMEOVER);
+  frame();
+  focusLost();
+  int f = 0;
+  while (frame() == STATEPLAY && f < 500) ++f;
+  EXPECT_EQ(getMenuState(), MENUMAIN) << "paused";
+  // The countdown ran its course (3, 2, 1, GO: 3 s) instead of being
+  // skipped as a Help1 press in it would do.
+  EXPECT_GE(f, 145);
+  EXPECT_EQ(player()->playedMs, 0) << "not a frame of play";
+}
+
+}  // namespace
