@@ -80,8 +80,8 @@ std::string replayText(const std::vector<replayEvent_t>& events) {
       out += " QUIT\n";
       continue;
     }
-    for (const nameEntry& n : names)
-      if (n.hardware == ev.button) out += std::string(" ") + n.name;
+    for (int ctrl = 0; ctrl <= CTRL_AUX2; ++ctrl)
+      if (inputHandheldButton(ctrl) == ev.button) out += " " + replayButtonName(ctrl);
     out += ev.down ? " down\n" : " up\n";
   }
   return out;
