@@ -22,7 +22,7 @@ std::string describe(const levelInfo_t& li, const playField& pf) {
   s << text(li.author) << '|' << text(li.levelName) << '|' << text(li.tileFile) << '|'
     << text(li.bgFile) << '|' << text(li.soundDir) << '|' << li.musicFile.has_value() << text(li.musicFile)
     << '|' << li.fontName << '|' << li.cursorName << '|' << li.startImg.has_value() << text(li.startImg)
-    << '|' << li.stopImg.has_value() << text(li.stopImg) << '|' << li.time << '|';
+    << '|' << li.stopImg.has_value() << text(li.stopImg) << '|' << li.seconds << '|';
   for (listItem* it = li.teleList->next; it; it = it->next) {
     const telePort_t* t = listData<telePort_t>(it);
     s << t->sx << ',' << t->sy << ':' << t->dx << ',' << t->dy << ';';
