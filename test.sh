@@ -4,6 +4,8 @@
 # targets briefly when clang is there. Any failure exits non-zero.
 set -euo pipefail
 cd "$(dirname "$0")"
+# The tests drive a real window on a virtual X server as well.
+export TAVRICK_TEST_PACKAGES=${TAVRICK_TEST_PACKAGES:-1}
 source scripts/deps.sh
 tavrick_install_deps
 

@@ -10,7 +10,9 @@ TAVRICK_PACKAGES=(
   clang libclang-rt-dev
 )
 if [ -n "${TAVRICK_TEST_PACKAGES:-}" ]; then
-  TAVRICK_PACKAGES+=(xvfb xdotool xauth imagemagick)
+  # libx11-dev: scripts/measure_desktop.sh closes the window as a desktop
+  # does; openbox: full screen needs a window manager.
+  TAVRICK_PACKAGES+=(xvfb xdotool xauth imagemagick libx11-dev openbox)
 fi
 
 tavrick_install_deps() {

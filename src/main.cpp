@@ -16,6 +16,8 @@
 #include "io/player.h"
 #include "cli/record.h"
 #include "cli/replay.h"
+#include "platform/display.h"
+#include "platform/safefile.h"
 #include "platform/screenshot.h"
 #include "io/settings.h"
 #include "audio/sound.h"
@@ -26,6 +28,7 @@
 #include "platform/ticks.h"
 #include "gfx/fps.h"
 #include "io/userfiles.h"
+#include "io/windowprefs.h"
 
 #include <SDL.h>
 #include <unistd.h>
@@ -39,6 +42,41 @@
 
 namespace {
 constexpr int EXIT_USAGE = 2;
+
+// A short notice (where a screenshot went) over the bottom of the frame.
+void drawNotice(SDL_Surface* screen) {
+  std::string text = displayNotice();
+  if (text.empty()) return;
+  SDL_Rect bar{0, 212, 320, 28};
+  SDL_FillRect(screen, &bar, 0);
+  txtWrite(screen, 0, text, 4, 214);
+}
+
+void rememberWindow(int scale, bool fullscreen) { windowPrefsSave(scale, fullscreen); }
+
+// On a desktop the window opens at the scale the player left it at, or at
+// the largest that fits; headless and dummy-driver runs stay 1x and neither
+// read nor write desktop.ini, tool runs only read it. Returns whether the
+// screen opens in full screen.
+bool chooseWindow(const cliOptions_t& opt) {
+  char driver[32] = "";
+  SDL_VideoDriverName(driver, sizeof driver);
+  const bool desktop = !opt.headless && std::string(driver) != "dummy";
+  bool fullscreen = opt.fullscreen;
+  int scale = opt.scale;
+  if (desktop && scale == 0) {
+    const windowPrefs_t prefs = windowPrefsLoad();
+    const SDL_VideoInfo* vi = SDL_GetVideoInfo();
+    const int fit = vi && vi->current_w > 0 ? displayFitScale(vi->current_w, vi->current_h) : 1;
+    // A remembered scale too big for this desktop shrinks to what fits.
+    scale = prefs.scale > 0 && prefs.scale <= fit ? prefs.scale : fit;
+    fullscreen = fullscreen || prefs.fullscreen;
+  }
+  if (scale > 0) scale = cliSetWindowScale(scale);
+  displayInit(getUserDataDir() + "/screenshots", scale > 0 ? scale : 1, fullscreen,
+              desktop && !cliToolRun(opt) ? rememberWindow : nullptr);
+  return fullscreen;
+}
 
 int usageError(const std::string& why) {
   std::fprintf(stderr, "tavrick: %s\n%s", why.c_str(), cliUsage().c_str());
@@ -105,6 +143,10 @@ int main(int argc, char** argv) {
               getConfigDir().c_str(), getHighscoreDir().c_str(), getUserLevelDir().c_str());
   if (!getUserPackDir().empty()) std::printf("    Packs: %s\n", getUserPackDir().c_str());
   std::printf("    Datafiles: %s\n\n", data.dir.c_str());
+  // Saves cut off by a crash or a pulled plug leave their temporary files.
+  for (const std::string& dir : {getConfigDir(), getHighscoreDir(), getUserLevelDir()})
+    if (int n = removeStaleTempFiles(dir))
+      std::printf("Removed %i unfinished save(s) in %s\n", n, dir.c_str());
 
   std::printf("Loading settings...\n");
   initSettings();
@@ -115,7 +157,8 @@ int main(int argc, char** argv) {
     return -1;
   }
   SDL_WM_SetCaption("Tavrick", "Tavrick");
-  SDL_Surface* screen = SDL_SetVideoMode(320, 240, 16, opt.fullscreen ? SDL_FULLSCREEN : 0);
+  const bool fullscreen = chooseWindow(opt);
+  SDL_Surface* screen = SDL_SetVideoMode(320, 240, 16, fullscreen ? SDL_FULLSCREEN : 0);
   if (!screen) {
     std::printf("SDL_SetVideoMode failed: %s\n", SDL_GetError());
     return -1;
@@ -202,7 +245,10 @@ int main(int argc, char** argv) {
       }
     }
     soundRun(screen, state, menuMusicHold());
+    displayTakeScreenshot(screen);
+    txtDrawNotice(screen, getTicks());
     if (setting()->showFps) drawFPS(screen);
+    drawNotice(screen);
     for (const cliShot_t& shot : opt.shots)
       if (shot.frame == frame && !screenshotSave(screen, shot.file)) shotFailed = true;
     ticksWaitFrame(lastTick);

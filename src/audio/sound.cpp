@@ -36,6 +36,7 @@ std::array<ChunkPtr, SND_NUMSLOTS> samples;
 std::array<std::optional<std::string>, SND_NUMSLOTS> loadedSamples;
 std::array<uint32_t, SND_NUMSLOTS> lastPlayed{};
 std::array<int, SND_NUMSLOTS> playedCount{};
+int sampleLoads = 0;  // effect files opened since start
 
 soundMusicState_t ms;
 
@@ -165,6 +166,7 @@ int loadSample(const std::string& fileName, int index) {
   if (loadedSamples[index] && *loadedSamples[index] == fileName) return 1;
   loadedSamples[index] = fileName;
   samples[index].reset();
+  ++sampleLoads;
   FileStatus st = FileStatus::Missing;
   std::string bytes;
   if (mixerOpen && (st = safeReadFile(fileName, SAMPLE_FILE_MAX, bytes)) == FileStatus::Ok) {
@@ -242,6 +244,8 @@ void sndPlayOnce(int sample, int posX) {
     sndPlay(sample, posX);
   }
 }
+
+int sndSampleLoads() { return sampleLoads; }
 
 int sndPlayedCount(int sample) { return validSlot(sample) ? playedCount[sample] : 0; }
 

@@ -50,6 +50,9 @@ void sndPlayOnce(int sample, int posX);
 // began (whether or not a sample was loaded). Tests read it to see that an
 // event made its sound exactly once.
 int sndPlayedCount(int sample);
+// How many effect files have been loaded (or tried) since the program began:
+// a level of the theme already loaded adds none.
+int sndSampleLoads();
 
 // Starts the music from scratch according to the settings: the menu tune,
 // the first song of the player's music directory, or silence.

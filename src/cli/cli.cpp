@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 
@@ -118,6 +119,9 @@ bool cliParse(int argc, const char* const* argv, cliOptions_t& opt, std::string&
         err = arg + " needs a whole number, not '" + v + "'";
         return false;
       }
+      // Beyond this the level's points (which grow with its number) would
+      // not fit the score.
+      opt.playCampaignLevel = std::min(opt.playCampaignLevel, CLI_MAX_CAMPAIGN_LEVEL);
     } else if (arg == "--edit") {
       if (!needValue(opt.editFile)) return false;
     } else if (arg == "--dump-level-images") {
@@ -197,6 +201,20 @@ void cliSetSdlEnvironment(const cliOptions_t& opt) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
   }
-  if (opt.scale > 0 || opt.fullscreen) setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
-  if (opt.scale > 0) setenv("SDL12COMPAT_WINDOW_SCALING", std::to_string(opt.scale).c_str(), 0);
+  if (opt.headless) return;
+  setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 0);
+  // SDL2's own choice for a window is an OpenGL renderer, which loads the
+  // whole GL stack (over 90 MB, a slower start) to show a 320x240 picture.
+  // Its software renderer scales that just as sharply at a fraction of it;
+  // the framebuffer hint keeps SDL2 from putting GL under that one too.
+  setenv("SDL_RENDER_DRIVER", "software", 0);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+  setenv("SDL12COMPAT_OPENGL_SCALING", "0", 0);
+  setenv("SDL_VIDEO_CENTERED", "1", 0);
+}
+
+int cliSetWindowScale(int scale) {
+  setenv("SDL12COMPAT_WINDOW_SCALING", std::to_string(scale).c_str(), 0);
+  int used = std::atoi(getenv("SDL12COMPAT_WINDOW_SCALING"));
+  return used > 0 ? used : scale;
 }

@@ -9,6 +9,10 @@ struct cliShot_t {
   std::string file;   // PNG path
 };
 
+// The highest --campaign level: the points of a whole board cleared on it
+// still fit the score.
+constexpr int CLI_MAX_CAMPAIGN_LEVEL = 9999;
+
 struct cliOptions_t {
   bool headless = false;
   bool fast = false;
@@ -21,7 +25,9 @@ struct cliOptions_t {
   std::string replayFile;
   std::string recordFile;
   std::string playFile;
-  int playCampaignLevel = -1;  // --campaign: play the --play file as this level of a campaign
+  // --campaign: play the --play file as this level of a campaign (at most
+  // CLI_MAX_CAMPAIGN_LEVEL)
+  int playCampaignLevel = -1;
   int playLives = 0;           // --lives: lives left in that campaign; 0: not given (3)
   std::vector<cliShot_t> shots;
   std::string editFile;        // --edit: open this level in the editor; the run ends when it is left
@@ -35,10 +41,13 @@ struct cliOptions_t {
 bool cliParse(int argc, const char* const* argv, cliOptions_t& opt, std::string& err);
 std::string cliUsage();
 // Puts what the options ask of SDL into the environment, where SDL and
-// sdl12-compat read it when they start: the dummy drivers for --headless,
-// nearest-pixel window scaling for --scale and --fullscreen. A player's own
-// SDL12COMPAT_ variables are left as they are.
+// sdl12-compat read it when they start: the dummy drivers for --headless;
+// for a window, nearest-pixel scaling and SDL2's software renderer. A
+// player's own SDL_ and SDL12COMPAT_ variables are left as they are.
 void cliSetSdlEnvironment(const cliOptions_t& opt);
+// The window's scale for sdl12-compat, read when the screen opens; returns
+// the scale in force (the player's own SDL12COMPAT_WINDOW_SCALING wins).
+int cliSetWindowScale(int scale);
 // Makes the file paths of the options absolute against the working
 // directory, so that they keep naming the same files when the game changes
 // to its data directory (an installed game run from anywhere).

@@ -276,7 +276,14 @@ void ride(playField* pf, brickType* b, int x, int y) {
       m = m2;
       continue;
     }
-    m = findMoving(pf, x, m->dy + 1);
+    // Look further down only through what is carried along by the thing
+    // below it: a brick that falls, or slides off at its own speed, carries
+    // nothing, and a brick standing on it must not ride what lies beneath.
+    brickType* below = findMoving(pf, x, m->dy + 1);
+    if (below && isBrick(m) &&
+        (below->moveXspeed != m->moveXspeed || below->moveYspeed != m->moveYspeed))
+      return;
+    m = below;
   }
 }
 
@@ -300,7 +307,9 @@ void scan(playField* pf, cursorType* cur, int frameMs) {
       o->checked = 1;
 
       if (isBrick(o)) {
-        if (cur && cur->lock && cur->x == x && cur->y == y) o->curLock = 1;
+        // Held means held now: a brick touched earlier and let go (or left
+        // for another) must not take the cursor over when it moves later.
+        o->curLock = cur && cur->lock && cur->x == x && cur->y == y;
         if (y < BOARD_SIZE - 1) {
           brickType* below = cell(pf, x, y + 1);
           if (!below)

@@ -1,5 +1,6 @@
 #include "core/levels.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -36,7 +37,8 @@ std::optional<std::string> unlessNone(const std::string& v) {
 void applyHeaderLine(levelInfo_t* li, const std::string& line, const std::string& where) {
   std::string key, val;
   if (!splitVals('=', line, key, val)) return;
-  if (key == "seconds") li->seconds = lenientInt(val);
+  if (key == "seconds")
+    li->seconds = std::clamp(lenientInt(val), -LEVEL_MAX_SECONDS, LEVEL_MAX_SECONDS);
   else if (key == "board") li->bgFile = val;
   else if (key == "tileset") li->tileFile = val;
   else if (key == "author") li->author = val;

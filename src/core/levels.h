@@ -16,6 +16,10 @@ struct playField;
 // A level's description from its file header. Absent texts are nullopt.
 // The record owns its teleport list (always present) and releases it when
 // destroyed; it cannot be copied.
+// The longest time limit a level may give, either way: the game counts it in
+// milliseconds in an int.
+constexpr int LEVEL_MAX_SECONDS = 2147483;
+
 struct levelInfo_t {
   std::string file;     // the path it was read from
   std::string imgFile;  // file + ".png"
@@ -31,7 +35,7 @@ struct levelInfo_t {
   std::optional<std::string> stopImg;
   listItem* teleList;            // of telePort_t
   hsEntry_t* hsStats = nullptr;  // never set, never owned
-  int32_t seconds = 0;           // the time limit as the file gives it
+  int32_t seconds = 0;           // the file's time limit, within +-LEVEL_MAX_SECONDS
 
   levelInfo_t();
   ~levelInfo_t();

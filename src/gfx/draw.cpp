@@ -15,6 +15,16 @@
 namespace {
 boardGraphics_t graphics;
 int lastShown = 0;  // the countdown number last burst; lives for the whole run
+// What the pictures in graphics were loaded for (pack and theme names);
+// empty when nothing complete is loaded.
+std::string loadedTheme;
+int themeLoads = 0;
+
+std::string themeKey(const levelInfo_t* li) {
+  const packInfoType* cp = packState()->cp;
+  return (cp ? cp->path : std::string()) + '\n' + li->bgFile.value_or("") + '\n' +
+         li->tileFile.value_or("") + '\n' + li->cursorName;
+}
 
 // Theme names come from level files, which anyone may write: a name whose
 // file names would not fit is refused rather than cut.
@@ -61,6 +71,15 @@ bool loadInto(SurfacePtr& slot, const std::string& path) {
 }  // namespace
 
 int initDraw(levelInfo_t* li) {
+  if (li && !loadedTheme.empty() && themeKey(li) == loadedTheme) {
+    // The next level of the same theme finds its pictures loaded; only what
+    // a level may have changed is set up again.
+    boardGraphics_t& g = graphics;
+    g.curSpr[0] = cutSprite(g.curImg.get(), 0, 0, 28, 28);
+    g.curSpr[1] = cutSprite(g.curImg.get(), 28, 0, 28, 28);
+    g.teleColorIndex = 0;
+    return 1;
+  }
   // Sprites of an earlier theme must never outlive their pictures.
   cleanUpDraw();
   if (!li) return 0;
@@ -139,11 +158,16 @@ int initDraw(levelInfo_t* li) {
   g.teleColorIndex = 0;
   for (int i = 0; i < DRAW_TELECOLORS; ++i)
     g.teleColorTable[i] = static_cast<uint16_t>(SDL_MapRGB(g.tileImg->format, 0, static_cast<Uint8>(255 - 7 * i), 0));
+  loadedTheme = themeKey(li);
+  ++themeLoads;
   return 1;
 }
 
+int drawThemeLoads() { return themeLoads; }
+
 void cleanUpDraw() {
   boardGraphics_t& g = graphics;
+  loadedTheme.clear();
   // Sprites first: they point into the pictures.
   for (SpritePtr& s : g.curSpr) s.reset();
   for (SpritePtr& s : g.tiles) s.reset();

@@ -44,9 +44,13 @@ struct boardGraphics_t {
 };
 
 // Loads the theme of li. 1 on success, 0 when the level cannot be shown.
+// The theme already loaded for the same pack, board, tiles and cursor is
+// kept as it is: the next level of a theme starts without a reload.
 int initDraw(levelInfo_t* li);
 // Frees the whole theme; harmless on an empty one.
 void cleanUpDraw();
+// How many times initDraw has loaded a theme from its files since start.
+int drawThemeLoads();
 void draw(cursorType* cur, playField* pf, SDL_Surface* screen);
 // Countdown picture i (0-3) at (90, 90); a newly shown number also bursts
 // into particles.

@@ -7,7 +7,9 @@
 void statsDrawHs(SDL_Surface* screen) {
   txtWriteCenter(screen, 1, "Highscores!", 160, 15);
   if (packInfoType* cp = packState()->cp) txtWriteCenter(screen, 0, cp->name, 160, 40);
-  txtWriteCenter(screen, 0, "L Name      Score  Time  Move Combo", 160, 70);
+  // The score column starts one further right than it used to: a space now
+  // parts it from a ten-letter name.
+  txtWriteCenter(screen, 0, "L Name       Score Time  Move Combo", 160, 70);
   txtWriteCenter(screen, 0, "+-+---------+------+-----+----+----", 160, 80);
   if (!stats()->packHsTable) return;
   int y = 90;

@@ -2,6 +2,7 @@
 
 #include "io/pack.h"
 #include "gfx/sprite.h"
+#include "platform/notice.h"
 #include "platform/ticks.h"
 
 #include <cmath>
@@ -13,12 +14,15 @@ SurfacePtr txtSurf[TXT_NUMFONTS];
 SpritePtr txtSprites[TXT_NUMFONTS][TXT_NUMGLYPHS];
 int txtSize[TXT_NUMFONTS][2];
 int noSize[2];  // answered for slots that do not exist
+std::string slotFile[TXT_NUMFONTS];  // the picture each slot holds
+int fontLoads = 0;
 
 bool validSlot(int fontNum) { return fontNum >= 0 && fontNum < TXT_NUMFONTS; }
 
 void freeSlot(int fontNum) {
   for (SpritePtr& s : txtSprites[fontNum]) s.reset();
   txtSurf[fontNum].reset();
+  slotFile[fontNum].clear();
 }
 
 // Text ends at its first zero byte, as it would in a C string.
@@ -40,7 +44,9 @@ void loadFont(const std::string& imgFileName, int fontNum, int w, int h) {
   freeSlot(fontNum);
   txtSize[fontNum][0] = w;
   txtSize[fontNum][1] = h;
+  ++fontLoads;
   txtSurf[fontNum] = loadImg(imgFileName);
+  if (txtSurf[fontNum]) slotFile[fontNum] = imgFileName;
   if (!txtSurf[fontNum]) {
     std::printf("fontLoad(); Can't load '%s'\n", imgFileName.c_str());
     return;
@@ -60,10 +66,13 @@ void txtLoadGameCharSet(const std::string& font) {
   // The first lookup is copied before the second is made: a lookup result may
   // be shared storage.
   std::string small = packGetFile("themes/chars/", font + "0.png");
-  loadFont(small, 2, 9, 12);
+  // The next level of the same theme keeps the font it has.
+  if (small != slotFile[2]) loadFont(small, 2, 9, 12);
   std::string large = packGetFile("themes/chars/", font + "1.png");
-  loadFont(large, 3, 18, 24);
+  if (large != slotFile[3]) loadFont(large, 3, 18, 24);
 }
+
+int txtFontLoads() { return fontLoads; }
 
 void txtFreeGameCharSet() {
   freeSlot(2);
@@ -121,4 +130,12 @@ int* getCharSize(int font) {
     return noSize;
   }
   return txtSize[font];
+}
+
+void txtDrawNotice(SDL_Surface* scr, int frameMs) {
+  const std::string text = noticeRun(frameMs);
+  if (text.empty() || !scr) return;
+  SDL_Rect band{0, 108, static_cast<Uint16>(scr->w), 24};
+  SDL_FillRect(scr, &band, 0);
+  txtWriteCenter(scr, 0, text, scr->w / 2, 114);
 }

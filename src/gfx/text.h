@@ -1,8 +1,8 @@
 #pragma once
 // Fixed-width bitmap fonts. A font picture holds the 91 glyphs of the codes 32
 // (space) to 122 ('z'), 16 to a row. Slots 0 and 1 are the menu fonts (small
-// 9x12, large 18x24) and stay loaded; slots 2 and 3 are the running level's
-// theme fonts, loaded and freed with the level.
+// 9x12, large 18x24) and stay loaded; slots 2 and 3 are the level's theme
+// fonts, kept from one level to the next while the theme stays the same.
 
 #include <SDL.h>
 
@@ -16,8 +16,10 @@ void txtInit();
 // Loads a font picture into a slot (replacing what it held) and cuts its glyphs.
 void loadFont(const std::string& imgFileName, int fontNum, int w, int h);
 // Loads the level font "<font>0.png" and "<font>1.png" from themes/chars/ of
-// the pack into slots 2 and 3.
+// the pack into slots 2 and 3; a slot already holding that picture is kept.
 void txtLoadGameCharSet(const std::string& font);
+// How many font pictures have been loaded (or tried) since start.
+int txtFontLoads();
 // Empties slots 2 and 3.
 void txtFreeGameCharSet();
 
@@ -30,5 +32,8 @@ void txtWriteCenter(SDL_Surface* scr, int fontNum, const std::string& txt, int x
 // Centred text whose glyphs ride one sine period spanning the text; advances
 // the caller's phase *rot by the last frame's length (5 radians a second).
 void txtWave(SDL_Surface* scr, int fontNum, const std::string& txt, int x, int y, float* rot);
+// The notice of the moment (platform/notice.h), if any, on a black band
+// across the middle of the screen; counts its time down by frameMs.
+void txtDrawNotice(SDL_Surface* scr, int frameMs);
 // The slot's {glyph width, glyph height}.
 int* getCharSize(int font);

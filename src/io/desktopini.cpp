@@ -9,18 +9,22 @@
 #include <sstream>
 #include <set>
 
+#include <unistd.h>
+
 namespace {
-std::vector<std::string> readLines() {
-  std::vector<std::string> lines;
+// The file's lines; false when it is there but cannot be read (or is
+// refused), so that a writer never replaces lines it could not see.
+bool readLines(std::vector<std::string>& lines) {
+  lines.clear();
   std::string text;
-  // No file yet is the usual case; one that is refused has been reported.
-  if (safeReadFile(desktopIniPath(), TEXT_FILE_MAX, text) != FileStatus::Ok) return lines;
+  const FileStatus s = safeReadFile(desktopIniPath(), TEXT_FILE_MAX, text);
+  if (s != FileStatus::Ok) return s == FileStatus::Missing;
   std::istringstream in(text);
   for (std::string line; textReadLine(in, line);) {
     stripNewLine(line);
     lines.push_back(line);
   }
-  return lines;
+  return true;
 }
 }  // namespace
 
@@ -29,7 +33,9 @@ std::string desktopIniPath() { return getConfigDir() + "/desktop.ini"; }
 std::map<std::string, std::string> desktopIniRead() {
   std::map<std::string, std::string> out;
   std::string key, val;
-  for (const std::string& line : readLines())
+  std::vector<std::string> lines;
+  readLines(lines);
+  for (const std::string& line : lines)
     if (splitVals('=', line, key, val)) out[key] = val;
   return out;
 }
@@ -39,10 +45,15 @@ bool desktopIniWrite(const std::vector<std::pair<std::string, std::string>>& val
     stripNewLine(val);  // a line break would let the rest pose as another key
     return key + "=" + val;
   };
+  std::vector<std::string> lines;
+  if (!readLines(lines)) {
+    std::printf("desktopIniWrite(); Error: Couldn't read '%s', left as it is.\n", desktopIniPath().c_str());
+    return false;
+  }
   std::set<std::string> written;
   std::string out;
   std::string key, val;
-  for (const std::string& line : readLines()) {
+  for (const std::string& line : lines) {
     const std::pair<std::string, std::string>* mine = nullptr;
     if (splitVals('=', line, key, val))
       for (const auto& kv : values)

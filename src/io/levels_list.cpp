@@ -4,6 +4,8 @@
 #include "io/pack.h"
 #include "io/userfiles.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 namespace {
@@ -70,5 +72,25 @@ std::optional<std::string> userLevelFile(int num) {
 }
 
 int getNumUserLevels() { return numUserLevels; }
+
+std::string nextFreeUserLevelFile() {
+  const std::string prefix = getUserLevelDir() + "/level";
+  for (int i = 0;; ++i) {
+    std::string fn = prefix + std::to_string(i) + ".tvl";
+    struct stat st;
+    // Anything at all by that name, even a broken link, keeps its number.
+    // Any other failure (an unreadable directory) ends the search too: the
+    // save itself then refuses to replace anything and says why.
+    if (::lstat(fn.c_str(), &st) != 0) return fn;
+  }
+}
+
+bool isUserLevelFile(const std::string& fn) {
+  const std::string prefix = getUserLevelDir() + "/level";
+  if (fn.compare(0, prefix.size(), prefix) != 0 || fn.size() < prefix.size() + 5) return false;
+  const std::string num = fn.substr(prefix.size(), fn.size() - prefix.size() - 4);
+  return fn.compare(fn.size() - 4, 4, ".tvl") == 0 && !num.empty() &&
+         num.find_first_not_of("0123456789") == std::string::npos;
+}
 
 listItem* userLevels() { return userLevelFiles; }

@@ -23,5 +23,11 @@ void addUserLevel(const std::string& fn);
 // File of user level num; nullopt when num is not a listed level.
 std::optional<std::string> userLevelFile(int num);
 int getNumUserLevels();
+// Where a new user level goes: "<user level dir>/level<i>.tvl" with the first
+// i whose file does not exist, so that no level of the player's is ever
+// written over, whatever gaps the numbering has.
+std::string nextFreeUserLevelFile();
+// Whether fn names a file of that form (the editor's --edit may name any).
+bool isUserLevelFile(const std::string& fn);
 // The user level list (levelInfo_t*), for the editor's list.
 listItem* userLevels();

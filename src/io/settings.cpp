@@ -1,5 +1,6 @@
 #include "io/settings.h"
 
+#include "platform/notice.h"
 #include "platform/safefile.h"
 #include "platform/safeopen.h"
 #include "core/strutil.h"
@@ -93,8 +94,10 @@ void loadSettings() {
 }
 
 void saveSettings() {
-  if (!writeFileAtomic(settingsPath(), settingsText(settings)))
+  if (int err = writeFileAtomicErr(settingsPath(), settingsText(settings))) {
     std::printf("saveSettings(); Error: Couldn't open 'settings.ini' for writing.\n");
+    noticeShow("Settings not saved: " + saveErrorText(err));
+  }
 }
 
 

@@ -1,6 +1,7 @@
 #include "io/stats.h"
 
 #include "io/pack.h"
+#include "platform/notice.h"
 #include "platform/safefile.h"
 #include "platform/safeopen.h"
 #include "io/userfiles.h"
@@ -10,6 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+
+// The largest pack progress read from a file: far beyond any pack.
+constexpr int32_t STATS_MAX_PROGRESS = 999999;
 
 namespace {
 
@@ -100,7 +104,10 @@ void statsRead(const std::string& bytes) {
   statsFileHeader_t h;
   h.numLevelEntries = h.numHsEntries = 0;
   int32_t progress = -1;
-  if (r.readInt(progress)) st.progress = progress;
+  // The game itself writes -1 up to the number of levels; a stranger's
+  // INT_MAX would overflow the menus' "progress + 1". Levels a pack has
+  // lost may come back, so the bound is generous rather than the pack's size.
+  if (r.readInt(progress)) st.progress = std::clamp<int32_t>(progress, -1, STATS_MAX_PROGRESS);
   r.readInt(h.numLevelEntries) && r.readInt(h.numHsEntries);
   bool shortFile = !r.ok();
   if (h.numLevelEntries < 0 || h.numHsEntries < 0) {
@@ -194,8 +201,10 @@ void statsSave() {
     std::printf("statsSave(); Fatal error; Called to save stats, but there's no filename to save.\n");
     return;
   }
-  if (!writeFileAtomic(st.hsFn, statsBytes()))
+  if (int err = writeFileAtomicErr(st.hsFn, statsBytes())) {
     std::printf("Error, couldn't open '%s' for writing.\n", st.hsFn.c_str());
+    noticeShow("Scores not saved: " + saveErrorText(err));
+  }
 }
 
 void statsSetLevel(int l) { st.cl = st.levelStats ? listGet<hsEntry_t>(st.levelStats, l) : nullptr; }
@@ -251,7 +260,9 @@ std::string statsHsLine(const hsEntry_t& e) {
   // Whatever a stranger's file holds, the line is formatted into a growing
   // string: snprintf tells the length first.
   std::string name = hsName(e);
-  const char* fmt = "%-2i%-10s%-7i%2i:%-3i%-5i%-5i";
+  // A space always parts a ten-letter name from the score, and seconds have
+  // two digits; the columns stay where the table's heading puts them.
+  const char* fmt = "%-2i%-10s %-6i%2i:%02i %-5i%-5i";
   int n = std::snprintf(nullptr, 0, fmt, e.levelNum, name.c_str(), e.score, e.time / 60,
                         e.time % 60, e.moves, e.combos);
   std::string out(static_cast<size_t>(n) + 1, '\0');

@@ -1,5 +1,6 @@
 #include "platform/input.h"
 
+#include "platform/display.h"
 #include "platform/ticks.h"
 
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <string>
 #include <vector>
 
 SDL_Joystick* joy0 = nullptr;
@@ -51,6 +53,8 @@ bool valid(int btn) { return btn >= 0 && btn < CTRL_NUM; }
 
 inputListener listener = nullptr;
 void (*volumeKeyHook)() = nullptr;
+bool textMode = false;
+std::string typed;
 
 void notify(int ctrl, int state) {
   if (listener) listener(ctrl, state);
@@ -144,15 +148,37 @@ constexpr pcKey pcKeyMap[] = {
     {SDLK_BACKSPACE, CTRL_HELP1}, {SDLK_TAB, CTRL_HELP2},    {SDLK_BACKQUOTE, CTRL_HELP2},
 };
 
-void toggleFullscreen() {
-  if (SDL_Surface* s = SDL_GetVideoSurface()) SDL_WM_ToggleFullScreen(s);
+void toggleFullscreen() { displayToggleFullscreen(); }
+
+// In text mode a key that types something types it and presses no button:
+// the letters would otherwise also be B, A, X, ... Releases still go through,
+// so a button held when the mode began cannot stick.
+bool typeKey(const SDL_KeyboardEvent& k) {
+  switch (k.keysym.sym) {
+    case SDLK_BACKSPACE: typed += '\b'; return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      if (k.keysym.mod & KMOD_ALT) return false;
+      typed += '\n';
+      return true;
+    default: break;
+  }
+  const Uint16 u = k.keysym.unicode;
+  if (u < 32 || u > 126) return false;
+  typed += static_cast<char>(u);
+  return true;
 }
 
 void handleKey(const SDL_KeyboardEvent& k, int down) {
+  if (down && textMode && typeKey(k)) return;
   // F11 and Alt+Enter switch full screen and press nothing. Enter's release
   // still goes to B below, so B cannot stick when Alt came in between.
   if (k.keysym.sym == SDLK_F11) {
     if (down) toggleFullscreen();
+    return;
+  }
+  if (k.keysym.sym == SDLK_F12) {
+    if (down) displayRequestScreenshot();
     return;
   }
   if (down && k.keysym.sym == SDLK_RETURN && (k.keysym.mod & KMOD_ALT)) {
@@ -432,6 +458,22 @@ unsigned inputAnalogDirections(int x, int y) {
 
 void inputSetListener(inputListener l) { listener = l; }
 void inputSetVolumeKeyHook(void (*hook)()) { volumeKeyHook = hook; }
+
+void inputSetTextMode(bool on) {
+  if (on == textMode) return;
+  textMode = on;
+  typed.clear();
+  // The system translates keys into characters only while someone reads them.
+  SDL_EnableUNICODE(on ? 1 : 0);
+}
+
+bool inputTextMode() { return textMode; }
+
+std::string inputTakeText() {
+  std::string out;
+  out.swap(typed);
+  return out;
+}
 
 void inputSetVirtualStick(int x, int y) {
   virtualX = x;

@@ -85,6 +85,15 @@ void inputSetListener(inputListener listener);
 // change under the game's feet); the game gives the mixer its volumes again.
 void inputSetVolumeKeyHook(void (*hook)());
 
+// Text mode, for typing a name: keys that type a character (letters,
+// digits, punctuation, space) deliver it as text instead of pressing their
+// button, Backspace as '\b' and Enter as '\n'. The arrows, Escape and the
+// game pad act as always.
+void inputSetTextMode(bool on);
+bool inputTextMode();
+// What was typed since the last call, in order.
+std::string inputTakeText();
+
 // The handheld's stick; without a real one it reads centred. For tests and
 // tools.
 void inputSetVirtualStick(int x, int y);

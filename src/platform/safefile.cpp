@@ -1,10 +1,17 @@
 #include "platform/safefile.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// The name every temporary file of a save starts with.
+constexpr const char* TEMP_PREFIX = ".tmp-";
 
 bool writeAll(int fd, const std::string& content) {
   const char* p = content.data();
@@ -40,28 +47,86 @@ void syncDir(const std::string& path) {
 }  // namespace
 
 bool writeFileAtomic(const std::string& path, const std::string& content) {
+  return writeFileAtomicErr(path, content) == 0;
+}
+
+int writeFileAtomicErr(const std::string& path, const std::string& content, WriteMode mode) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) {
+    if (mode == WriteMode::NoReplace) return EEXIST;
+    if (::access(path.c_str(), W_OK) != 0) return errno;
+  }
   // Same directory as the target, so the rename never crosses file systems,
   // and a short name of its own: the target's name plus a suffix could pass
   // the length limit of a name. The process id and a counter keep two saves
   // apart.
   static unsigned counter = 0;
-  std::string prefix = dirOf(path) + "/.tmp-" + std::to_string(::getpid()) + "-";
+  std::string prefix = dirOf(path) + "/" + TEMP_PREFIX + std::to_string(::getpid()) + "-";
   std::string tmp;
   int fd = -1;
   for (int tries = 0; fd < 0 && tries < 100; ++tries) {
     tmp = prefix + std::to_string(counter++);
     // 0666 before the umask, like a file opened with fopen.
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
+    if (fd < 0 && errno != EEXIST) return errno;
   }
-  if (fd < 0) return false;
-  bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  if (ok) ok = ::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) {
+  if (fd < 0) return EEXIST;
+  int err = 0;
+  if (!writeAll(fd, content) || ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && !err) err = errno;
+  if (!err) {
+    // A new file must never land on one that appeared meanwhile: link fails
+    // where rename would replace.
+    if (mode == WriteMode::NoReplace) {
+      if (::link(tmp.c_str(), path.c_str()) != 0) err = errno;
+      ::unlink(tmp.c_str());
+      if (err) return err;
+    } else if (::rename(tmp.c_str(), path.c_str()) != 0) {
+      err = errno;
+    }
+  }
+  if (err) {
     ::unlink(tmp.c_str());
-    return false;
+    return err;
   }
   syncDir(path);
-  return true;
+  return 0;
+}
+
+std::string saveErrorText(int err) {
+  switch (err) {
+    case EROFS:
+    case EACCES:
+    case EPERM: return "read-only";
+    case ENOSPC:
+    case EDQUOT: return "disk full";
+    case EEXIST: return "file exists";
+    default: return std::strerror(err);
+  }
+}
+
+int removeStaleTempFiles(const std::string& dir) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return 0;
+  int removed = 0;
+  const std::string prefix = TEMP_PREFIX;
+  while (dirent* e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    // ".tmp-" digits "-" digits, and nothing else.
+    const std::string rest = name.substr(prefix.size());
+    const size_t dash = rest.find('-');
+    if (dash == std::string::npos || dash == 0 || dash + 1 == rest.size() || dash > 9) continue;
+    if (rest.find_first_not_of("0123456789-") != std::string::npos) continue;
+    if (rest.find('-', dash + 1) != std::string::npos) continue;
+    const pid_t pid = static_cast<pid_t>(std::stol(rest.substr(0, dash)));
+    // A save of a game still running (another copy, or this one) is left alone.
+    if (pid == ::getpid() || ::kill(pid, 0) == 0 || errno == EPERM) continue;
+    const std::string path = dir + "/" + name;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlink(path.c_str()) == 0) ++removed;
+  }
+  ::closedir(d);
+  return removed;
 }

@@ -19,28 +19,31 @@ int fps = 0;                      // frames counted towards the next refresh
 int fpsSecondCounter = 0;         // milliseconds counted towards it
 std::string fpsStr = "00";        // the text on screen
 
-// Real time for pacing the fixed clock, independent of SDL being up.
+// Real time for pacing, independent of SDL being up.
 using Clock = std::chrono::steady_clock;
 Clock::time_point realFrameStart;
-// When the current fixed-clock frame is due to end in real time. Kept as a
-// schedule, so a late wake-up is made up by the next frames instead of
-// slowing the run below 50 frames per second.
-Clock::time_point fixedDeadline;
+// When the current frame is due to end in real time. Kept as a schedule, so
+// the time spent showing a frame and a late wake-up are made up by the next
+// frame instead of slowing the game below 50 frames per second.
+Clock::time_point frameDeadline;
 
-// Sleeping is cheap but the OS may wake us late, so sleep until about a
-// millisecond before the deadline and spin the rest.
+// The fixed clock must replay exactly at 50 frames per second, so it spins
+// the last stretch the OS might oversleep. The real clock just sleeps: the
+// schedule absorbs a late wake-up, and an idle game stays cheap.
 constexpr auto SPIN = std::chrono::microseconds(1200);
 
-void sleepUntil(Clock::time_point deadline) {
-  auto coarse = deadline - SPIN;
+void sleepUntil(Clock::time_point deadline, bool spin) {
+  auto coarse = spin ? deadline - SPIN : deadline;
   if (Clock::now() < coarse) std::this_thread::sleep_until(coarse);
-  while (Clock::now() < deadline) {
-  }
+  if (spin)
+    while (Clock::now() < deadline) {
+    }
 }
 }  // namespace
 
 void ticksSetMode(ClockMode m) {
   mode = m;
+  frameDeadline = {};  // the next frame starts a new schedule
   if (mode != CLOCK_REAL) {
     // Every frame counts FRAME_MS, the first one included.
     fixedNow = FIXED_START;
@@ -84,35 +87,25 @@ std::string fpsText() { return fpsStr; }
 
 int getTimeSinceFrameStart() { return static_cast<int>(ticksNow() - lastTick); }
 
+std::chrono::nanoseconds ticksNextDeadline(std::chrono::nanoseconds previous,
+                                           std::chrono::nanoseconds start) {
+  constexpr std::chrono::nanoseconds frame = std::chrono::milliseconds(FRAME_MS);
+  // A frame that began up to half a frame after its slot keeps the schedule
+  // and is shortened by that much. Further behind (a stall, the first frame)
+  // the schedule starts afresh: several short frames in a row would make
+  // the game jump.
+  std::chrono::nanoseconds next = previous + frame;
+  if (start > previous + frame / 2 || next > start + frame) next = start + frame;
+  return next;
+}
+
 void ticksWaitFrame(uint32_t frameBegin) {
-  switch (mode) {
-    case CLOCK_FAST:
-      fixedNow = frameBegin + FRAME_MS;
-      return;
-    case CLOCK_FIXED: {
-      constexpr auto frame = std::chrono::milliseconds(FRAME_MS);
-      fixedDeadline += frame;
-      // Far behind (a stall, or the first frame): start the schedule afresh
-      // rather than rushing through frames to catch up.
-      if (fixedDeadline < realFrameStart || fixedDeadline > realFrameStart + 2 * frame)
-        fixedDeadline = realFrameStart + frame;
-      sleepUntil(fixedDeadline);
-      fixedNow = frameBegin + FRAME_MS;
-      return;
-    }
-    case CLOCK_REAL: {
-      // The frame ends when SDL's millisecond counter says 20 ms have passed
-      // (compared unsigned, so a wrap cannot stall it). Sleep while more than
-      // a millisecond is left, then watch the counter.
-      for (;;) {
-        uint32_t elapsed = SDL_GetTicks() - frameBegin;
-        if (elapsed >= static_cast<uint32_t>(FRAME_MS)) return;
-        uint32_t left = FRAME_MS - elapsed;
-        if (left > 1)
-          std::this_thread::sleep_for(std::chrono::milliseconds(left - 1));
-        else
-          std::this_thread::yield();
-      }
-    }
+  if (mode == CLOCK_FAST) {
+    fixedNow = frameBegin + FRAME_MS;
+    return;
   }
+  frameDeadline = Clock::time_point(
+      ticksNextDeadline(frameDeadline.time_since_epoch(), realFrameStart.time_since_epoch()));
+  sleepUntil(frameDeadline, mode == CLOCK_FIXED);
+  if (mode == CLOCK_FIXED) fixedNow = frameBegin + FRAME_MS;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -38,7 +39,13 @@ const std::string& fpsCountFrame();
 // The frame-rate text as it was last shown.
 std::string fpsText();
 
-// Ends the frame that began at lastTick: at least FRAME_MS pass on the game's
-// clock. On the real clock it sleeps until shortly before the deadline and
-// spins the rest, so an idle game does not burn a core.
+// Ends the frame that began at lastTick. Frames start FRAME_MS apart, start
+// to start, on a schedule of real time: whatever the frame spent drawing and
+// showing itself is taken from its wait. On the fixed clock the game's clock
+// then moves on by exactly FRAME_MS; the fast clock does that without waiting.
 void ticksWaitFrame(uint32_t lastTick);
+
+// The schedule: where a frame that started at `start` ends, given where the
+// previous frame was due to end (both as time since any fixed point).
+std::chrono::nanoseconds ticksNextDeadline(std::chrono::nanoseconds previous,
+                                           std::chrono::nanoseconds start);

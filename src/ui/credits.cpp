@@ -22,15 +22,15 @@ struct credit {
 };
 // The name line is in the large font: at most 17 characters fit the screen.
 constexpr credit credits[] = {
-    {"Website", "tavrick.example"},
-    {"Code/Gfx/Sfx", "The Tavrick team"},
-    {"Music", "Our own synth"},
-    {"Thx", "Every playtester"},
+    {"Game", "Tavrick"},
+    {"Pictures", "own generator"},
+    {"Sounds", "own generator"},
+    {"Music", "own generator"},
+    {"Levels", "own level tools"},
+    {"Built with", "SDL 1.2"},
     {"Thx", "The SDL people"},
     {"Thx", "You, for playing"},
-    {"Greetings", "forum.example"},
-    {"Greetings", "levels.example"},
-    {"Greetings", "Pixel Pete"},
+    {"Read more", "README.md"},
 };
 
 // A colour-keyed surface in the display format holding txt in one font.

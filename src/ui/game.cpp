@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 
-#include <climits>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -441,10 +441,9 @@ int initGame() {
   txtLoadGameCharSet(pf.levelInfo->fontName);
   pf.listener = boardEvents;
 
-  // Seconds to milliseconds; a limit too large for the millisecond clock is
-  // cut to the largest the clock can hold.
-  int seconds = pf.levelInfo->seconds;
-  clockLeftMs = seconds > INT_MAX / 1000 ? (INT_MAX / 1000) * 1000 : seconds * 1000;
+  // Seconds to milliseconds; the reader keeps the limit within what the
+  // millisecond clock can hold.
+  clockLeftMs = std::clamp(pf.levelInfo->seconds, -LEVEL_MAX_SECONDS, LEVEL_MAX_SECONDS) * 1000;
 
   countdown = 500;
   countdownSeconds = 3;
@@ -467,8 +466,8 @@ void cleanUpGame() {
     return;
   }
   resetBtnAll();
-  cleanUpDraw();
-  txtFreeGameCharSet();
+  // The theme's pictures and font stay, like its sounds, for the next level
+  // (most often of the same theme); the next initGame replaces what differs.
   startStopImg.reset();
   freeField(&pf);
   gameStateVar = GAMESTATEIDLE;

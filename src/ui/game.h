@@ -18,7 +18,9 @@ enum {
 
 // Starts the level in the player record's levelFile. 1 on success, 0 on failure.
 int initGame();
-// Ends the running level and releases it.
+// Ends the running level and releases it. The theme's pictures and font
+// stay loaded for the next level, like its sounds; initGame replaces them
+// when the next level's theme differs.
 void cleanUpGame();
 // One frame: draws the whole frame and returns the next main state.
 int runGame(SDL_Surface* screen);

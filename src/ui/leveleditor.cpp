@@ -1,5 +1,6 @@
 #include "ui/leveleditor.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #include "gfx/draw.h"
@@ -8,6 +9,7 @@
 #include "io/levels_list.h"
 #include "core/list.h"
 #include "io/pack.h"
+#include "platform/notice.h"
 #include "platform/safefile.h"
 #include "platform/states.h"
 #include "core/teleport.h"
@@ -116,6 +118,7 @@ editorState_t* editorState() { return &ed; }
 void editorFileName(const std::string& fn) {
   ed.fileName = fn;
   ed.changed = 1;
+  ed.isNew = 1;
 }
 
 void editorLoad(const std::string& fn) {
@@ -128,6 +131,7 @@ void editorLoad(const std::string& fn) {
   ed.teleState = 0;
   ed.selBrick = 1;
   ed.changed = 0;
+  ed.isNew = 0;
 
   int ok = 0;
   if (isFile(fn)) {
@@ -156,10 +160,20 @@ void editorCleanUp() {
 }
 
 int editorSave() {
-  if (!writeFileAtomic(ed.fileName, levelFileText(&ed.pf))) {
-    std::printf("editorSave(); Couldn't write '%s'\n", ed.fileName.c_str());
+  const std::string text = levelFileText(&ed.pf);
+  const WriteMode mode = ed.isNew ? WriteMode::NoReplace : WriteMode::Replace;
+  int err = writeFileAtomicErr(ed.fileName, text, mode);
+  if (err == EEXIST && ed.isNew && isUserLevelFile(ed.fileName)) {
+    ed.fileName = nextFreeUserLevelFile();
+    err = writeFileAtomicErr(ed.fileName, text, mode);
+  }
+  if (err) {
+    std::printf("editorSave(); Couldn't write '%s': %s\n", ed.fileName.c_str(),
+                saveErrorText(err).c_str());
+    noticeShow("Couldn't save: " + saveErrorText(err));
     return 0;
   }
+  ed.isNew = 0;
   ed.changed = 0;
   addUserLevel(ed.fileName);
   return 1;

@@ -25,6 +25,7 @@ struct editorState_t {
   int teleState = 0;       // 1: a teleport source is chosen, its destination awaited
   int teleSrcPos[2] = {0, 0};
   int loaded = 0;          // 1 while a level is open and shown
+  int isNew = 0;           // 1 until a new or cloned level is first saved
 };
 editorState_t* editorState();
 
@@ -34,7 +35,8 @@ editorState_t* editorState();
 // and the next runEditor goes straight back to the menu, so that nothing can
 // be saved over it.
 void editorLoad(const std::string& fn);
-// Saves to fn from now on; the level counts as changed.
+// Saves to fn from now on; the level counts as changed and as new: its first
+// save never replaces a file that exists.
 void editorFileName(const std::string& fn);
 // One editor frame; STATEEDIT to stay, STATEMENU once the player has left.
 int runEditor(SDL_Surface* screen);
@@ -43,5 +45,7 @@ int runEditor(SDL_Surface* screen);
 void editorCleanUp();
 
 // Writes the level to fileName and lists it among the user levels. 1 on
-// success; 0 when nothing could be written (the level stays unsaved).
+// success; 0 when nothing could be written: the level stays unsaved and the
+// reason is shown on screen. A new level whose number has been taken in the
+// meantime moves on to the next free one.
 int editorSave();

@@ -36,17 +36,17 @@ const char* const aboutText =
     "for small handheld screens: slide\n"
     "bricks, pair the twins, beat time.\n"
     "\n"
-    "Every picture, sound and tune was\n"
-    "made from scratch with our own\n"
-    "tools: the README's Assets part\n"
-    "lists the sound effects and how\n"
-    "they were made. Team Tavrick.\n"
+    "Every picture, sound and tune is\n"
+    "made by the game's own generator\n"
+    "(tools/assetgen); the levels are\n"
+    "checked with its own level tools.\n"
+    "README.md, beside data/, says how.\n"
     "\n"
     "Players: build levels in the\n"
     "editor, make sound effects or a\n"
     "graphics theme, and share them as\n"
     "a pack for everyone to enjoy!";
-const char* const aboutAddress = "www.tavrick.example";
+const char* const aboutAddress = "Tavrick " TAVRICK_VERSION;
 
 // The hidden sequence on the about screen: L arms it, then these four.
 constexpr int CHEAT_ARM = CTRL_L;
@@ -69,12 +69,14 @@ void menuNavigate() {
     core.dir = core.countdown = 0;
     if (--core.menuPosY < 0) core.menuPosY = core.menuMaxY;
     core.movedY = true;
+    core.stepY = -1;
   }
   if (menuTake(CTRL_DOWN)) {
     sndPlay(SND_MENUMOVE, 160);
     core.dir = core.countdown = 0;
     if (++core.menuPosY > core.menuMaxY) core.menuPosY = 0;
     core.movedY = true;
+    core.stepY = 1;
   }
   if (menuTake(CTRL_LEFT)) {
     sndPlay(SND_MENUMOVE, 160);
@@ -178,6 +180,7 @@ int runMenu(SDL_Surface* screen) {
     case MENUMUSIC: state = menuMusic(screen); break;
     default: break;
   }
+  inputSetTextMode(state == STATEMENU && core.menuState == MENUENTERNAME);
   return state;
 }
 
@@ -207,7 +210,7 @@ int menuTitle(SDL_Surface* screen) {
   if (menuBlinkOn()) txtWriteCenter(screen, 0, "Press B", 160, 190);
   txtWrite(screen, 0, TAVRICK_VERSION, 10, 220);
 
-  if (menuTakeB()) {
+  if (menuTakeB() || menuTake(CTRL_HELP1)) {
     menuGo(MENUMAIN);
     menuBg[0].reset();
     waving.img = nullptr;
@@ -234,6 +237,9 @@ int menuTitle(SDL_Surface* screen) {
 int menuMain(SDL_Surface* screen) {
   const bool started = player()->gameStarted != 0;
   core.menuMaxY = 8;
+  // "Continue" is only there with a paused game; otherwise the cursor passes
+  // over its empty row the way it was going.
+  if (!started && core.menuPosY == 1) core.menuPosY = core.movedY && core.stepY < 0 ? 0 : 2;
   starField(screen, 1);
   txtWave(screen, 1, started ? "Pause!" : "Tavrick!", 160, 15, &core.rot);
 
@@ -247,11 +253,18 @@ int menuMain(SDL_Surface* screen) {
   if (menuShowRow(8))
     txtWriteCenter(screen, 0, "Pack: " + (cp ? cp->name : std::string()), 160, 220);
 
-  if (!menuTakeB()) return STATEMENU;
+  // Back from the pause menu is back into the game; from the main menu it
+  // is the way out, through the goodbye screen.
+  if (menuTake(CTRL_HELP1)) {
+    if (started) return STATEPLAY;
+    core.menuPosY = 7;
+  } else if (!menuTakeB()) {
+    return STATEMENU;
+  }
   switch (core.menuPosY) {
     case 0: newGame(); break;
     case 1:
-      // Without a game to continue the empty row takes the press and stays.
+      // Only ever reached with a paused game: the cursor skips the row otherwise.
       if (started) return STATEPLAY;
       break;
     case 2: setMenu(MENUHIGHSCORES); break;
@@ -279,7 +292,7 @@ int menuHelp(SDL_Surface* screen) {
   fireWorks(screen);
   drawSprite(screen, helpSpr, 0, 0);
   if (menuBlinkOn()) txtWriteCenter(screen, 0, "Press B to Play", 160, 228);
-  if (menuTakeB()) {
+  if (menuTakeB() || menuTake(CTRL_HELP1)) {
     clearParticles();
     if (player()->gameStarted) return STATEPLAY;
     setMenu(MENUMAIN);
@@ -309,7 +322,7 @@ int menuAbout(SDL_Surface* screen) {
     sndPlay(SND_MENUCLICK, 160);
     stats()->progress = getNumLevels();
   }
-  if (menuTakeB()) menuGo(MENUMAIN);
+  if (menuTakeB() || menuTake(CTRL_HELP1)) menuGo(MENUMAIN);
   return STATEMENU;
 }
 
@@ -322,6 +335,11 @@ int menuBye(SDL_Surface* screen) {
   if (menuTakeB()) {
     if (player()->gameStarted) cleanUpGame();
     return STATEQUIT;
+  }
+  // Back: the player did not mean to go.
+  if (menuTake(CTRL_HELP1)) {
+    setMenu(MENUMAIN);
+    core.menuPosY = 7;
   }
   return STATEMENU;
 }

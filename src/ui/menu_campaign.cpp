@@ -13,6 +13,7 @@
 #include "io/stats.h"
 #include "gfx/hstable.h"
 #include "gfx/text.h"
+#include "platform/notice.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,7 +24,8 @@ namespace {
 constexpr int YOURS_X = 128;
 constexpr int BEST_X = 250;
 
-std::string clockText(int seconds) { return menuFormat("%i:%i", seconds / 60, seconds % 60); }
+// Seconds always in two digits: "1:05", never "1:5".
+std::string clockText(int seconds) { return menuFormat("%i:%02i", seconds / 60, seconds % 60); }
 
 void statRow(SDL_Surface* screen, const char* label, int y, const std::string& yours,
              const std::string& best) {
@@ -31,6 +33,17 @@ void statRow(SDL_Surface* screen, const char* label, int y, const std::string& y
   txtWriteCenter(screen, 0, yours, YOURS_X, y);
   if (!best.empty()) txtWriteCenter(screen, 0, best, BEST_X, y);
 }
+
+// Ends the campaign on the screen before a level: back to the level choice
+// at level l, by way of the name entry when the campaign made the table.
+void leaveToLevelChoice(int l) {
+  menuGo(MENUNEWGAME);
+  menuCore().menuPosX = l;
+  if (menuHasHighScore()) menuAskName(MENUNEWGAME);
+}
+
+// A level that cannot be started says so for this long.
+constexpr int LEVEL_FAILED_MS = 3000;
 
 // Makes level l the one the player record plays next; false when the pack
 // has no such level.
@@ -80,17 +93,20 @@ int menuStartLevel(SDL_Surface* screen) {
   if (menuBlinkOn()) txtWriteCenter(screen, 0, "Press B to Play", 160, 228);
   if (menuTakeB()) {
     if (!initGame()) {
-      std::printf("Fatal: Couldn't init game. \n");
-      return STATEQUIT;
+      // One broken level must not take the rest of the pack with it: back to
+      // the level choice, on this level, as if the player had backed out.
+      const int level = player()->level;
+      std::printf("Couldn't init game: level %i can't be played ('%s').\n", level,
+                  player()->levelFile.c_str());
+      noticeShow(menuFormat("Level %i couldn't be loaded", level), LEVEL_FAILED_MS);
+      leaveToLevelChoice(level);
+      return STATEMENU;
     }
     if (player()->level != 0) return STATEPLAY;
     setMenu(MENUHELP);
     return STATEMENU;
   }
-  if (menuTake(CTRL_HELP1)) {
-    menuGo(MENUNEWGAME);
-    if (menuHasHighScore()) menuAskName(MENUNEWGAME);
-  }
+  if (menuTake(CTRL_HELP1)) leaveToLevelChoice(menuCore().menuPosX);
   return STATEMENU;
 }
 
@@ -117,7 +133,7 @@ int menuLevelDone(SDL_Surface* screen) {
   statRow(screen, "Combos:", 200, num(y.combos), b ? num(b->combos) : "");
   txtWriteCenter(screen, 0, "Press B", 160, 228);
 
-  if (menuTakeB()) {
+  if (menuTakeB() || menuTake(CTRL_HELP1)) {
     p->hsEntry.score = 0;
     if (p->level + 1 >= n || !pointPlayerAt(p->level + 1))
       setMenu(MENUPACKDONE);
@@ -139,7 +155,7 @@ int menuGameOver(SDL_Surface* screen) {
     statsSave();
   }
   if (menuBlinkOn()) txtWriteCenter(screen, 0, "Press B", 160, 180);
-  if (menuTakeB()) {
+  if (menuTakeB() || menuTake(CTRL_HELP1)) {
     setMenu(MENUMAIN);
     if (menuHasHighScore()) menuAskName(MENUMAIN);
   }
@@ -174,7 +190,7 @@ int menuPackDone(SDL_Surface* screen) {
              5, 70);
   }
   if (menuBlinkOn()) txtWriteCenter(screen, 0, "Press B", 160, 220);
-  if (menuTakeB()) {
+  if (menuTakeB() || menuTake(CTRL_HELP1)) {
     ps->finishedImg.reset();
     if (menuHasHighScore()) {
       menuAskName(MENUPACKS);
@@ -191,6 +207,6 @@ int menuHighScores(SDL_Surface* screen) {
   menuCore().menuMaxY = 1;
   statsDrawHs(screen);
   txtWriteCenter(screen, 0, "Press B", 160, 220);
-  if (menuTakeB()) setMenu(MENUMAIN);
+  if (menuTakeB() || menuTake(CTRL_HELP1)) setMenu(MENUMAIN);
   return STATEMENU;
 }

@@ -22,6 +22,15 @@ const char* const kbh[kbRows] = {"!\"#$%&/()=", "QWERTYUIOP", "ASDFGHJKL:", "ZXC
 const char* const* kb = kbl;
 int kbCase = 0;  // kept between visits
 
+// A typed character is taken when the on-screen keyboard has it too, so a
+// typed name can hold nothing the fonts cannot draw.
+bool onKeyboard(char c) {
+  for (int i = 0; i < kbRows; ++i)
+    for (int j = 0; j < kbCols; ++j)
+      if (kbl[i][j] == c || kbh[i][j] == c) return true;
+  return false;
+}
+
 void saveName() {
   menuCore_t& m = menuCore();
   saveSettings();
@@ -65,6 +74,23 @@ int menuEnterName(SDL_Surface* screen) {
   if (m.menuPosX == CAPS_COL && menuBlinkOn()) {
     if (m.menuPosY > kbRows - 1) m.menuPosY = 1;
     txtWrite(screen, 0, " ____", 30, 130);
+  }
+
+  // The keyboard types beside the on-screen keys; Enter saves.
+  for (char c : inputTakeText()) {
+    if (c == '\b') {
+      if (!name.empty()) name.pop_back();
+    } else if (c == '\n') {
+      saveName();
+      return STATEMENU;
+    } else if (onKeyboard(c) && name.size() < SETTINGS_NAME_MAX) {
+      name += c;
+    }
+  }
+  // Leaving with Help1 keeps the high score under the name as it stands.
+  if (menuTake(CTRL_HELP1)) {
+    saveName();
+    return STATEMENU;
   }
 
   if (m.menuPosX == CAPS_COL && menuTakeB()) {

@@ -23,6 +23,7 @@ struct menuCore_t {
   bool firstFrame = false;  // this is the first frame of the current screen
   int cheat = -1;      // about screen: -1 not armed, else buttons matched so far
   bool movedY = false;  // the shared navigation moved the row this frame
+  int stepY = 0;        // and which way: -1 up, +1 down
   bool movedX = false;  // ... or the value/column
 };
 menuCore_t& menuCore();

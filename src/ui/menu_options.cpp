@@ -52,7 +52,10 @@ const switchRow_t* switchOf(int row) {
   return nullptr;
 }
 
+std::string musicDirBefore;  // what Help1 on the music screen goes back to
+
 void openMusicSelection() {
+  musicDirBefore = setting()->musicDir;
   menuCore().menuPosY = 0;
   fileListMake(setting()->musicDir);
   setMenu(MENUMUSIC);
@@ -172,6 +175,14 @@ int menuMusic(SDL_Surface* screen) {
     }
   }
 
+  if (menuTake(CTRL_HELP1)) {
+    // Back without a choice: the directories walked through are forgotten.
+    s->musicDir = musicDirBefore;
+    fileListFree();
+    setMenu(MENUOPTIONS);
+    m.menuPosY = ROW_MUSIC;
+    return STATEMENU;
+  }
   if ((m.menuPosY == 0 || m.menuPosY == 1) && menuTakeB()) {
     if (m.menuPosY == 0) {
       s->musicDir = ".";

@@ -15,6 +15,7 @@
 #include "gfx/text.h"
 #include "io/userfiles.h"
 #include "gfx/waveimg.h"
+#include "platform/notice.h"
 
 #include <cstdio>
 
@@ -42,10 +43,8 @@ void choosePack(int packNum) {
   setMenu(MENUMAIN);
 }
 
-// The next free user level file: numbers run from 0 without gaps.
-std::string nextUserLevelFile() {
-  return menuFormat("%s/level%i.tvl", getUserLevelDir().c_str(), getNumUserLevels());
-}
+// A new or cloned level never takes the number of a file that exists.
+std::string nextUserLevelFile() { return nextFreeUserLevelFile(); }
 
 // Hands a level file to the editor; saveAs names the file it will be saved
 // to when that is not the file it came from.
@@ -62,8 +61,10 @@ int playUserLevel(const std::string& file) {
   p->level = 0;
   p->inEditor = 1;
   if (!initGame()) {
+    // The list and every other level stay: say so and stay here.
     std::printf("Editor couldn't init game.\n");
-    return STATEQUIT;
+    noticeShow("This level couldn't be loaded", 3000);
+    return STATEMENU;
   }
   return STATEPLAY;
 }
@@ -95,7 +96,13 @@ int menuPacks(SDL_Surface* screen) {
   }
   if (first + BOXES_SHOWN < ps->numPacks && menuBlinkOn()) txtWrite(screen, 0, "[More]", 260, 228);
 
-  if (menuTakeB()) choosePack(m.menuPosY);
+  if (menuTakeB()) {
+    choosePack(m.menuPosY);
+  } else if (menuTake(CTRL_HELP1)) {
+    // Back to the main menu on its pack row, the pack unchanged.
+    setMenu(MENUMAIN);
+    m.menuPosY = 8;
+  }
   return STATEMENU;
 }
 
@@ -125,9 +132,10 @@ int menuEditorList(SDL_Surface* screen) {
 
   const int level = m.menuPosY - FIRST_LEVEL_ROW;
   const std::optional<std::string> file = level >= 0 ? userLevelFile(level) : std::nullopt;
-  if (menuTakeB()) {
-    if (m.menuPosY == ROW_CREATE) return openEditor("data/empty.tvl", nextUserLevelFile());
-    if (m.menuPosY == ROW_EXIT) {
+  const bool back = menuTake(CTRL_HELP1);
+  if (back || menuTakeB()) {
+    if (!back && m.menuPosY == ROW_CREATE) return openEditor("data/empty.tvl", nextUserLevelFile());
+    if (back || m.menuPosY == ROW_EXIT) {
       player()->inEditor = 0;
       menuGo(MENUMAIN);
       m.menuPosY = 0;

@@ -62,33 +62,59 @@ TEST(Cli, BadCommandLines) {
   cliOptions_t opt;
   std::string err;
   EXPECT_TRUE(parse({"--frames", "2147483647", "--scale", "16"}, opt, err)) << err;
+  // A level number whose points would not fit the score is cut.
+  EXPECT_TRUE(parse({"--play", "x.tvl", "--campaign", "2147483647"}, opt, err)) << err;
+  EXPECT_EQ(opt.playCampaignLevel, CLI_MAX_CAMPAIGN_LEVEL);
+  EXPECT_TRUE(parse({"--play", "x.tvl", "--campaign", "12"}, opt, err)) << err;
+  EXPECT_EQ(opt.playCampaignLevel, 12);
 }
 
-TEST(Cli, SdlEnvironmentKeepsThePlayersOwnScalingSettings) {
+TEST(Cli, SdlEnvironmentKeepsThePlayersOwnSettings) {
   auto env = [](const char* name) {
     const char* v = getenv(name);
     return std::string(v ? v : "(unset)");
   };
-  unsetenv("SDL12COMPAT_SCALE_METHOD");
-  unsetenv("SDL12COMPAT_WINDOW_SCALING");
+  const char* const ours[] = {"SDL12COMPAT_SCALE_METHOD", "SDL12COMPAT_WINDOW_SCALING",
+                              "SDL_RENDER_DRIVER", "SDL_FRAMEBUFFER_ACCELERATION",
+                              "SDL12COMPAT_OPENGL_SCALING", "SDL_VIDEO_CENTERED"};
+  std::vector<std::pair<std::string, std::string>> saved;
+  for (const char* name : ours) {
+    saved.emplace_back(name, env(name));
+    unsetenv(name);
+  }
+  const std::string videoBefore = env("SDL_VIDEODRIVER"), audioBefore = env("SDL_AUDIODRIVER");
+
+  // A window: sharp pixels and SDL2's software renderer, with no GL under it.
   cliOptions_t opt;
   cliSetSdlEnvironment(opt);
-  EXPECT_EQ(env("SDL12COMPAT_SCALE_METHOD"), "(unset)") << "no option, no change";
-  EXPECT_EQ(env("SDL12COMPAT_WINDOW_SCALING"), "(unset)");
-
-  opt.scale = 3;
-  cliSetSdlEnvironment(opt);
   EXPECT_EQ(env("SDL12COMPAT_SCALE_METHOD"), "nearest");
+  EXPECT_EQ(env("SDL_RENDER_DRIVER"), "software");
+  EXPECT_EQ(env("SDL_FRAMEBUFFER_ACCELERATION"), "0");
+  EXPECT_EQ(cliSetWindowScale(3), 3);
   EXPECT_EQ(env("SDL12COMPAT_WINDOW_SCALING"), "3");
 
+  // The player's own choices win, and the scale in force is reported.
   setenv("SDL12COMPAT_SCALE_METHOD", "linear", 1);
-  setenv("SDL12COMPAT_WINDOW_SCALING", "1.5", 1);
-  opt.scale = 2;
+  setenv("SDL12COMPAT_WINDOW_SCALING", "2", 1);
+  setenv("SDL_RENDER_DRIVER", "opengl", 1);
+  cliSetSdlEnvironment(opt);
+  EXPECT_EQ(env("SDL12COMPAT_SCALE_METHOD"), "linear");
+  EXPECT_EQ(env("SDL_RENDER_DRIVER"), "opengl");
+  EXPECT_EQ(cliSetWindowScale(4), 2);
+
   opt.headless = true;
   setenv("SDL_VIDEODRIVER", "x11", 1);
   cliSetSdlEnvironment(opt);
-  EXPECT_EQ(env("SDL12COMPAT_SCALE_METHOD"), "linear");
-  EXPECT_EQ(env("SDL12COMPAT_WINDOW_SCALING"), "1.5");
   EXPECT_EQ(env("SDL_VIDEODRIVER"), "dummy") << "headless means no window, whatever was set";
   EXPECT_EQ(env("SDL_AUDIODRIVER"), "dummy");
+
+  auto restore = [](const std::string& name, const std::string& value) {
+    if (value == "(unset)")
+      unsetenv(name.c_str());
+    else
+      setenv(name.c_str(), value.c_str(), 1);
+  };
+  for (const auto& [name, value] : saved) restore(name, value);
+  restore("SDL_VIDEODRIVER", videoBefore);
+  restore("SDL_AUDIODRIVER", audioBefore);
 }

@@ -370,3 +370,19 @@ TEST(LevelFile, FailedLoadLeavesThingsAsTheyWere) {
   simField(&pf, nullptr, RULES_FRAME_MS);
   EXPECT_EQ(doRules(&pf, RULES_FRAME_MS), -1);
 }
+
+// The limit is counted in milliseconds in an int: a file's seconds are kept
+// within what that can hold, either way.
+TEST(LevelHeader, SecondsAreKeptWithinTheMillisecondClock) {
+  TempDir d;
+  const struct {
+    const char* value;
+    int want;
+  } cases[] = {{"2147483", 2147483},    {"2147484", 2147483},     {"99999999999", 2147483},
+               {"-2147483", -2147483}, {"-2147484", -2147483}, {"-99999999999", -2147483}};
+  for (const auto& c : cases) {
+    LevelInfoPtr li(mkLevelInfo(d.write("t.tvl", std::string("seconds=") + c.value + "\n" + kBlock)));
+    ASSERT_TRUE(li);
+    EXPECT_EQ(li->seconds, c.want) << c.value;
+  }
+}

@@ -340,3 +340,100 @@ TEST(PlayerPush, HeldBrickCarriesTheCursor) {
   EXPECT_EQ(b->curLock, 0);
   EXPECT_EQ(lv.cur.px, 106);
 }
+
+namespace {
+// What the game does when the grab button goes down over a brick.
+void grabAt(Level& lv, int x, int y) {
+  lv.cur.x = lv.cur.dx = x;
+  lv.cur.y = lv.cur.dy = y;
+  brickType* b = brickUnderCursor(&lv.pf, x, y);
+  ASSERT_NE(b, nullptr);
+  lv.cur.lock = 1;
+  b->curLock = 1;
+  lv.cur.px = b->pxx - 4;
+  lv.cur.py = b->pxy - 4;
+}
+
+std::string cursorText(const cursorType& c) {
+  return std::to_string(c.x) + "," + std::to_string(c.y) + " to " + std::to_string(c.dx) + "," +
+         std::to_string(c.dy) + " at " + std::to_string(c.px) + "," + std::to_string(c.py);
+}
+}  // namespace
+
+// A brick the player touched and let go of stays out of the cursor's way: the
+// run with the touch must be the run without it, frame by frame, and the
+// push at the end must move the brick the player holds.
+TEST(HeldBrick, BriefTouchChangesNothingLater) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> board;
+    int touchX, touchRow;  // the brick touched and let go
+    int holdX, holdRow;    // the brick then grabbed and held
+    int frames;
+  } cases[] = {
+      {"falls after a match below it", {".2...", ".....", "1....", "2...3", "#####"}, 0, 2, 4, 3, 90},
+      {"is carried off by a mover", {"1...3", "H...#", "#####"}, 0, 0, 4, 0, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto run = [&c](bool touch, std::vector<std::string>& trace) {
+      Level lv(c.board);
+      if (touch) {
+        grabAt(lv, c.touchX, lv.row(c.touchRow));
+        lv.step();
+        lv.cur.lock = 0;  // let go without pushing
+        lv.step();
+      } else {
+        lv.step();
+        lv.step();
+      }
+      grabAt(lv, c.holdX, lv.row(c.holdRow));
+      brickType* held = lv.at(c.holdX, lv.row(c.holdRow));
+      for (int i = 0; i < c.frames; ++i) {
+        lv.step();
+        trace.push_back(cursorText(lv.cur));
+      }
+      EXPECT_EQ(brickUnderCursor(&lv.pf, lv.cur.dx, lv.cur.dy), held);
+      EXPECT_EQ(curMoveBrick(&lv.pf, brickUnderCursor(&lv.pf, lv.cur.dx, lv.cur.dy), -1), 1);
+      for (int i = 0; i < 10; ++i) lv.step();
+      trace.push_back(lv.picture());
+    };
+    std::vector<std::string> with, without;
+    run(true, with);
+    run(false, without);
+    EXPECT_EQ(with, without);
+  }
+}
+
+// A brick rides only on what carries it. Standing on a brick that has just
+// begun to fall, it must not look through that brick to a platform leaving
+// the column further down; standing on a brick that rides, it rides too.
+TEST(Riding, OnlyOnWhatTheBrickStandsOn) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> board;
+    int brickRow;  // the brick watched, in column 0
+    int frames;
+    int wantDx;    // its destination column after those frames
+  } cases[] = {
+      {"on a falling brick above a departing platform", {"1..", "2..", "...", "H.."}, 0, 11, 0},
+      {"landing on a brick that a platform carries", {"1..", "...", "2..", "H..", "###"}, 0, 13, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Level lv(c.board);
+    for (int x = 0; x < BOARD_SIZE; ++x)
+      for (int y = 0; y < BOARD_SIZE; ++y)
+        if (brickType* m = lv.at(x, y); m && m->type == MOVERHORIZ) m->dir = 1;  // off to the right
+    brickType* b = lv.at(0, lv.row(c.brickRow));
+    for (int i = 1; i <= c.frames; ++i) {
+      lv.step();
+      // Never off its column's pixels unless it is really travelling sideways.
+      if (b->dx == b->sx) {
+        EXPECT_EQ(b->pxx, cellPx(b->sx)) << "frame " << i;
+      }
+    }
+    EXPECT_EQ(b->dx, c.wantDx);
+    EXPECT_EQ(b->moveXspeed, c.wantDx == 0 ? 0 : 1);
+  }
+}

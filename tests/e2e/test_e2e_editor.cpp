@@ -3,10 +3,14 @@
 // --dump-level-images write their pictures, and the options combine only in
 // ways that make sense.
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
 #include "cli/cli.h"
+#include "support/data_testutil.h"
 #include "support/menu_testutil.h"
 #include "support/tavrick_run.h"
 #include "support/test_game_run.h"
@@ -46,7 +50,7 @@ TEST(EditorE2E, NewLevelFromTheListWarnsOnceThenLeavesUnsaved) {
   using namespace menutest;
   GameDir g;
   std::string script = press(5, "B");
-  for (int f = 10; f <= 16; f += 2) script += press(f, "DOWN");
+  for (int f = 10; f <= 14; f += 2) script += press(f, "DOWN");
   script += press(18, "B") + press(30, "B") + press(40, "X") + press(50, "HELP1") + press(60, "HELP1");
   gameRun_t r = runScript(g, script, {35, 55, 75}, 80);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
@@ -120,4 +124,60 @@ TEST(EditorE2E, ToolOptionsCombineOnlyWhereTheyMakeSense) {
   EXPECT_EQ(opt.dumpPack, "p");
   EXPECT_TRUE(opt.dumpStartImages);
   EXPECT_FALSE(cliToolRun(opt)) << "a dump ends before any frame is run";
+}
+
+// A save that cannot be written says why on screen for two seconds and keeps
+// the level unsaved, whether the directory or the level file is read-only.
+// Root writes anywhere, so as root the game runs as nobody.
+TEST(EditorE2E, AReadOnlySaveSaysSoOnScreenAndStaysUnsaved) {
+  using namespace menutest;
+  std::vector<std::string> asPlayer;
+  if (geteuid() == 0) {
+    if (access("/usr/bin/setpriv", X_OK) != 0)
+      GTEST_SKIP() << "running as root and no setpriv to drop to another user";
+    asPlayer = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+  }
+  struct Case {
+    const char* what;
+    mode_t dirMode, fileMode;
+  } cases[] = {{"read-only directory", 0555, 0644}, {"read-only level file", 0777, 0444}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameDir g;
+    g.run({"--headless", "--fast", "--frames", "1"});  // makes the user directories
+    const std::string level = emptyTemplateWith(std::string(22, '0'));
+    g.write("editorlevels/level0.tvl", level);
+    mkdir(g.path("shots").c_str(), 0777);
+    chmod(g.path("shots").c_str(), 0777);
+    chmod(g.dir().c_str(), 0755);
+    chmod(g.path("editorlevels/level0.tvl").c_str(), c.fileMode);
+    chmod(g.path("editorlevels").c_str(), c.dirMode);
+    gameplay::Script s;
+    s.tap(3, "X").tap(5, "HELP2");
+    g.write("script.rpl", s.text());
+    std::vector<std::string> cmd = asPlayer;
+    for (const std::string& a :
+         {std::string(TAVRICK_BINARY), std::string("-C"), g.dir(), std::string("--headless"),
+          std::string("--fast"), std::string("--replay"), g.path("script.rpl"), std::string("--edit"),
+          std::string("editorlevels/level0.tvl"), std::string("--frames"), std::string("120"),
+          std::string("--shot"), "10:" + g.path("shots/saving.png"), std::string("--shot"),
+          "115:" + g.path("shots/later.png")})
+      cmd.push_back(a);
+    gameRun_t r = g.runRaw(cmd);
+    chmod(g.path("editorlevels").c_str(), 0755);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Couldn't write 'editorlevels/level0.tvl': read-only"), std::string::npos)
+        << r.out;
+    SurfacePtr shot = loadShot(g.path("shots/saving.png"));
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(textAt(shot.get(), 0, "Couldn't save: read-only", 160, 114));
+    EXPECT_TRUE(textAt(shot.get(), 0, "Not saved", 45, 210));
+    shot = loadShot(g.path("shots/later.png"));
+    ASSERT_TRUE(shot);
+    EXPECT_FALSE(textAt(shot.get(), 0, "Couldn't save: read-only", 160, 114)) << "gone after 2 s";
+    EXPECT_TRUE(textAt(shot.get(), 0, "Not saved", 45, 210));
+    EXPECT_EQ(g.read("editorlevels/level0.tvl"), level);
+    EXPECT_EQ(testutil::listDir(g.path("editorlevels")), std::vector<std::string>{"level0.tvl"})
+        << "no temporary file left behind";
+  }
 }

@@ -82,7 +82,7 @@ TEST(EndToEndMenu, CampaignFromTitleThroughBothLevelsToGoodbye) {
   EXPECT_TRUE(textAt(s.get(), 0, "Score :", 7, 162, false));
   EXPECT_TRUE(textAt(s.get(), 0, "104", 128, 162)) << "yours";
   EXPECT_TRUE(textAt(s.get(), 0, "104", 250, 162)) << "the level's best";
-  EXPECT_TRUE(textAt(s.get(), 0, "0:0", 128, 174));
+  EXPECT_TRUE(textAt(s.get(), 0, "0:00", 128, 174));
 
   EXPECT_TRUE(textAt(shot(215).get(), 1, "Level 1", 160, 98)) << "the next level";
   EXPECT_TRUE(textAt(shot(340).get(), 0, "Progress: 100.0%", 160, 60));

@@ -10,7 +10,7 @@ using namespace menutest;
 namespace {
 // Title, then "Options" (main menu row 3): the options open in frame 17.
 const std::vector<std::pair<int, std::string>> toOptions = {
-    {5, "B"}, {10, "DOWN"}, {12, "DOWN"}, {14, "DOWN"}, {16, "B"}};
+    {5, "B"}, {10, "DOWN"}, {12, "DOWN"}, {16, "B"}};
 
 std::vector<std::pair<int, std::string>> concat(std::vector<std::pair<int, std::string>> a,
                                                 const std::vector<std::pair<int, std::string>>& b) {
@@ -317,7 +317,6 @@ TEST(EndToEndScreens, EditorListPlaysCreatesAndClonesUserLevels) {
                                       {10, "DOWN"},
                                       {12, "DOWN"},
                                       {14, "DOWN"},
-                                      {16, "DOWN"},
                                       {18, "B"},    // the editor list
                                       {40, "DOWN"},
                                       {42, "DOWN"},
@@ -371,7 +370,7 @@ TEST(EndToEndScreens, EditorListShowsThirteenLevelsAndScrolls) {
   g.run({"--headless", "--fast", "--frames", "1"});
   for (int i = 0; i < 20; ++i) g.write("editorlevels/level" + std::to_string(i) + ".tvl", pairLevel("Mine"));
   std::vector<std::pair<int, std::string>> steps = {
-      {5, "B"}, {10, "DOWN"}, {12, "DOWN"}, {14, "DOWN"}, {16, "DOWN"}, {18, "B"}};
+      {5, "B"}, {10, "DOWN"}, {12, "DOWN"}, {14, "DOWN"}, {18, "B"}};
   for (int i = 0; i < 14; ++i) steps.push_back({40 + 2 * i, "DOWN"});  // row 14: level 12
   gameRun_t r = runScript(g, presses(steps), {30, 70, 82}, 90);
   ASSERT_EQ(r.status, 0) << r.out << r.err;

@@ -67,8 +67,6 @@ cat >"$tmp/options.rpl" <<'RPL'
 91 DOWN up
 92 DOWN down
 93 DOWN up
-94 DOWN down
-95 DOWN up
 112 B down
 113 B up
 150 HELP1 down

@@ -1,6 +1,8 @@
 // desktop.ini, the desktop game's own file, as the pad layout reads and
 // writes it: only its pad.* keys, every other line kept as it was.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "io/desktopini.h"
 #include "io/padlayout.h"
@@ -68,4 +70,18 @@ TEST_F(PadLayout, AWriterReplacesItsOwnKeysInPlaceAndKeepsEveryOtherLine) {
   EXPECT_EQ(m["b"], "x=y");
   EXPECT_EQ(m.count("sneaky"), 0u);
   EXPECT_EQ(m.count("#a"), 0u);
+}
+
+// A file there but unreadable is left alone: writing would drop the lines
+// nobody could see.
+TEST_F(PadLayout, AnUnreadableFileIsNeverWrittenOver) {
+  writeFile(desktopIniPath(), "scale=2\npad.B=9\n");
+  chmod(desktopIniPath().c_str(), 0);
+  if (access(desktopIniPath().c_str(), R_OK) == 0) {
+    chmod(desktopIniPath().c_str(), 0600);
+    GTEST_SKIP() << "root reads any file";
+  }
+  EXPECT_FALSE(desktopIniWrite({{"fullscreen", "1"}}));
+  chmod(desktopIniPath().c_str(), 0600);
+  EXPECT_EQ(file(), "scale=2\npad.B=9\n");
 }

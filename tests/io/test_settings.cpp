@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "platform/notice.h"
+#include "platform/safefile.h"
 #include "support/data_testutil.h"
 #include "io/settings.h"
 #include "io/userfiles.h"
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
@@ -192,6 +195,7 @@ TEST_F(Settings, FailedWriteKeepsTheOldFile) {
   setrlimit(RLIMIT_FSIZE, &saved);
 
   EXPECT_EQ(out, "saveSettings(); Error: Couldn't open 'settings.ini' for writing.\n");
+  EXPECT_EQ(noticeText(), "Settings not saved: " + saveErrorText(EFBIG)) << "the player is told";
   EXPECT_EQ(file(), old);
   EXPECT_EQ(setting()->soundVol, 99) << "the record in memory keeps working";
   // Nothing but the settings and the user directories is left behind.

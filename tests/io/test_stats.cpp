@@ -5,7 +5,10 @@
 #include "io/player.h"
 #include "io/stats.h"
 #include "io/userfiles.h"
+#include "platform/notice.h"
+#include "platform/safefile.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <sys/resource.h>
@@ -205,6 +208,9 @@ TEST_F(Stats, TruncatedAndHostileFiles) {
        Bytes().i32(1).i32(0).i32(3).i32(0).rec({"", -1, 1, 1, 1, 1}).rec({"", INT32_MAX, 1, 1, 1, 1})
            .rec({"", INT32_MIN, 1, 1, 1, 1}).b,
        0, {fresh(0)}, 0, ""},
+      // Progress is kept within what "progress + 1" can take.
+      {"progress INT_MAX", Bytes().i32(1).i32(INT32_MAX).i32(0).i32(0).b, 999999, {fresh(0)}, 0, ""},
+      {"progress INT_MIN", Bytes().i32(1).i32(INT32_MIN).i32(0).i32(0).b, -1, {fresh(0)}, 0, ""},
       {"more than ten high scores", many.b, 0, {fresh(0)}, 10, "more than 10 high scores"},
   };
   for (const Case& c : cases) {
@@ -230,7 +236,7 @@ TEST_F(Stats, NameWithoutTerminatorIsReadAndDrawnSafely) {
   const hsEntry_t* e = listGet<hsEntry_t>(stats()->packHsTable, 0);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(hsName(*e), "ABCDEFGHIJKL");
-  EXPECT_EQ(statsHsLine(*e), "0 ABCDEFGHIJKL3000    1:5  1    1    ");
+  EXPECT_EQ(statsHsLine(*e), "0 ABCDEFGHIJKL 3000   1:05 1    1    ");
   captureStdout([] { statsSave(); });
   std::string now = readFile(hig());
   ASSERT_GE(now.size(), 32u);
@@ -327,9 +333,9 @@ TEST_F(Stats, TableLineFormat) {
     Rec r;
     const char* line;
   } cases[] = {
-      {{"Ann", 3, 1234, 65, 40, 2}, "3 Ann       1234    1:5  40   2    "},
-      {{"", 12, 0, 0, 0, 0}, "12          0       0:0  0    0    "},
-      {{"abcdefghij", 9, 1234567, 3599, 12345, 678}, "9 abcdefghij123456759:59 12345678  "},
+      {{"Ann", 3, 1234, 65, 40, 2}, "3 Ann        1234   1:05 40   2    "},
+      {{"", 12, 0, 0, 0, 0}, "12           0      0:00 0    0    "},
+      {{"abcdefghij", 9, 7244, 3599, 12345, 678}, "9 abcdefghij 7244  59:59 12345678  "},
   };
   for (const Case& c : cases) EXPECT_EQ(statsHsLine(entry(c.r)), c.line);
 }
@@ -351,6 +357,7 @@ TEST_F(Stats, FailedWriteKeepsTheOldFile) {
   std::string out = captureStdout([] { statsSave(); });
   setrlimit(RLIMIT_FSIZE, &saved);
   EXPECT_EQ(out, "Error, couldn't open '" + hig() + "' for writing.\n");
+  EXPECT_EQ(noticeText(), "Scores not saved: " + saveErrorText(EFBIG)) << "the player is told";
   EXPECT_EQ(readFile(hig()), old);
   EXPECT_EQ(listDir(getHighscoreDir()), (std::vector<std::string>{"mypack.hig"}));
 }

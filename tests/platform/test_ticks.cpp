@@ -5,6 +5,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <chrono>
+
 namespace {
 // One pass of the main loop's clock handling.
 int frame() {
@@ -35,18 +38,46 @@ TEST(Ticks, FixedClockCountsEveryFrameAsTwentyMilliseconds) {
   ticksSetMode(CLOCK_REAL);
 }
 
-TEST(Ticks, RealClockFrameLastsAtLeastTwentyMilliseconds) {
+TEST(Ticks, RealClockFramesFollowTheSchedule) {
   ASSERT_EQ(SDL_Init(SDL_INIT_TIMER), 0);
   ticksSetMode(CLOCK_REAL);
-  for (int i = 0; i < 3; ++i) {
-    uint32_t begin = SDL_GetTicks();
-    frameStart();
-    ticksWaitFrame(begin);
-    EXPECT_GE(SDL_GetTicks() - begin, static_cast<uint32_t>(FRAME_MS));
-  }
-  frameStart();
-  EXPECT_GE(getTicks(), FRAME_MS);
+  // The wall clock is the game's clock here, so only what the schedule
+  // guarantees is checked: five frames cannot end before 100 ms are over.
+  uint32_t begin = SDL_GetTicks();
+  for (int i = 0; i < 5; ++i) frame();
+  EXPECT_GE(SDL_GetTicks() - begin, static_cast<uint32_t>(5 * FRAME_MS - 1));
   SDL_Quit();
+}
+
+TEST(Ticks, ScheduleMakesUpSmallDelaysAndRestartsAfterStalls) {
+  using std::chrono::milliseconds;
+  using ns = std::chrono::nanoseconds;
+  struct Case {
+    const char* what;
+    long previousMs, startMs, wantMs;
+  };
+  // The previous frame was due to end at 1000 ms.
+  const Case cases[] = {
+      {"on time: 20 ms after the last deadline", 1000, 1000, 1020},
+      {"showing the frame took 6 ms: the wait is shorter", 1000, 1006, 1020},
+      {"half a frame late: still made up in one frame", 1000, 1010, 1020},
+      {"more than half a frame late: no rush, start afresh", 1000, 1011, 1031},
+      {"a stall of seconds: no burst of frames", 1000, 5000, 5020},
+      {"the first frame (no previous deadline)", 0, 1234, 1254},
+  };
+  for (const Case& c : cases) {
+    ns got = ticksNextDeadline(milliseconds(c.previousMs), milliseconds(c.startMs));
+    EXPECT_EQ(got, ns(milliseconds(c.wantMs))) << c.what;
+  }
+  // Frames of 26 ms work in a row (draw plus a slow flip) cannot keep 50 Hz:
+  // every frame then gets its full slot from its own start, never less.
+  ns deadline = milliseconds(1000), start = milliseconds(1000);
+  for (int i = 0; i < 5; ++i) {
+    ns next = ticksNextDeadline(deadline, start);
+    EXPECT_GE(next - deadline, ns(milliseconds(FRAME_MS))) << "frame " << i;
+    deadline = next;
+    start = std::max(deadline, start + milliseconds(26));
+  }
 }
 
 TEST(Ticks, FrameRateTextCountsTheRefreshingFrame) {

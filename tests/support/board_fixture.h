@@ -88,7 +88,10 @@ struct Level {
   int rows;
   std::vector<BoardEvent> events;
 
-  explicit Level(std::initializer_list<std::string> drawing) : rows(static_cast<int>(drawing.size())) {
+  explicit Level(std::initializer_list<std::string> drawing)
+      : Level(std::vector<std::string>(drawing)) {}
+  // For boards kept in a table of cases.
+  explicit Level(const std::vector<std::string>& drawing) : rows(static_cast<int>(drawing.size())) {
     fill(pf, drawing);
     pf.listener = [this](playField*, const BoardEvent& e) { events.push_back(e); };
     pf.levelInfo = &info;

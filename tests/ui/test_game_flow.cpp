@@ -13,6 +13,11 @@
 #include <vector>
 
 #include "ui/game.h"
+#include "gfx/draw.h"
+#include "gfx/stars.h"
+#include "core/levels.h"
+#include "platform/notice.h"
+#include "ui/menu_internal.h"
 #include "support/ingame_fixture.h"
 #include "platform/input.h"
 #include "core/list.h"
@@ -227,6 +232,80 @@ TEST_F(GameFlow, Help1LeavesForThePauseMenuAndContinueResumesWhereItWas) {
   EXPECT_EQ(gameOutcome(), GAME_WON);
   EXPECT_EQ(player()->hsEntry.moves, 1);
   EXPECT_EQ(getMenuState(), MENULEVELDONE);
+}
+
+}  // namespace
+
+namespace {
+
+// The campaign's screen before a level, driven as the player does: B starts
+// the level the player record points at.
+class CampaignStart : public GameFlow {
+ protected:
+  void SetUp() override {
+    GameFlow::SetUp();
+    if (HasFatalFailure()) return;
+    initStars(screen_);
+    ASSERT_TRUE(initMenu(screen_));
+    initPlayer();
+  }
+  int menuFrame(std::vector<int> press = {}, std::vector<int> release = {}) {
+    for (int b : press) pushButton(b, true);
+    for (int b : release) pushButton(b, false);
+    frameStart();
+    runControls();
+    int state = runMenu(screen_);
+    ticksAdvance(FRAME_MS);
+    return state;
+  }
+  int startLevel(int level, const std::string& file) {
+    player()->level = level;
+    player()->levelFile = file;
+    setMenu(MENUSTARTLEVEL);
+    menuFrame();
+    int state = menuFrame({BTN_B});
+    menuFrame({}, {BTN_B});
+    return state;
+  }
+};
+
+TEST_F(CampaignStart, TheNextLevelOfTheSameThemeLoadsNothingAgain) {
+  ASSERT_EQ(startLevel(1, levelInfo(1)->file), STATEPLAY);
+  const int theme = drawThemeLoads(), fonts = txtFontLoads(), samples = sndSampleLoads();
+  const int songs = soundMusicState().songLoads;
+  EXPECT_EQ(frame(), STATEPLAY);
+  cleanUpGame();  // as a won level does, before the screens between levels
+  ASSERT_EQ(startLevel(2, levelInfo(2)->file), STATEPLAY);
+  EXPECT_EQ(drawThemeLoads(), theme);
+  EXPECT_EQ(txtFontLoads(), fonts);
+  EXPECT_EQ(sndSampleLoads(), samples);
+  EXPECT_EQ(soundMusicState().songLoads, songs) << "the same song goes on";
+  // What was kept is what the level draws with.
+  EXPECT_EQ(frame(), STATEPLAY);
+  EXPECT_NE(stealGfxPtr()->tiles[0], nullptr);
+  EXPECT_NE(stealGfxPtr()->curSpr[0], nullptr);
+  EXPECT_EQ(getCharSize(3)[0], 18);
+
+  // Another theme is loaded in full.
+  cleanUpGame();
+  dir_.write("other.tvl", gameplay::levelText(100, {"1.1", "###"}, "charmap=nosuchfont\n"));
+  ASSERT_EQ(startLevel(3, dir_.path("other.tvl")), STATEPLAY);
+  EXPECT_EQ(drawThemeLoads(), theme);
+  EXPECT_EQ(txtFontLoads(), fonts + 2);
+}
+
+TEST_F(CampaignStart, ABrokenLevelGoesBackToTheLevelChoiceAndTheRestPlays) {
+  dir_.write("broken.tvl", gameplay::levelText(100, {"1.1", "###"}, "board=nosuchboard\n"));
+  testing::internal::CaptureStdout();
+  const int state = startLevel(1, dir_.path("broken.tvl"));
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(state, STATEMENU) << "the game goes on";
+  EXPECT_EQ(getMenuState(), MENUNEWGAME);
+  EXPECT_EQ(menuCore().menuPosX, 1) << "on the level that failed";
+  EXPECT_EQ(noticeText(), "Level 1 couldn't be loaded");
+  EXPECT_NE(out.find("Couldn't init game: level 1 can't be played"), std::string::npos) << out;
+  EXPECT_EQ(player()->gameStarted, 0);
+  ASSERT_EQ(startLevel(2, levelInfo(2)->file), STATEPLAY) << "another level still starts";
 }
 
 }  // namespace

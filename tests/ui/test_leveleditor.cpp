@@ -387,3 +387,29 @@ TEST_F(Editor, AMissingFileOpensEmptyAndABrokenOneIsNeverSavedOver) {
     EXPECT_EQ(dir_.read("broken.tvl"), text);
   }
 }
+
+// With user levels 0, 1 and 3, new levels take 2 and then 4: level 3 is
+// never written over, whether a level is created, cloned or named by hand.
+TEST_F(Editor, NewLevelsSkipTheNumbersThatAreTaken) {
+  const std::string dir = getUserLevelDir();
+  for (int i : {0, 1, 3}) dir_.write(dir + "/level" + std::to_string(i) + ".tvl", kLevel);
+  makeUserLevelList();
+  ASSERT_EQ(getNumUserLevels(), 2);
+  for (const char* want : {"/level2.tvl", "/level4.tvl"}) {
+    SCOPED_TRACE(want);
+    editorLoad("data/empty.tvl");
+    editorFileName(nextFreeUserLevelFile());
+    EXPECT_EQ(editorState()->fileName, dir + want);
+    EXPECT_EQ(frame({BTN_HELP2}), STATEEDIT);
+    EXPECT_EQ(editorState()->changed, 0);
+    EXPECT_TRUE(dir_.exists(editorState()->fileName));
+    editorCleanUp();
+  }
+  // A new level handed a taken name moves on rather than replace it.
+  editorLoad("data/empty.tvl");
+  editorFileName(dir + "/level3.tvl");
+  frame({BTN_HELP2});
+  EXPECT_EQ(editorState()->fileName, dir + "/level5.tvl");
+  EXPECT_EQ(dir_.read(dir + "/level3.tvl"), kLevel);
+  EXPECT_EQ(getNumUserLevels(), 5);
+}

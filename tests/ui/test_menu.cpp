@@ -8,6 +8,8 @@
 #include "gfx/particle.h"
 #include "audio/sound.h"
 #include "gfx/stars.h"
+#include "io/pack.h"
+#include "io/player.h"
 #include "io/stats.h"
 #include "gfx/text.h"
 #include "platform/ticks.h"
@@ -21,14 +23,14 @@ namespace {
 using Menu = MenuTest;
 }  // namespace
 
-TEST_F(Menu, MainMenuCursorWrapsAtBothEndsAndTheEmptyContinueRowStays) {
+TEST_F(Menu, MainMenuCursorWrapsAtBothEndsAndSkipsTheEmptyContinueRow) {
   setMenu(MENUMAIN);
   frame();
   menuCore_t& m = menuCore();
   struct Step {
     int hw;
     int posY;
-  } steps[] = {{BTN_UP, 8}, {BTN_DOWN, 0}, {BTN_DOWN, 1}, {BTN_UP, 0}, {BTN_UP, 8}, {BTN_UP, 7}};
+  } steps[] = {{BTN_UP, 8}, {BTN_DOWN, 0}, {BTN_DOWN, 2}, {BTN_UP, 0}, {BTN_UP, 8}, {BTN_UP, 7}};
   for (const Step& s : steps) {
     press(s.hw);
     EXPECT_EQ(m.menuPosY, s.posY);
@@ -37,12 +39,15 @@ TEST_F(Menu, MainMenuCursorWrapsAtBothEndsAndTheEmptyContinueRowStays) {
   press(BTN_LEFT);
   EXPECT_EQ(m.menuPosX, 0);
 
+  // With a paused game the row is there and the cursor stops on it.
   setMenu(MENUMAIN);
+  player()->gameStarted = 1;
   frame();
   press(BTN_DOWN);
-  ASSERT_EQ(m.menuPosY, 1);
-  EXPECT_EQ(press(BTN_B), STATEMENU) << "nothing to continue";
-  EXPECT_EQ(getMenuState(), MENUMAIN);
+  EXPECT_EQ(m.menuPosY, 1);
+  player()->gameStarted = 0;
+  frame();
+  EXPECT_EQ(m.menuPosY, 2) << "the game went: the cursor leaves the empty row";
 }
 
 TEST_F(Menu, VerticalMoveRestartsTheBlinkAndSidewaysDoesNot) {
@@ -99,6 +104,47 @@ TEST_F(Menu, AboutHiddenSequenceNeedsArmingAndIgnoresStrayPresses) {
   }
   press(BTN_B);
   EXPECT_EQ(getMenuState(), MENUMAIN);
+}
+
+TEST_F(Menu, Help1LeavesEveryScreenForTheOneBehindIt) {
+  ASSERT_FALSE(menuHasHighScore()) << "the name entry would come first";
+  struct Case {
+    const char* what;
+    int screen;
+    int to;
+    int row;  // -1: any
+  } cases[] = {
+      {"title", MENUINTRO, MENUMAIN, -1},
+      {"main menu without a game: the way out", MENUMAIN, MENUBYE, -1},
+      {"goodbye: back, not quit", MENUBYE, MENUMAIN, 7},
+      {"help", MENUHELP, MENUMAIN, -1},
+      {"about", MENUABOUT, MENUMAIN, -1},
+      {"high scores", MENUHIGHSCORES, MENUMAIN, -1},
+      {"game over", MENUGAMEOVER, MENUMAIN, -1},
+      {"pack choice, pack unchanged", MENUPACKS, MENUMAIN, 8},
+      {"editor list", MENUEDITOR, MENUMAIN, 0},
+      {"music choice", MENUMUSIC, MENUOPTIONS, -1},
+      {"options", MENUOPTIONS, MENUMAIN, -1},
+      {"level choice", MENUNEWGAME, MENUMAIN, -1},
+  };
+  const int pack = packState()->selected;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setMenu(c.screen);
+    frame();
+    EXPECT_EQ(press(BTN_HELP1), STATEMENU);
+    EXPECT_EQ(getMenuState(), c.to);
+    if (c.row >= 0) {
+      EXPECT_EQ(menuCore().menuPosY, c.row);
+    }
+  }
+  EXPECT_EQ(packState()->selected, pack);
+
+  player()->gameStarted = 1;
+  setMenu(MENUMAIN);
+  frame();
+  EXPECT_EQ(press(BTN_HELP1), STATEPLAY) << "the pause menu goes back into the level";
+  player()->gameStarted = 0;
 }
 
 namespace {

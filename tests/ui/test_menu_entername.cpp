@@ -107,3 +107,56 @@ TEST_F(NameEntry, KeysTypeCapsSwitchesAndTheNameKeepsToTenCharacters) {
   press(BTN_B);
   EXPECT_EQ(name, " _\":QQQQQ!");
 }
+
+namespace {
+void key(SDLKey sym, Uint16 unicode, bool down) {
+  SDL_Event e{};
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  e.key.type = e.type;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.sym = sym;
+  e.key.keysym.unicode = down ? unicode : 0;
+  SDL_PushEvent(&e);
+}
+}  // namespace
+
+TEST_F(NameEntry, TheKeyboardTypesBesideTheOnScreenKeysAndEnterSaves) {
+  std::string& name = setting()->playerName;
+  name = "";
+  menuAskName(MENUMAIN);
+  frame();
+  ASSERT_TRUE(inputTextMode()) << "the name entry reads typed text";
+  // Letters that are also buttons (x is A, z is B in the key map) type, and
+  // neither delete nor type the on-screen key under the cursor; a character
+  // the on-screen keyboard lacks is left out.
+  struct Key {
+    SDLKey sym;
+    Uint16 unicode;
+  } keys[] = {{SDLK_j, 'J'},        {SDLK_o, 'o'}, {SDLK_x, 'x'},         {SDLK_LEFTBRACKET, '['},
+              {SDLK_7, '7'},        {SDLK_z, 'z'}, {SDLK_BACKSPACE, '\b'}, {SDLK_SPACE, ' '},
+              {SDLK_PERIOD, '.'}};
+  for (const Key& k : keys) key(k.sym, k.unicode, true);
+  frame();
+  for (const Key& k : keys) key(k.sym, 0, false);
+  frame();
+  EXPECT_EQ(name, "Jox7 .");
+  for (int b : {CTRL_A, CTRL_B, CTRL_X, CTRL_Y, CTRL_HELP1}) EXPECT_EQ(getButton(b), 0) << b;
+  EXPECT_EQ(getMenuState(), MENUENTERNAME);
+
+  key(SDLK_RETURN, '\r', true);
+  frame();
+  key(SDLK_RETURN, 0, false);
+  frame();
+  EXPECT_EQ(getMenuState(), MENUMAIN) << "Enter saves";
+  EXPECT_FALSE(inputTextMode()) << "outside the name entry keys are buttons again";
+  EXPECT_EQ(getButton(CTRL_B), 0);
+}
+
+TEST_F(NameEntry, Help1LeavesWithTheNameAsItStands) {
+  setting()->playerName = "Ann";
+  menuAskName(MENUNEWGAME);
+  frame();
+  press(BTN_HELP1);
+  EXPECT_EQ(getMenuState(), MENUNEWGAME);
+  EXPECT_EQ(setting()->playerName, "Ann");
+}

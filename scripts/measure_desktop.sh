@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# Measures the desktop figures of a built game under a virtual X server:
+# frame rate in a 1x and a 3x window, time from start to the first frame,
+# time from the last frame to exit, time to quit after the window is closed,
+# memory in a window, and the CPU share of an idle headless game.
+#
+#   scripts/measure_desktop.sh [BUILD_DIR]      (default: build)
+#
+# Needs Xvfb, xdotool and a C compiler with Xlib (TAVRICK_TEST_PACKAGES=1
+# scripts/deps.sh installs them). Extra environment (SDL_RENDER_DRIVER=...,
+# SDL12COMPAT_...=...) is passed on to the game, to compare settings.
+# Without a sound device, SDL_AUDIODRIVER=dummy keeps the mixer quiet.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+game=$(realpath "$build/tavrick")
+# The figures are the game's own: without a sound card the mixer runs on
+# SDL's dummy driver (which, like a real device, plays out its buffer).
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
+for tool in Xvfb xdotool cc; do
+  command -v "$tool" >/dev/null || { echo "measure_desktop: $tool is missing" >&2; exit 1; }
+done
+
+work=$(mktemp -d)
+xvfb_pid=""
+cleanup() {
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Closing a window the way a window manager's close button does: the
+# WM_DELETE_WINDOW message, which xdotool cannot send.
+cat >"$work/wmclose.c" <<'C'
+#include <X11/Xlib.h>
+#include <stdio.h>
+#include <stdlib.h>
+int main(int argc, char** argv) {
+  if (argc < 2) return 2;
+  Display* d = XOpenDisplay(NULL);
+  if (!d) return 1;
+  Window w = (Window)strtoul(argv[1], NULL, 0);
+  XEvent e = {0};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = XInternAtom(d, "WM_DELETE_WINDOW", False);
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, w, False, NoEventMask, &e);
+  XCloseDisplay(d);
+  return 0;
+}
+C
+cc -O1 -o "$work/wmclose" "$work/wmclose.c" -lX11
+
+# A display of our own, so nothing of the caller's desktop is touched.
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+dispnum=$(head -n1 "$work/display")
+[ -n "$dispnum" ] || { echo "measure_desktop: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$dispnum"
+
+# Every run gets a fresh copy-free run directory with links to the data.
+rundir() {
+  local d
+  d=$(mktemp -d "$work/run.XXXX")
+  ln -s "$PWD/data" "$d/data"
+  ln -s "$PWD/packs" "$d/packs"
+  echo "$d"
+}
+now() { date +%s%N; }
+mtime() { stat -c %.9Y "$1" | tr -d . ; }
+ms() { echo $(( ($1) / 1000000 )); }
+
+fps_run() {  # scale
+  local d; d=$(rundir)
+  "$game" -C "$d" --scale "$1" --frames 310 --shot 60:a.png --shot 310:b.png >/dev/null
+  local a b; a=$(mtime "$d/a.png"); b=$(mtime "$d/b.png")
+  awk -v a="$a" -v b="$b" 'BEGIN { printf "%.1f", 250 / ((b - a) / 1e9) }'
+}
+
+start_quit_run() {  # args...: prints "first-frame-ms exit-after-last-frame-ms total-ms"
+  local d; d=$(rundir)
+  local t0 t1 s
+  t0=$(now)
+  "$game" -C "$d" "$@" --frames 1 --shot 1:f.png >/dev/null
+  t1=$(now)
+  s=$(mtime "$d/f.png")
+  echo "$(ms "$s - $t0") $(ms "$t1 - $s") $(ms "$t1 - $t0")"
+}
+
+close_run() {  # scale: prints "rss-kB quit-ms"
+  local d; d=$(rundir)
+  "$game" -C "$d" --scale "$1" >/dev/null &
+  local pid=$!
+  local win
+  win=$(xdotool search --sync --onlyvisible --pid "$pid" 2>/dev/null | head -n1)
+  sleep 1.5
+  local rss
+  rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$pid/status")
+  local t0 t1
+  t0=$(now)
+  "$work/wmclose" "$win"
+  wait "$pid" || true
+  t1=$(now)
+  echo "$rss $(ms "$t1 - $t0")"
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+repeat=${TAVRICK_MEASURE_RUNS:-5}
+
+echo "Frame rate (frames 60 to 310, real clock):"
+for scale in 1 3; do
+  vals=$(for _ in $(seq 3); do fps_run "$scale"; echo; done | median)
+  echo "  --scale $scale: $vals fps"
+done
+
+echo "Start-up and exit, median of $repeat runs (ms):"
+for mode in "--scale 3" "--scale 1" "--headless"; do
+  first=(); after=(); total=()
+  for _ in $(seq "$repeat"); do
+    read -r f a t < <(start_quit_run $mode)
+    first+=("$f"); after+=("$a"); total+=("$t")
+  done
+  printf '  %-10s first frame %4s   last frame to exit %4s   start to exit %4s\n' "$mode" \
+    "$(printf '%s\n' "${first[@]}" | median)" "$(printf '%s\n' "${after[@]}" | median)" \
+    "$(printf '%s\n' "${total[@]}" | median)"
+done
+
+echo "Window close and memory (median of 3):"
+for scale in 1 3; do
+  rss=(); quit=()
+  for _ in $(seq 3); do
+    read -r r q < <(close_run "$scale")
+    rss+=("$r"); quit+=("$q")
+  done
+  printf '  --scale %s: resident %s MB, close to exit %s ms\n' "$scale" \
+    "$(( $(printf '%s\n' "${rss[@]}" | median) / 1024 ))" "$(printf '%s\n' "${quit[@]}" | median)"
+done
+
+echo "Idle headless game (250 frames on the real clock):"
+d=$(rundir)
+/usr/bin/time -f '%U %S %e' -o "$work/cpu" "$game" -C "$d" --headless --frames 250 >/dev/null
+awk '{ printf "  CPU %.1f%% of one core\n", 100 * ($1 + $2) / $3 }' "$work/cpu"

@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+
+struct SDL_Surface;
+
+// The game's window on a desktop: which size it opens at, full screen on and
+// off, and F12 screenshots with the notice that says where they went.
+
+// The largest whole multiple of 320x240 that fits a desktop of w x h with a
+// tenth of it to spare for the window's frame and the desktop's panels;
+// at least 1.
+int displayFitScale(int desktopW, int desktopH);
+
+// Told the scale and full-screen state whenever the player changes them
+// (main remembers them in desktop.ini).
+using displayRememberHook = void (*)(int scale, bool fullscreen);
+
+// Set up by main: the window's scale and full-screen state as opened, where
+// F12 saves, and who remembers changes (null for headless and tool runs,
+// which must not change the player's window); the hook is called once here.
+void displayInit(const std::string& shotDir, int scale, bool fullscreen,
+                 displayRememberHook remember);
+// F11 and Alt+Enter. Coming back from full screen the window gets the size it
+// had before.
+void displayToggleFullscreen();
+bool displayFullscreen();
+// F12 asks for a screenshot; the main loop takes it once the frame is drawn,
+// before the frame counter and the notice are put over it.
+void displayRequestScreenshot();
+// Takes the screenshot asked for, if any: a new PNG under shotDir, its path
+// printed and shown in a short notice. Returns the path, "" when none was
+// taken.
+std::string displayTakeScreenshot(SDL_Surface* screen);
+// The notice to draw over this frame ("" when none). Called once per frame:
+// a notice shows for two seconds.
+std::string displayNotice();
