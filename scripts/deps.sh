@@ -7,6 +7,7 @@ TAVRICK_PACKAGES=(
   libgtest-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core libvorbis-dev libogg-dev
   desktop-file-utils appstream dpkg-dev file
+  clang libclang-rt-dev
 )
 if [ -n "${TAVRICK_TEST_PACKAGES:-}" ]; then
   # libx11-dev: scripts/measure_desktop.sh closes the window as a desktop

@@ -1,5 +1,6 @@
 #include "audio/sound.h"
 
+#include <cctype>
 #include <cstdlib>
 
 #include <SDL.h>
@@ -11,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <memory>
 
 #include "platform/input.h"
@@ -20,6 +22,7 @@
 #include "io/settings.h"
 #include "platform/states.h"
 #include "gfx/text.h"
+#include "platform/safeopen_sdl.h"
 #include "platform/ticks.h"
 
 namespace {
@@ -72,6 +75,10 @@ constexpr int MUS_GAME = 1;
 constexpr int SONG_FADE_OUT_MS = 500;
 // The stream started last, so that it can be stopped before it is freed.
 Mix_Music* current = nullptr;
+// The file each stream plays from: the mixer reads it for as long as the
+// stream lives (a fading, retired one included), so it is closed right after
+// its stream is freed.
+std::map<Mix_Music*, std::unique_ptr<SDL_RWops, RWopsCloser>> musicSources;
 struct MusicDeleter {
   // At exit the streams are freed after SDL has shut the audio down; a
   // stream still fading out would then make the mixer wait for ever.
@@ -81,6 +88,7 @@ struct MusicDeleter {
       current = nullptr;
     }
     Mix_FreeMusic(m);
+    musicSources.erase(m);
   }
 };
 using MusicPtr = std::unique_ptr<Mix_Music, MusicDeleter>;
@@ -127,6 +135,27 @@ void fadeOutPlaying(int ms) {
   }
 }
 
+// Songs are streamed while they play, never held whole: their size costs
+// nothing, so the bound only keeps the number sane.
+constexpr std::size_t SONG_FILE_MAX = std::size_t(1) << 30;
+// An effect is decoded whole into memory.
+constexpr std::size_t SAMPLE_FILE_MAX = 8 * 1024 * 1024;
+
+// The mixer's guess from the name, as it makes it when it opens a file by
+// name; by their first bytes for any other name.
+Mix_MusicType musicTypeOf(const std::string& path) {
+  auto endsWith = [&path](const char* ext) {
+    std::string e = ext;
+    if (path.size() < e.size()) return false;
+    for (std::size_t i = 0; i < e.size(); ++i)
+      if (std::toupper(static_cast<unsigned char>(path[path.size() - e.size() + i])) != e[i]) return false;
+    return true;
+  };
+  if (endsWith(".OGG")) return MUS_OGG;
+  if (endsWith(".MP3")) return MUS_MP3;
+  return MUS_NONE;
+}
+
 void freeMusic(int which) {
   if (!mus[which]) return;
   if (mus[which].get() == current && musicActive()) {
@@ -142,12 +171,21 @@ void freeMusic(int which) {
 }
 
 // Only regular files are opened: a named pipe with a song's name would block
-// the game until something writes to it.
+// the game until something writes to it. A file that cannot be opened leaves
+// the stream as it was.
 bool openMusic(int which, const std::string& path, bool report = true) {
   ++ms.songLoads;
+  FileStatus st = FileStatus::Missing;
+  if (mixerOpen) {
+    std::unique_ptr<SDL_RWops, RWopsCloser> src(safeRWFromFile(path, SONG_FILE_MAX, &st));
+    if (src) {
+      mus[which].reset(Mix_LoadMUSType_RW(src.get(), musicTypeOf(path), 0));
+      if (mus[which]) musicSources[mus[which].get()] = std::move(src);
+    }
+  }
   if (!mixerOpen) return false;  // sound is off: nothing to load, nothing to report
-  if (isFile(path)) mus[which].reset(Mix_LoadMUS(path.c_str()));
-  if (!mus[which] && report) std::printf("Couldn't load music: '%s'\n", path.c_str());
+  if (!mus[which] && report && st != FileStatus::Refused)
+    std::printf("Couldn't load music: '%s'\n", path.c_str());
   return mus[which] != nullptr;
 }
 
@@ -326,7 +364,14 @@ int loadSample(const std::string& fileName, int index) {
   samples[index].reset();
   ++sampleLoads;
   if (!mixerOpen) return 0;  // sound is off: nothing to load, nothing to report
-  if (isFile(fileName)) samples[index].reset(Mix_LoadWAV(fileName.c_str()));
+  FileStatus st = FileStatus::Missing;
+  std::string bytes;
+  if (mixerOpen && (st = safeReadFile(fileName, SAMPLE_FILE_MAX, bytes)) == FileStatus::Ok) {
+    if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())))
+      samples[index].reset(Mix_LoadWAV_RW(rw, 1));
+  }
+  // A refused file has been reported as what it is.
+  if (!samples[index] && st == FileStatus::Refused) return 0;
   if (!samples[index]) {
     std::printf("loadSample(); Warning: Couldn't load %s\n", fileName.c_str());
     return 0;

@@ -1,10 +1,10 @@
 #include "cli/replay.h"
 
 #include "platform/input.h"
+#include "platform/safeopen.h"
 
 #include <SDL.h>
 
-#include <fstream>
 #include <sstream>
 
 namespace {
@@ -72,15 +72,28 @@ bool replayParse(const std::string& text, std::vector<replayEvent_t>& out, std::
   return true;
 }
 
+std::string replayText(const std::vector<replayEvent_t>& events) {
+  std::string out = "# tavrick replay: frame button state\n";
+  for (const replayEvent_t& ev : events) {
+    out += std::to_string(ev.frame);
+    if (ev.button == REPLAY_QUIT) {
+      out += " QUIT\n";
+      continue;
+    }
+    for (int ctrl = 0; ctrl <= CTRL_AUX2; ++ctrl)
+      if (inputHandheldButton(ctrl) == ev.button) out += " " + replayButtonName(ctrl);
+    out += ev.down ? " down\n" : " up\n";
+  }
+  return out;
+}
+
 bool replayLoad(const std::string& path, std::vector<replayEvent_t>& out, std::string& err) {
-  std::ifstream f(path, std::ios::binary);
-  if (!f) {
+  std::string text;
+  if (safeReadFile(path, TEXT_FILE_MAX, text) != FileStatus::Ok) {
     err = "cannot read replay " + path;
     return false;
   }
-  std::stringstream buf;
-  buf << f.rdbuf();
-  if (!replayParse(buf.str(), out, err)) {
+  if (!replayParse(text, out, err)) {
     err = path + ": " + err;
     return false;
   }

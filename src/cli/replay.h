@@ -22,6 +22,9 @@ struct replayEvent_t {
 // Parses a whole script. On a malformed line returns false with err naming
 // the line ("line 7: unknown button 'JUMP'").
 bool replayParse(const std::string& text, std::vector<replayEvent_t>& out, std::string& err);
+// The script's text for events, in the form the recorder writes; parsed
+// back it gives the same events.
+std::string replayText(const std::vector<replayEvent_t>& events);
 // Reads and parses a file; err says which file and line.
 bool replayLoad(const std::string& path, std::vector<replayEvent_t>& out, std::string& err);
 

@@ -1,13 +1,14 @@
 #include "core/board.h"
 
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <utility>
 
 #include "core/cursor.h"
 #include "core/levels.h"
 #include "core/strutil.h"
 #include "core/teleport.h"
+#include "platform/safeopen.h"
 
 namespace {
 brickType*& cell(playField* pf, int x, int y) { return pf->board[x][y]; }
@@ -472,16 +473,25 @@ void telePortBrick(playField* pf, telePort_t* t, cursorType* cur) {
 // ---- the data block of a level file ----
 
 int loadField(playField* pf, const std::string& file) {
+  std::string text;
+  if (safeReadFile(file, TEXT_FILE_MAX, text) != FileStatus::Ok) {
+    freeField(pf);
+    pf->movingList = initList();
+    pf->removeList = initList();
+    pf->blocker = mkBrick(RESERVED, 0, 0);
+    std::printf("%s %i Board: couldn't open '%s'\n", "board", 128, file.c_str());
+    return 0;
+  }
+  return loadFieldFromText(pf, text, file);
+}
+
+int loadFieldFromText(playField* pf, const std::string& text, const std::string& file) {
   freeField(pf);
   pf->movingList = initList();
   pf->removeList = initList();
   pf->blocker = mkBrick(RESERVED, 0, 0);
 
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::printf("%s %i Board: couldn't open '%s'\n", "board", 128, file.c_str());
-    return 0;
-  }
+  std::istringstream in(text);
   std::string line;
   bool found = false;
   while (levelReadLine(in, line)) {

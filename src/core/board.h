@@ -134,3 +134,5 @@ void telePortBrick(playField* pf, telePort_t* t, cursorType* cur);
 // released first). 1 on success; on failure 0, and pf is left empty but
 // usable (blocker and empty lists present).
 int loadField(playField* pf, const std::string& file);
+// The same from a file's text; file names the level in messages.
+int loadFieldFromText(playField* pf, const std::string& text, const std::string& file);

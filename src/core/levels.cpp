@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <utility>
 
 #include "core/board.h"
 #include "core/strutil.h"
 #include "core/teleport.h"
+#include "platform/safeopen.h"
 
 levelInfo_t::levelInfo_t() : teleList(initList()) {}
 levelInfo_t::~levelInfo_t() { teleFreeList(teleList); }
@@ -51,9 +53,8 @@ void applyHeaderLine(levelInfo_t* li, const std::string& line, const std::string
 }
 }  // namespace
 
-levelInfo_t* mkLevelInfo(const std::string& fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  if (!in) return nullptr;
+levelInfo_t* levelInfoFromText(const std::string& text, const std::string& fileName) {
+  std::istringstream in(text);
   LevelInfoPtr li(new levelInfo_t());
   li->file = fileName;
   li->imgFile = fileName + ".png";
@@ -63,6 +64,16 @@ levelInfo_t* mkLevelInfo(const std::string& fileName) {
     applyHeaderLine(li.get(), line, fileName + " line " + std::to_string(n));
   }
   return nullptr;
+}
+
+levelInfo_t* mkLevelInfo(const std::string& fileName) {
+  std::string text;
+  if (safeReadFile(fileName, TEXT_FILE_MAX, text) != FileStatus::Ok) return nullptr;
+  levelInfo_t* li = levelInfoFromText(text, fileName);
+  // A missing file is how a level list finds its end and says nothing; a
+  // file that is there but is no level is worth a word.
+  if (!li) std::printf("   Warning: '%s' skipped: it has no [data] line, so it is no level.\n", fileName.c_str());
+  return li;
 }
 
 void freeLevelInfo(levelInfo_t** p) {

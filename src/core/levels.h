@@ -45,7 +45,11 @@ struct levelInfo_t {
 
 // Reads the header of a level file; null when the file cannot be opened or
 // has no "[data]" line. Release with freeLevelInfo (or hold in LevelInfoPtr).
+// A file that is not a regular file, or larger than TEXT_FILE_MAX, is
+// reported and read as missing; one without "[data]" is reported too.
 levelInfo_t* mkLevelInfo(const std::string& fileName);
+// The same from a file's text; fileName is what the description records.
+levelInfo_t* levelInfoFromText(const std::string& text, const std::string& fileName);
 void freeLevelInfo(levelInfo_t** p);
 
 struct LevelInfoDeleter {

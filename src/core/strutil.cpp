@@ -42,3 +42,12 @@ int lenientInt(const std::string& str) {
   if (v < INT_MIN) return INT_MIN;
   return static_cast<int>(v);
 }
+
+bool textReadLine(std::istream& in, std::string& line, std::size_t max) {
+  line.clear();
+  int c = in.get();
+  if (c == EOF) return false;
+  for (; c != EOF && c != '\n'; c = in.get())
+    if (line.size() < max) line += static_cast<char>(c);
+  return true;
+}

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <istream>
 #include <string>
 
 // Line helpers shared by every text-file reader (level headers, info.ini,
@@ -15,3 +17,11 @@ int charrpos(const std::string& str, char c);
 // Reads an int the way C's atoi does: leading blanks, optional sign, digits,
 // anything after ignored, 0 when there are no digits. Never overflows.
 int lenientInt(const std::string& str);
+
+// The longest line of info.ini or settings.ini that is kept: a longer one is
+// cut there and the rest of it skipped, so a stranger's file cannot make us
+// hold one endless line.
+constexpr std::size_t TEXT_LINE_MAX = 4096;
+// One line up to its line feed (which is not kept), of which at most max
+// bytes are kept. False at the end of the input.
+bool textReadLine(std::istream& in, std::string& line, std::size_t max = TEXT_LINE_MAX);

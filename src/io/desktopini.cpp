@@ -3,22 +3,24 @@
 #include "core/strutil.h"
 #include "io/userfiles.h"
 #include "platform/safefile.h"
+#include "platform/safeopen.h"
 
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 #include <set>
 
 #include <unistd.h>
 
 namespace {
-// The file's lines; false when it is there but cannot be read, so that a
-// writer never replaces lines it could not see.
+// The file's lines; false when it is there but cannot be read (or is
+// refused), so that a writer never replaces lines it could not see.
 bool readLines(std::vector<std::string>& lines) {
   lines.clear();
-  const std::string path = desktopIniPath();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return access(path.c_str(), F_OK) != 0;
-  for (std::string line; std::getline(in, line);) {
+  std::string text;
+  const FileStatus s = safeReadFile(desktopIniPath(), TEXT_FILE_MAX, text);
+  if (s != FileStatus::Ok) return s == FileStatus::Missing;
+  std::istringstream in(text);
+  for (std::string line; textReadLine(in, line);) {
     stripNewLine(line);
     lines.push_back(line);
   }

@@ -5,12 +5,13 @@
 #include "io/stats.h"
 #include "io/userfiles.h"
 #include "core/strutil.h"
+#include "platform/safeopen.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
-#include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 #include <vector>
 
@@ -32,19 +33,42 @@ void freePacks() {
   ps.selected = 0;
 }
 
-// Fills name, author, comment and the playlist from "<dir>/info.ini".
 void readInfo(packInfoType& p, const std::string& dir, std::vector<playListItem>& playList) {
   std::string fn = dir + "/info.ini";
-  std::ifstream in(fn, std::ios::binary);
-  if (!in) {
-    std::printf("   Warning: '%s' not found, using defaults.\n", fn.c_str());
-    p.name = dir;
-    p.author = p.comment = "info.ini not found";
+  std::string text;
+  FileStatus s = safeReadFile(fn, TEXT_FILE_MAX, text);
+  if (s == FileStatus::Ok && !text.empty()) {
+    packInfoFromText(text, dir, p, playList);
     return;
   }
+  // A refused file has been reported as what it is, not as missing.
+  if (s == FileStatus::Missing) std::printf("   Warning: '%s' not found, using defaults.\n", fn.c_str());
+  if (s == FileStatus::Ok) std::printf("   Warning: '%s' is empty, using defaults.\n", fn.c_str());
+  p.name = dir;
+  p.author = p.comment = "info.ini not found";
+}
+
+SurfacePtr loadIcon(const std::string& dir) {
+  std::string fn = dir + "/icon.png";
+  FileStatus s = FileStatus::Missing;
+  SurfacePtr icon = loadImg(fn, PACK_ICON_LIMITS, &s);
+  if (!icon) {
+    if (s == FileStatus::Missing) std::printf("   Warning: '%s' not found.\n", fn.c_str());
+    icon = loadImg("data/noicon.png");
+  }
+  return packFitIcon(std::move(icon));
+}
+
+}  // namespace
+
+packStateType* packState() { return &ps; }
+
+void packInfoFromText(const std::string& text, const std::string& dir, packInfoType& p,
+                      std::vector<playListItem>& playList) {
+  std::istringstream in(text);
   bool haveName = false;
   std::string line, key, val;
-  while (std::getline(in, line)) {
+  while (textReadLine(in, line)) {
     stripNewLine(line);
     if (!splitVals('=', line, key, val)) continue;
     if (key == "packname") {
@@ -68,20 +92,6 @@ void readInfo(packInfoType& p, const std::string& dir, std::vector<playListItem>
   // A file without a name still needs something in the pack choice.
   if (!haveName) p.name = dir;
 }
-
-SurfacePtr loadIcon(const std::string& dir) {
-  std::string fn = dir + "/icon.png";
-  SurfacePtr icon = loadImg(fn);
-  if (!icon) {
-    std::printf("   Warning: '%s' not found.\n", fn.c_str());
-    icon = loadImg("data/noicon.png");
-  }
-  return packFitIcon(std::move(icon));
-}
-
-}  // namespace
-
-packStateType* packState() { return &ps; }
 
 int isFile(const std::string& fileName) {
   struct stat st;

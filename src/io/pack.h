@@ -6,6 +6,7 @@
 #include "platform/picture.h"
 
 #include <string>
+#include <vector>
 
 struct levelInfo_t;
 
@@ -13,6 +14,9 @@ struct levelInfo_t;
 constexpr const char* DEFAULT_PACK_DIR = "packs/000_tavrick";
 // The pack box shows the icon in a square of this size.
 constexpr int PACK_ICON_SIZE = 32;
+// An icon is shrunk to that square, so a larger picture gains nothing; this
+// is as large as one may be before it is refused rather than decoded.
+constexpr pictureLimits_t PACK_ICON_LIMITS{512, 512, 2 * 1024 * 1024};
 
 // One "mus" entry of a pack's info.ini while the pack is read.
 struct playListItem {
@@ -47,6 +51,10 @@ packStateType* packState();
 void packInit();
 // Reads one pack and registers it if it has a level 0.
 void packAdd(const std::string& packDir);
+// Fills name, author, comment and the playlist from the text of a pack's
+// info.ini; dir is the pack's path, its name when the file gives none.
+void packInfoFromText(const std::string& text, const std::string& dir, packInfoType& p,
+                      std::vector<playListItem>& playList);
 // Makes pack packNum current and loads its progress; pack 0 when out of range.
 void packSet(int packNum);
 // Makes the pack with this path current; the default pack when none has it.

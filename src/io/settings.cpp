@@ -2,11 +2,12 @@
 
 #include "platform/notice.h"
 #include "platform/safefile.h"
+#include "platform/safeopen.h"
 #include "core/strutil.h"
 #include "io/userfiles.h"
 
 #include <cstdio>
-#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -48,20 +49,16 @@ settings_t* setting() { return &settings; }
 
 void initSettings() { loadSettings(); }
 
-void loadSettings() {
-  std::printf("loadSetting():\n");
-  settings = settings_t();
-  std::ifstream in(settingsPath(), std::ios::binary);
-  if (!in) return;  // the first run has no file
+void settingsFromText(const std::string& text, settings_t& s) {
+  std::istringstream in(text);
   std::string line, key, val;
-  while (std::getline(in, line)) {
+  while (textReadLine(in, line)) {
     stripNewLine(line);
-    if (splitVals('=', line, key, val)) applyLine(settings, key, val);
+    if (splitVals('=', line, key, val)) applyLine(s, key, val);
   }
 }
 
-void saveSettings() {
-  const settings_t& s = settings;
+std::string settingsText(const settings_t& s) {
   std::string out;
   auto num = [&out](const char* key, int v) { out += key + std::to_string(v) + "\n"; };
   // A line break inside a text (a music directory named by a stranger) would
@@ -85,7 +82,19 @@ void saveSettings() {
   num("usermusic=", s.userMusic);
   num("disablemusic=", s.disableMusic);
   num("uploadstats=", s.uploadStats);
-  if (int err = writeFileAtomicErr(settingsPath(), out)) {
+  return out;
+}
+
+void loadSettings() {
+  std::printf("loadSetting():\n");
+  settings = settings_t();
+  std::string text;
+  // The first run has no file; one that is refused was reported.
+  if (safeReadFile(settingsPath(), TEXT_FILE_MAX, text) == FileStatus::Ok) settingsFromText(text, settings);
+}
+
+void saveSettings() {
+  if (int err = writeFileAtomicErr(settingsPath(), settingsText(settings))) {
     std::printf("saveSettings(); Error: Couldn't open 'settings.ini' for writing.\n");
     noticeShow("Settings not saved: " + saveErrorText(err));
   }

@@ -30,3 +30,7 @@ void initSettings();
 // Defaults, then whatever the file gives over them.
 void loadSettings();
 void saveSettings();
+// The file's lines applied over s, and the file's written form of s; a
+// record written and read back over the defaults is the same record.
+void settingsFromText(const std::string& text, settings_t& s);
+std::string settingsText(const settings_t& s);

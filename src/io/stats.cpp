@@ -3,13 +3,14 @@
 #include "io/pack.h"
 #include "platform/notice.h"
 #include "platform/safefile.h"
+#include "platform/safeopen.h"
 #include "io/userfiles.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <sstream>
 
 // The largest pack progress read from a file: far beyond any pack.
 constexpr int32_t STATS_MAX_PROGRESS = 999999;
@@ -49,7 +50,7 @@ void putEntry(std::string& out, const hsEntry_t& e) {
 // Reads what the file has and never more; a short read leaves ok() false.
 class HigReader {
  public:
-  explicit HigReader(std::ifstream& in) : in_(in) {}
+  explicit HigReader(std::istream& in) : in_(in) {}
   bool ok() const { return ok_; }
   bool readInt(int32_t& v) {
     unsigned char b[4];
@@ -75,7 +76,7 @@ class HigReader {
     ok_ = in_.gcount() == n;
     return ok_;
   }
-  std::ifstream& in_;
+  std::istream& in_;
   bool ok_ = true;
 };
 
@@ -84,9 +85,10 @@ int32_t addSat(int32_t a, int32_t b) {
   return static_cast<int32_t>(std::clamp<int64_t>(s, INT32_MIN, INT32_MAX));
 }
 
-void readFile() {
-  std::ifstream in(st.hsFn, std::ios::binary);
-  if (!in) return;  // a pack never played has no file
+}  // namespace
+
+void statsRead(const std::string& bytes) {
+  std::istringstream in(bytes);
   HigReader r(in);
   const char* path = st.hsFn.c_str();
   int32_t version = 0;
@@ -138,8 +140,6 @@ void readFile() {
                 path, HS_TABLE_SIZE);
 }
 
-}  // namespace
-
 std::string hsName(const hsEntry_t& e) { return std::string(e.name, strnlen(e.name, sizeof e.name)); }
 
 void hsSetName(hsEntry_t& e, const std::string& name) {
@@ -156,13 +156,12 @@ void statsInit() {
   std::printf("statsInit(); Stats ready to be refreshed.\n");
 }
 
-void statsLoad() {
+void statsReset(int numLevels, const std::string& hsFn) {
   st.progress = -1;
   st.cl = nullptr;  // pointed into the entries about to go
   freeEntries(st.levelStats);
   st.levelStats = initList();
-  int n = getNumLevels();
-  for (int i = 0; i < n; ++i) {
+  for (int i = 0; i < numLevels; ++i) {
     hsEntry_t* e = new hsEntry_t();
     e->levelNum = i;
     e->time = 9999;
@@ -171,16 +170,19 @@ void statsLoad() {
   }
   freeEntries(st.packHsTable);
   st.packHsTable = initList();
-  packInfoType* cp = packState()->cp;
-  st.hsFn = cp ? getHighscoreDir() + "/" + fileStem(cp->path) + ".hig" : std::string();
-  if (!st.hsFn.empty()) readFile();
+  st.hsFn = hsFn;
 }
 
-void statsSave() {
-  if (st.hsFn.empty()) {
-    std::printf("statsSave(); Fatal error; Called to save stats, but there's no filename to save.\n");
-    return;
-  }
+void statsLoad() {
+  packInfoType* cp = packState()->cp;
+  statsReset(getNumLevels(), cp ? getHighscoreDir() + "/" + fileStem(cp->path) + ".hig" : std::string());
+  if (st.hsFn.empty()) return;
+  std::string bytes;
+  // A pack never played has no file; a refused one has been reported.
+  if (safeReadFile(st.hsFn, TEXT_FILE_MAX, bytes) == FileStatus::Ok) statsRead(bytes);
+}
+
+std::string statsBytes() {
   int numLevels = st.levelStats ? listSize(st.levelStats) : 0;
   int numHs = st.packHsTable ? listSize(st.packHsTable) : 0;
   std::string out;
@@ -191,7 +193,15 @@ void statsSave() {
   for (listItem* l : {st.levelStats, st.packHsTable})
     if (l)
       for (listItem* it = l->next; it; it = it->next) putEntry(out, *listData<hsEntry_t>(it));
-  if (int err = writeFileAtomicErr(st.hsFn, out)) {
+  return out;
+}
+
+void statsSave() {
+  if (st.hsFn.empty()) {
+    std::printf("statsSave(); Fatal error; Called to save stats, but there's no filename to save.\n");
+    return;
+  }
+  if (int err = writeFileAtomicErr(st.hsFn, statsBytes())) {
     std::printf("Error, couldn't open '%s' for writing.\n", st.hsFn.c_str());
     noticeShow("Scores not saved: " + saveErrorText(err));
   }

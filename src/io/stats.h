@@ -40,6 +40,12 @@ void statsInit();
 // Rebuilds the record for the current pack and reads its file.
 void statsLoad();
 void statsSave();
+// The parts of statsLoad and statsSave: a fresh record of numLevels levels
+// for the file hsFn; a file's bytes read over it (with a warning for what
+// does not fit); and the bytes the file gets for the record.
+void statsReset(int numLevels, const std::string& hsFn);
+void statsRead(const std::string& bytes);
+std::string statsBytes();
 void statsSetLevel(int l);
 // Books a won level from the player record.
 void statsSubmitBest();

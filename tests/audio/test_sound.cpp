@@ -99,7 +99,8 @@ TEST_F(SoundTest, LoadSampleKeepsSameFileAndNeverRetriesMissingOne) {
       {missing, 1, false, false},
       // Another name is loaded afresh (and a.wav is gone by now).
       {path("a.wav"), 0, true, false},
-      // A pipe is not a sound file, and opening it would block.
+      // A pipe is not a sound file, and opening it would block: it is
+      // refused, and said to be what it is.
       {path("pipe.ogg"), 0, true, false},
   };
   for (const Step& s : steps) {
@@ -115,7 +116,10 @@ TEST_F(SoundTest, LoadSampleKeepsSameFileAndNeverRetriesMissingOne) {
     int r = loadSample(s.file, SND_CLICK);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(r, s.result) << s.file;
-    EXPECT_EQ(out, s.warns ? "loadSample(); Warning: Couldn't load " + s.file + "\n" : "") << s.file;
+    const std::string warning = s.file == path("pipe.ogg")
+                                    ? "   Warning: '" + s.file + "' skipped: it is a named pipe, not a regular file.\n"
+                                    : "loadSample(); Warning: Couldn't load " + s.file + "\n";
+    EXPECT_EQ(out, s.warns ? warning : "") << s.file;
     Mix_HaltChannel(-1);
     sndPlay(SND_CLICK, 160);
     EXPECT_EQ(channelsPlaying() > 0, s.audible) << s.file;

@@ -401,10 +401,16 @@ TEST_F(Music, UnreadableSongsAreSkippedFrameByFrame) {
   frames(10, STATEMENU);
   std::vector<std::string> out = lines(testing::internal::GetCapturedStdout());
   ASSERT_EQ(songs.size(), 3u);
-  // One line at the start and one per frame, walking round the directory.
-  ASSERT_EQ(out.size(), 11u);
-  for (size_t i = 0; i < out.size(); ++i)
-    EXPECT_EQ(out[i], "Couldn't load music: 'bad/" + songs[i % 3] + "'");
+  // One try at the start and one per frame, walking round the directory;
+  // the pipe is refused for what it is, and said so once.
+  std::vector<std::string> want;
+  for (size_t i = 0; i < 11; ++i) {
+    if (songs[i % 3] != "z.ogg")
+      want.push_back("Couldn't load music: 'bad/" + songs[i % 3] + "'");
+    else if (i < 3)
+      want.push_back("   Warning: 'bad/z.ogg' skipped: it is a named pipe, not a regular file.");
+  }
+  EXPECT_EQ(out, want);
   EXPECT_FALSE(Mix_PlayingMusic());
 }
 

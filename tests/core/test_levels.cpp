@@ -2,13 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "support/board_fixture.h"
+#include "platform/safeopen.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -129,11 +133,38 @@ TEST(LevelHeader, DefaultsAndMissingFiles) {
   ASSERT_NE(li->teleList, nullptr);
   EXPECT_EQ(listSize(li->teleList), 0);
 
+  // A missing file is how a level list ends: nothing to say. A file that is
+  // there but is no level is named once, with the reason.
   testing::internal::CaptureStdout();
   EXPECT_EQ(mkLevelInfo(d.path + "/absent.tvl"), nullptr);
-  EXPECT_EQ(mkLevelInfo(d.write("nodata.tvl", "author=x\n[data] \n")), nullptr);
-  EXPECT_EQ(mkLevelInfo(d.path), nullptr);  // a directory
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  const std::string nodata = d.write("nodata.tvl", "author=x\n[data] \n");
+  const std::string empty = d.write("empty.tvl", "");
+  const std::string pipe = d.path + "/pipe.tvl", zero = d.path + "/zero.tvl", big = d.path + "/big.tvl";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+  ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+  d.write("big.tvl", std::string(TEXT_FILE_MAX, '#') + "\n" + kBlock);
+  const std::pair<std::string, std::string> refused[] = {
+      {nodata, "it has no [data] line, so it is no level"},
+      {empty, "it has no [data] line, so it is no level"},
+      {d.path, "it is a directory, not a regular file"},
+      {pipe, "it is a named pipe, not a regular file"},
+      {zero, "it is a character device, not a regular file"},
+      {big, "more than the 1 MB a file of its kind may have"},
+  };
+  for (const auto& [file, why] : refused) {
+    SCOPED_TRACE(file);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(mkLevelInfo(file), nullptr);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.rfind("   Warning: '" + file + "' skipped: ", 0), 0u) << out;
+    EXPECT_NE(out.find(why), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+  }
+  playField pf;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(loadField(&pf, pipe), 0) << "the board is not read from a pipe either";
+  testing::internal::GetCapturedStdout();
 
   levelInfo_t* p = mkLevelInfo(d.write("x.tvl", kBlock));
   freeLevelInfo(&p);

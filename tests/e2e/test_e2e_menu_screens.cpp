@@ -8,13 +8,6 @@
 using namespace menutest;
 
 namespace {
-// One press per entry, each released in the next frame.
-std::string presses(const std::vector<std::pair<int, std::string>>& list) {
-  std::string s;
-  for (const auto& p : list) s += press(p.first, p.second);
-  return s;
-}
-
 // Title, then "Options" (main menu row 3): the options open in frame 17.
 const std::vector<std::pair<int, std::string>> toOptions = {
     {5, "B"}, {10, "DOWN"}, {12, "DOWN"}, {16, "B"}};

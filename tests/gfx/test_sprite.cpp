@@ -4,6 +4,9 @@
 #include "gfx/pixel.h"
 #include "gfx/sprite.h"
 
+#include <fstream>
+#include <sstream>
+
 using namespace gfxtest;
 
 TEST(Pixel, PlotPixelWritesOnlyInsideTheScreen) {
@@ -132,4 +135,63 @@ TEST(Sprite, RectanglePastTheEdgeDrawsOnlyTheInside) {
   clear(scr.get());
   drawSprite(scr.get(), spr, 100, 100);
   for (int x = 100; x < 108; ++x) EXPECT_EQ(at(scr.get(), x, 105), x < 104 ? 0xF800 : 0) << x;
+}
+
+// A picture is refused before it is decoded when its header promises more
+// than its use needs, and one that cannot be decoded is named as such, not
+// taken for a missing file.
+TEST(Sprite, PicturesAreRefusedByTheirHeaderBeforeDecoding) {
+  ASSERT_NE(screen(), nullptr);
+  TempDir dir;
+  SurfacePtr pic = makeSurface(40, 20);
+  fill(pic.get(), 0, 0, 40, 20, 0xF800);
+  ASSERT_TRUE(savePng(pic.get(), dir / "ok.png"));
+  std::string ok;
+  {
+    std::ifstream in(dir / "ok.png", std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    ok = ss.str();
+  }
+  // The signature and the header chunk of a 16000 x 16000 picture, nothing after.
+  const std::string bombHeader("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x3e\x80\0\0\x3e\x80\x08\x02\0\0\0", 29);
+  auto write = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream(dir / name, std::ios::binary) << bytes;
+    return dir / name;
+  };
+  ASSERT_TRUE(SDL_SaveBMP(pic.get(), (dir / "bitmap.png").c_str()) == 0);
+  const pictureLimits_t small{32, 32, 1 << 20};
+  struct Case {
+    std::string file;
+    pictureLimits_t limits;
+    FileStatus status;
+    std::string why;  // the end of the message when refused
+  } cases[] = {
+      {dir / "ok.png", PICTURE_LIMITS, FileStatus::Ok, ""},
+      {dir / "absent.png", PICTURE_LIMITS, FileStatus::Missing, ""},
+      {write("bomb.png", bombHeader), PICTURE_LIMITS,
+       FileStatus::Refused, "it is a picture of 16000x16000 pixels, larger than the 4096x4096 a picture here may be"},
+      {dir / "ok.png", small, FileStatus::Refused,
+       "it is a picture of 40x20 pixels, larger than the 32x32 a picture here may be"},
+      {dir / "ok.png", {64, 64, 20}, FileStatus::Refused, "more than the 20 bytes a file of its kind may have"},
+      {write("half.png", ok.substr(0, ok.size() / 2)), PICTURE_LIMITS, FileStatus::Refused,
+       "it cannot be read as a picture"},
+      {write("empty.png", ""), PICTURE_LIMITS, FileStatus::Refused, "it is empty"},
+      {dir / "bitmap.png", PICTURE_LIMITS, FileStatus::Refused, "it is not a PNG picture"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file + " " + c.why);
+    FileStatus st = FileStatus::Ok;
+    testing::internal::CaptureStdout();
+    SurfacePtr img = loadImg(c.file, c.limits, &st);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(st, c.status);
+    EXPECT_EQ(img != nullptr, c.status == FileStatus::Ok);
+    if (c.status == FileStatus::Refused) {
+      EXPECT_EQ(out.rfind("   Warning: '" + c.file + "' skipped: it ", 0), 0u) << out;
+      EXPECT_NE(out.find(c.why), std::string::npos) << out;
+    } else {
+      EXPECT_EQ(out, "");
+    }
+  }
 }

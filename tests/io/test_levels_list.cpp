@@ -69,8 +69,13 @@ TEST_F(UserLevels, UnreadableSavedLevel) {
   writeFile(lvl(0), levelText(""));
   makeUserLevelList();
   writeFile(lvl(1), "levelname=no data block\n");
-  for (const std::string& f : {lvl(1), lvl(7), std::string("")}) {
-    EXPECT_EQ(captureStdout([&f] { addUserLevel(f); }), "Strange error, couldn't open saved level.\n");
+  const std::pair<std::string, std::string> cases[] = {
+      {lvl(1), "   Warning: '" + lvl(1) + "' skipped: it has no [data] line, so it is no level.\n"},
+      {lvl(7), ""},
+      {"", ""},
+  };
+  for (const auto& [f, why] : cases) {
+    EXPECT_EQ(captureStdout([&f] { addUserLevel(f); }), why + "Strange error, couldn't open saved level.\n");
     EXPECT_EQ(getNumUserLevels(), 1);
   }
 }

@@ -8,6 +8,10 @@
 #include "gfx/packbox.h"
 #include "io/stats.h"
 #include "io/userfiles.h"
+#include "platform/safeopen.h"
+
+#include <optional>
+#include <sys/stat.h>
 
 using namespace testutil;
 
@@ -203,14 +207,18 @@ TEST_F(Packs, Playlist) {
 TEST_F(Packs, InfoFile) {
   struct Case {
     const char* what;
-    const char* info;  // nullptr: no file
+    std::optional<std::string> info;  // none: no file
     std::string name, author, comment;
     const char* message;
   } cases[] = {
       {"prefixes", "packname=Nice Pack\nauthor=X\ncomment=Y\n", "Nice Pack", "By X", "-Y", ""},
-      {"no file", nullptr, "packs/p", "info.ini not found", "info.ini not found",
+      {"no file", std::nullopt, "packs/p", "info.ini not found", "info.ini not found",
        "   Warning: 'packs/p/info.ini' not found, using defaults.\n"},
       {"file without the keys", "# nothing\nPackname=x\n", "packs/p", "", "", ""},
+      {"empty file", "", "packs/p", "info.ini not found", "info.ini not found",
+       "   Warning: 'packs/p/info.ini' is empty, using defaults.\n"},
+      {"a line beyond 4096 bytes is cut there, the rest of it skipped",
+       "packname=" + std::string(5000, 'n') + "\nauthor=A\n", std::string(4096 - 9, 'n'), "By A", "", ""},
       {"values kept whole", "packname= a=b \r\nauthor=\ncomment=-\n", " a=b ", "By ", "--", ""},
   };
   makePack("packs/000_tavrick", 1);
@@ -218,7 +226,7 @@ TEST_F(Packs, InfoFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::remove("packs/p/info.ini");
-    if (c.info) writeFile("packs/p/info.ini", c.info);
+    if (c.info) writeFile("packs/p/info.ini", *c.info);
     std::string out = init();
     packInfoType* p = byPath("packs/p");
     ASSERT_NE(p, nullptr);
@@ -265,6 +273,51 @@ TEST_F(Packs, PicturesAndWarnings) {
             std::string::npos)
       << out;
   EXPECT_EQ(out.find("'packs/small/finished.png' not found"), std::string::npos);
+}
+
+// What a stranger's archive can hold under a pack's file names is said to
+// be what it is, once, and the pack is read as if the file were missing.
+TEST_F(Packs, HostileFilesAreReportedAsWhatTheyAre) {
+  makePack("packs/000_tavrick", 1);
+  saveIcon("data/noicon.png", 32, 32, gfxtest::rgb(0, 0, 255));
+  for (const char* p : {"packs/fifo", "packs/zero", "packs/bomb"}) makePack(p, 2);
+  ASSERT_EQ(mkfifo("packs/fifo/info.ini", 0644), 0);
+  ASSERT_EQ(mkfifo("packs/fifo/icon.png", 0644), 0);
+  std::remove("packs/fifo/levels/level1.tvl");
+  ASSERT_EQ(mkfifo("packs/fifo/levels/level1.tvl", 0644), 0);
+  ASSERT_EQ(symlink("/dev/zero", "packs/zero/info.ini"), 0);
+  std::remove("packs/zero/levels/level1.tvl");
+  ASSERT_EQ(symlink("/dev/zero", "packs/zero/levels/level1.tvl"), 0);
+  // Only the header of a 16000 x 16000 picture: enough to be refused by.
+  writeFile("packs/bomb/icon.png", std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x3e\x80\0\0\x3e\x80\x08\x02\0\0\0", 29));
+  writeFile("packs/bomb/info.ini", std::string(TEXT_FILE_MAX + 1, '#'));
+
+  std::string out = init();
+  const std::pair<const char*, const char*> said[] = {
+      {"packs/fifo/info.ini", "it is a named pipe, not a regular file"},
+      {"packs/fifo/icon.png", "it is a named pipe, not a regular file"},
+      {"packs/fifo/levels/level1.tvl", "it is a named pipe, not a regular file"},
+      {"packs/zero/info.ini", "it is a character device, not a regular file"},
+      {"packs/zero/levels/level1.tvl", "it is a character device, not a regular file"},
+      {"packs/bomb/icon.png", "it is a picture of 16000x16000 pixels, larger than the 512x512 a picture here may be"},
+      {"packs/bomb/info.ini", "it is 1048577 bytes, more than the 1 MB a file of its kind may have"},
+  };
+  for (const auto& [file, why] : said)
+    EXPECT_NE(out.find(std::string("   Warning: '") + file + "' skipped: " + why + ".\n"), std::string::npos)
+        << file << "\n" << out;
+  for (const auto& [file, why] : said)
+    EXPECT_EQ(out.find(std::string(file) + "' not found"), std::string::npos) << "refused is not missing\n" << out;
+  for (const char* p : {"packs/fifo", "packs/zero", "packs/bomb"}) {
+    SCOPED_TRACE(p);
+    packInfoType* pack = byPath(p);
+    ASSERT_NE(pack, nullptr);
+    EXPECT_EQ(pack->name, p);
+    ASSERT_TRUE(pack->icon) << "the stand-in icon";
+    EXPECT_EQ(pack->icon->w, 32);
+  }
+  EXPECT_EQ(byPath("packs/fifo")->numLevels, 1);
+  EXPECT_EQ(byPath("packs/zero")->numLevels, 1);
+  EXPECT_EQ(byPath("packs/bomb")->numLevels, 2);
 }
 
 TEST_F(Packs, IconNeverSpillsOutOfTheBox) {

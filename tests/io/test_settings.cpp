@@ -135,6 +135,12 @@ TEST_F(Settings, ReadingRules) {
          EXPECT_EQ(s.musicDir, longDir);
          EXPECT_EQ(s.showFps, 1);
        }},
+      {"a line beyond 4096 bytes is cut there, the rest of it skipped",
+       "musicdir=" + std::string(5000, 'd') + "\nshowfps=1\n",
+       [](const settings_t& s) {
+         EXPECT_EQ(s.musicDir, std::string(4096 - 9, 'd'));
+         EXPECT_EQ(s.showFps, 1);
+       }},
       {"texts are taken whole, blanks kept, empty allowed", "packdir= packs/x \nplayername=\n",
        [](const settings_t& s) {
          EXPECT_EQ(s.packDir, " packs/x ");

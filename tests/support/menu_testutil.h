@@ -144,4 +144,11 @@ inline std::string press(int f, const std::string& btn) {
   return std::to_string(f) + " " + btn + " down\n" + std::to_string(f + 1) + " " + btn + " up\n";
 }
 
+// One press per entry, each released in the next frame.
+inline std::string presses(const std::vector<std::pair<int, std::string>>& list) {
+  std::string s;
+  for (const auto& p : list) s += press(p.first, p.second);
+  return s;
+}
+
 }  // namespace menutest
