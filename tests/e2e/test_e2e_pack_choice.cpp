@@ -77,12 +77,6 @@ std::string shiftedReplay(const std::string& file, int shift, int& lastFrame) {
   return out;
 }
 
-std::string presses(const std::vector<std::pair<int, std::string>>& list) {
-  std::string s;
-  for (const auto& p : list) s += press(p.first, p.second);
-  return s;
-}
-
 // The pack's icon where the pack box puts it, pixel for pixel.
 ::testing::AssertionResult iconAt(SDL_Surface* shot, const std::string& dir, int x, int y) {
   SurfacePtr icon = loadShot(SOURCE + "/packs/" + dir + "/icon.png");
