@@ -88,15 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       case 1:    // grab what is under the cursor
       case 2: {  // and push it left or right
-        brickType* br = brickUnderCursor(&pf, cur.dx, cur.dy);
-        if (!cur.lock && br) {
-          cur.lock = 1;
-          br->curLock = 1;
-          cur.x = cur.dx;
-          cur.y = cur.dy;
-          cur.px = br->pxx - 4;
-          cur.py = br->pxy - 4;
-        }
+        brickType* br = cursorGrab(&pf, &cur, nullptr);
         if (br && (b >> 6) == 2) curMoveBrick(&pf, br, (b & 1) ? 1 : -1);
         break;
       }

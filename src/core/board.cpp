@@ -202,6 +202,21 @@ brickType* brickUnderCursor(playField* pf, int x, int y) {
   return isBrick(m) ? m : nullptr;
 }
 
+brickType* cursorGrab(playField* pf, cursorType* cur, bool* grabbed) {
+  brickType* b = brickUnderCursor(pf, cur->dx, cur->dy);
+  const bool now = b && !cur->lock;
+  if (now) {
+    cur->lock = 1;
+    b->curLock = 1;
+    cur->x = cur->dx;
+    cur->y = cur->dy;
+    cur->px = b->pxx - 4;
+    cur->py = b->pxy - 4;
+  }
+  if (grabbed) *grabbed = now;
+  return b;
+}
+
 // ---- the simulation step ----
 
 namespace {

@@ -104,6 +104,11 @@ brickType* findMoving(playField* pf, int x, int y);
 int isBrickFalling(playField* pf, brickType* b);
 int curMoveBrick(playField* pf, brickType* b, int dir);
 brickType* brickUnderCursor(playField* pf, int x, int y);
+// The player's grab: the brick under the cursor's destination cell, taken
+// hold of when the hands are empty (the cursor locks on it and moves onto
+// its cell). Returns that brick or null; grabbed says whether it was taken
+// just now.
+brickType* cursorGrab(playField* pf, cursorType* cur, bool* grabbed);
 
 // The length of one frame at the game's 50 frames per second; what a search
 // or a tool passes as frameMs to step the rules like the game does.

@@ -207,16 +207,9 @@ std::optional<int> playRestart(player_t* p) {
 void playGrabAndPush(player_t* p, const PlayDirections& d) {
   if (getButton(CTRL_X) || getButton(CTRL_B)) {
     restartConfirm = 0;
-    brickType* b = brickUnderCursor(&pf, cur.dx, cur.dy);
-    if (!cur.lock && b) {
-      cur.lock = 1;
-      b->curLock = 1;
-      cur.x = cur.dx;
-      cur.y = cur.dy;
-      cur.px = b->pxx - 4;
-      cur.py = b->pxy - 4;
-      sndPlay(SND_BRICKGRAB, cur.px);
-    }
+    bool grabbed = false;
+    brickType* b = cursorGrab(&pf, &cur, &grabbed);
+    if (grabbed) sndPlay(SND_BRICKGRAB, cur.px);
     if (b && ((d.right && curMoveBrick(&pf, b, 1)) || (d.left && curMoveBrick(&pf, b, -1)))) {
       p->hsEntry.moves++;
       hintPushed();
