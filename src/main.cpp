@@ -183,6 +183,7 @@ int main(int argc, char** argv) {
   }
   initControls();
   inputSetVolumeKeyHook(applySettings);
+  ticksSetWaitBreak(inputQuitPending);
   padLayoutLoad();
   if (padCount > 0) padLayoutSave();
   statsInit();
@@ -223,6 +224,10 @@ int main(int argc, char** argv) {
   }
   int frame = 0;
   bool shotFailed = false;
+  auto takeShots = [&](int now) {
+    for (const cliShot_t& shot : opt.shots)
+      if (shot.frame == now && !screenshotSave(screen, shot.file)) shotFailed = true;
+  };
   do {
     ++frame;
     uint32_t lastTick = ticksNow();
@@ -233,28 +238,31 @@ int main(int argc, char** argv) {
     // a replay plays on whatever the window does.
     inputSetPauseOnFocusLoss(!replaying && state == STATEPLAY && gameState() == GAMESTATEPLAY);
     if (runControls()) {
+      // Closing the window ends the game at once: the rest of the frame, its
+      // wait and its flip would only keep the player waiting. A screenshot
+      // asked for at this frame shows the frame on screen.
       state = STATEQUIT;
-    } else {
-      switch (state) {
-        case STATEPLAY:
-          state = runGame(screen);
-          levelEnded = playTool && playToolLevelEnded(state);
-          break;
-        case STATEMENU: state = runMenu(screen); break;
-        case STATEEDIT:
-          state = runEditor(screen);
-          editorLeft = editTool && state != STATEEDIT;
-          break;
-        default: break;
-      }
+      takeShots(frame);
+      break;
+    }
+    switch (state) {
+      case STATEPLAY:
+        state = runGame(screen);
+        levelEnded = playTool && playToolLevelEnded(state);
+        break;
+      case STATEMENU: state = runMenu(screen); break;
+      case STATEEDIT:
+        state = runEditor(screen);
+        editorLeft = editTool && state != STATEEDIT;
+        break;
+      default: break;
     }
     soundRun(screen, state, menuMusicHold());
     displayTakeScreenshot(screen);
     txtDrawNotice(screen, getTicks());
     if (setting()->showFps) drawFPS(screen);
     drawNotice(screen);
-    for (const cliShot_t& shot : opt.shots)
-      if (shot.frame == frame && !screenshotSave(screen, shot.file)) shotFailed = true;
+    takeShots(frame);
     ticksWaitFrame(lastTick);
     SDL_Flip(screen);
     if (opt.frames > 0 && frame >= opt.frames) break;

@@ -27,8 +27,8 @@ enum {
   SND_NUMSLOTS = 16,
 };
 
-// Opens the mixer (44100 Hz, 16-bit stereo, 16 channels) with a 1024-frame
-// buffer, or 2048 or 4096 where the device refuses smaller ones, and loads
+// Opens the mixer (44100 Hz, 16-bit stereo, 16 channels) with a 512-frame
+// buffer, or 1024, 2048 or 4096 where the device refuses smaller ones, and loads
 // the menu effects; starts SDL's audio subsystem first when it is not up.
 // 1 on success. 0 when there is no sound device: it prints "Sound is off: no
 // sound device (<reason>)" and the game goes on in silence, every sound call
