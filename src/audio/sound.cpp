@@ -35,14 +35,14 @@ using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
 
 constexpr int NUM_CHANNELS = 16;
 
-// Mixer buffer sizes in sample frames, tried in this order. 512 frames
-// (12 ms) let an effect start within a frame of the event, and the mixer
-// closes in about 25 ms, since SDL's close sleeps two buffers for the
-// device to drain: closing the window must end the game within 100 ms.
-// Mixing a buffer takes well under a millisecond, so the audio thread keeps
-// up even on a busy machine. Larger buffers only where a device refuses
-// smaller ones; 4096 is what the handheld's slow audio path needs.
-constexpr int BUFFER_FRAMES[] = {512, 1024, 2048, 4096};
+// Mixer buffer sizes in sample frames, tried in this order. 1024 frames
+// (23 ms) let an effect start within a frame or so of the event and let the
+// mixer close quickly (SDL's close sleeps two buffers for the device to
+// drain). 512 would close 23 ms sooner, but a desktop sound server given
+// buffers that small runs dry many times a minute on a busy machine.
+// Larger buffers only where a device refuses smaller ones; 4096 is what the
+// handheld's slow audio path needs.
+constexpr int BUFFER_FRAMES[] = {1024, 2048, 4096};
 constexpr int MIX_RATE = 44100;
 
 bool mixerOpen = false;
@@ -648,7 +648,7 @@ void soundShutDown() {
   // The device must be closed here, before SDL's own exit handler and the
   // libraries' unloading: a mixer thread left running would crash the exit.
   // With the small buffer, SDL's close (which sleeps two buffers for the
-  // device to drain) takes about 25 ms.
+  // device to drain) takes about 50 ms.
   logEvent("end saturated " + std::to_string(saturatedIn.load()) + " limited " +
            std::to_string(limitedFrames.load()) + " late " + std::to_string(lateBuffers.load()) +
            " worst-gap-us " + std::to_string(worstGapUs.load()));

@@ -27,8 +27,8 @@ enum {
   SND_NUMSLOTS = 16,
 };
 
-// Opens the mixer (44100 Hz, 16-bit stereo, 16 channels) with a 512-frame
-// buffer, or 1024, 2048 or 4096 where the device refuses smaller ones, and loads
+// Opens the mixer (44100 Hz, 16-bit stereo, 16 channels) with a 1024-frame
+// buffer, or 2048 or 4096 where the device refuses smaller ones, and loads
 // the menu effects; starts SDL's audio subsystem first when it is not up.
 // 1 on success. 0 when there is no sound device: it prints "Sound is off: no
 // sound device (<reason>)" and the game goes on in silence, every sound call
@@ -108,8 +108,9 @@ soundMixStats_t soundMixStats();
 // Writes a line "<event> tick <game ms> mixed <frames> buffer <frames>" for
 // every effect started ("play <slot>"), music faded in ("music-in <0 menu,
 // 1 game>") or out ("music-out") from now on, and "end saturated N limited N
-// late N worst-gap-us N" (soundMixStats) when the program ends: the sample frame the mixer had reached when it was asked, to
-// measure captured output against it.
+// late N worst-gap-us N" (soundMixStats) when the program ends: the sample
+// frame the mixer had reached when it was asked, to measure captured output
+// against it.
 bool soundSetPlayLog(const std::string& path);
 
 // The music machinery's state, read by tests and for diagnostics.

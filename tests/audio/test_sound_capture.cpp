@@ -102,7 +102,7 @@ class Capture : public ::testing::Test {
 }  // namespace
 
 // Effects 40 ms and more apart each begin in the first buffer mixed after
-// the frame that asked for them: none waits longer than one buffer (12 ms),
+// the frame that asked for them: none waits longer than one buffer (23 ms),
 // and none starts together with one asked for in an earlier buffer (two at
 // once would be twice as loud).
 TEST_F(Capture, EffectsStartInTheBufferAfterTheirFrame) {
@@ -118,7 +118,7 @@ TEST_F(Capture, EffectsStartInTheBufferAfterTheirFrame) {
     }
   }
   const int buffer = soundBufferFrames();
-  EXPECT_EQ(buffer, 512);
+  EXPECT_EQ(buffer, 1024);
   long long lead = 0;
   const capture::pcm_t p = finish(&lead);
   // The disk driver writes one buffer of its own before the mixer's first.
@@ -175,7 +175,7 @@ TEST_F(Capture, SongChangesFadeWithoutClickOrGap) {
     EXPECT_LE(s.size, steady.size * 11 / 10) << "at frame " << s.frame;
     const size_t gap = capture::longestQuiet(p, at, at + capture::RATE * 3 / 2);
     // The last step of the fade is silent, then the next tune starts within
-    // a frame and a buffer (32 ms here); a busy machine may hold the frame
+    // a frame and a buffer (46 ms here); a busy machine may hold the frame
     // back a little, but no silence a listener hears as a pause between
     // tunes (a tenth of a second) is allowed.
     EXPECT_LE(capture::ms(gap), 100.0);
