@@ -65,12 +65,11 @@ shot() {  # name: the window's picture as the X server shows it, in $f
   eval "$(xdotool getwindowgeometry --shell "$win")"
   import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$f"
 }
-# A key held for a few frames, as a finger does: the game reads its keys
-# once a frame.
+# A quick tap: down and up from one xdotool call, so a loaded machine cannot
+# stretch it into a held key that repeats. A tap shorter than a frame still
+# counts once.
 press() {
-  xdotool keydown --window "$win" "$1"
-  sleep 0.12
-  xdotool keyup --window "$win" "$1"
+  xdotool key --window "$win" "$1"
   sleep 0.35
 }
 # The level screen: the board's two checker shades, in its top row and in its
@@ -114,6 +113,9 @@ press Down
 press Down
 press Left
 shot cursor-on-brick
+# The top-left corner of the cursor's frame, white, around the left brick.
+[ "$(convert "$f" -format '%[pixel:p{505,487}]' info:)" = "srgb(255,254,255)" ] &&
+  ok "the cursor is on the left brick" || fail "the cursor is not on the left brick"
 
 # Focus goes away: the window is minimised for a while.
 xdotool windowminimize --sync "$win"
@@ -134,7 +136,7 @@ in_level "$f" && ok "Continue goes back into the level" || fail "Continue did no
 
 # Hold B on the brick and push it right, next to its twin.
 xdotool keydown --window "$win" b
-sleep 0.1
+sleep 0.15
 press Right
 xdotool keyup --window "$win" b
 sleep 0.5
