@@ -55,14 +55,20 @@ void drawNotice(SDL_Surface* screen) {
 
 void rememberWindow(int scale, bool fullscreen) { windowPrefsSave(scale, fullscreen); }
 
+// Whether the game shows a real window (not headless, not SDL's dummy
+// video driver).
+bool onDesktop(const cliOptions_t& opt) {
+  char driver[32] = "";
+  SDL_VideoDriverName(driver, sizeof driver);
+  return !opt.headless && std::string(driver) != "dummy";
+}
+
 // On a desktop the window opens at the scale the player left it at, or at
 // the largest that fits; headless and dummy-driver runs stay 1x and neither
 // read nor write desktop.ini, tool runs only read it. Returns whether the
 // screen opens in full screen.
 bool chooseWindow(const cliOptions_t& opt) {
-  char driver[32] = "";
-  SDL_VideoDriverName(driver, sizeof driver);
-  const bool desktop = !opt.headless && std::string(driver) != "dummy";
+  const bool desktop = onDesktop(opt);
   bool fullscreen = opt.fullscreen;
   int scale = opt.scale;
   if (desktop && scale == 0) {
@@ -183,7 +189,9 @@ int main(int argc, char** argv) {
   }
   initControls();
   inputSetVolumeKeyHook(applySettings);
-  ticksSetWaitBreak(inputQuitPending);
+  // A window can be closed while the frame waits: the wait watches for that.
+  // Without one, the plain sleep is cheaper.
+  if (onDesktop(opt)) ticksSetWaitBreak(inputQuitPending);
   padLayoutLoad();
   if (padCount > 0) padLayoutSave();
   statsInit();
