@@ -91,8 +91,10 @@ class Capture : public ::testing::Test {
   // counted by soundMixStats() sits at lead + that count in the file.
   capture::pcm_t finish(long long* lead = nullptr) {
     SDL_Delay(100);
-    const long long mixed = soundMixStats().mixedFrames;
     soundCleanUp();
+    // Counted after the close: on a busy machine a buffer may be mixed
+    // while the mixer shuts down, and it is in the file too.
+    const long long mixed = soundMixStats().mixedFrames;
     capture::pcm_t p = capture::readRaw(raw);
     if (lead) *lead = static_cast<long long>(p.frames()) - mixed;
     return p;
