@@ -79,6 +79,9 @@ def peaks(left, right, events):
         if what[0] == "end" and len(what) >= 5:
             print(f"mixer: {what[2]} samples of the sum saturated before the limiter, "
                   f"{what[4]} frames turned down by it ({ms(int(what[4])) / 1000:.2f} s)")
+        if what[0] == "end" and len(what) >= 9:
+            print(f"device: {what[6]} buffers asked for more than two buffers after the one before "
+                  f"(underruns on a double-buffered device); longest gap {int(what[8]) / 1000:.1f} ms")
 
 
 def onsets(left, right, threshold=1500, quiet=64, quiet_frames=220):

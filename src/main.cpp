@@ -55,14 +55,20 @@ void drawNotice(SDL_Surface* screen) {
 
 void rememberWindow(int scale, bool fullscreen) { windowPrefsSave(scale, fullscreen); }
 
+// Whether the game shows a real window (not headless, not SDL's dummy
+// video driver).
+bool onDesktop(const cliOptions_t& opt) {
+  char driver[32] = "";
+  SDL_VideoDriverName(driver, sizeof driver);
+  return !opt.headless && std::string(driver) != "dummy";
+}
+
 // On a desktop the window opens at the scale the player left it at, or at
 // the largest that fits; headless and dummy-driver runs stay 1x and neither
 // read nor write desktop.ini, tool runs only read it. Returns whether the
 // screen opens in full screen.
 bool chooseWindow(const cliOptions_t& opt) {
-  char driver[32] = "";
-  SDL_VideoDriverName(driver, sizeof driver);
-  const bool desktop = !opt.headless && std::string(driver) != "dummy";
+  const bool desktop = onDesktop(opt);
   bool fullscreen = opt.fullscreen;
   int scale = opt.scale;
   if (desktop && scale == 0) {
@@ -183,6 +189,9 @@ int main(int argc, char** argv) {
   }
   initControls();
   inputSetVolumeKeyHook(applySettings);
+  // A window can be closed while the frame waits: the wait watches for that.
+  // Without one, the plain sleep is cheaper.
+  if (onDesktop(opt)) ticksSetWaitBreak(inputQuitPending);
   padLayoutLoad();
   if (padCount > 0) padLayoutSave();
   statsInit();
@@ -223,6 +232,10 @@ int main(int argc, char** argv) {
   }
   int frame = 0;
   bool shotFailed = false;
+  auto takeShots = [&](int now) {
+    for (const cliShot_t& shot : opt.shots)
+      if (shot.frame == now && !screenshotSave(screen, shot.file)) shotFailed = true;
+  };
   do {
     ++frame;
     uint32_t lastTick = ticksNow();
@@ -233,28 +246,31 @@ int main(int argc, char** argv) {
     // a replay plays on whatever the window does.
     inputSetPauseOnFocusLoss(!replaying && state == STATEPLAY && gameState() == GAMESTATEPLAY);
     if (runControls()) {
+      // Closing the window ends the game at once: the rest of the frame, its
+      // wait and its flip would only keep the player waiting. A screenshot
+      // asked for at this frame shows the frame on screen.
       state = STATEQUIT;
-    } else {
-      switch (state) {
-        case STATEPLAY:
-          state = runGame(screen);
-          levelEnded = playTool && playToolLevelEnded(state);
-          break;
-        case STATEMENU: state = runMenu(screen); break;
-        case STATEEDIT:
-          state = runEditor(screen);
-          editorLeft = editTool && state != STATEEDIT;
-          break;
-        default: break;
-      }
+      takeShots(frame);
+      break;
+    }
+    switch (state) {
+      case STATEPLAY:
+        state = runGame(screen);
+        levelEnded = playTool && playToolLevelEnded(state);
+        break;
+      case STATEMENU: state = runMenu(screen); break;
+      case STATEEDIT:
+        state = runEditor(screen);
+        editorLeft = editTool && state != STATEEDIT;
+        break;
+      default: break;
     }
     soundRun(screen, state, menuMusicHold());
     displayTakeScreenshot(screen);
     txtDrawNotice(screen, getTicks());
     if (setting()->showFps) drawFPS(screen);
     drawNotice(screen);
-    for (const cliShot_t& shot : opt.shots)
-      if (shot.frame == frame && !screenshotSave(screen, shot.file)) shotFailed = true;
+    takeShots(frame);
     ticksWaitFrame(lastTick);
     SDL_Flip(screen);
     if (opt.frames > 0 && frame >= opt.frames) break;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -36,8 +37,11 @@ constexpr int NUM_CHANNELS = 16;
 
 // Mixer buffer sizes in sample frames, tried in this order. 1024 frames
 // (23 ms) let an effect start within a frame or so of the event and let the
-// mixer close quickly; larger buffers only where a device refuses smaller
-// ones. 4096 is what the handheld's slow audio path needs.
+// mixer close quickly (SDL's close sleeps two buffers for the device to
+// drain). 512 would close 23 ms sooner, but a desktop sound server given
+// buffers that small runs dry many times a minute on a busy machine.
+// Larger buffers only where a device refuses smaller ones; 4096 is what the
+// handheld's slow audio path needs.
 constexpr int BUFFER_FRAMES[] = {1024, 2048, 4096};
 constexpr int MIX_RATE = 44100;
 
@@ -249,6 +253,22 @@ float limiterGain = 1.0f;                          // audio thread only
 std::atomic<int> outPeak{0};
 std::atomic<long long> saturatedIn{0};
 std::atomic<long long> limitedFrames{0};
+// How steadily the device asks for buffers: a buffer asked for more than two
+// buffer lengths after the one before would have left a double-buffered
+// device with nothing to play (an underrun). lastMix is the audio thread's.
+std::chrono::steady_clock::time_point lastMix;
+std::atomic<long long> lateBuffers{0};
+std::atomic<long long> worstGapUs{0};
+
+void noteMixTime() {
+  const auto now = std::chrono::steady_clock::now();
+  if (lastMix != std::chrono::steady_clock::time_point{}) {
+    const long long gap = std::chrono::duration_cast<std::chrono::microseconds>(now - lastMix).count();
+    if (gap * MIX_RATE > 2LL * bufferFrames * 1000000) lateBuffers.fetch_add(1, std::memory_order_relaxed);
+    if (gap > worstGapUs.load(std::memory_order_relaxed)) worstGapUs.store(gap, std::memory_order_relaxed);
+  }
+  lastMix = now;
+}
 
 void limitBlock(int16_t* s, int frames) {
   std::array<float, LIMIT_BLOCK> need;
@@ -285,6 +305,7 @@ void postMix(void*, Uint8* stream, int len) {
   for (int done = 0; done < frames; done += LIMIT_BLOCK)
     limitBlock(s + 2 * done, std::min(LIMIT_BLOCK, frames - done));
   mixedFrames.fetch_add(frames, std::memory_order_relaxed);
+  noteMixTime();
 }
 
 int mixerVolume(int v) { return (std::clamp(v, 0, MIX_MAX_VOLUME) + MIX_HEADROOM - 1) / MIX_HEADROOM; }
@@ -328,6 +349,9 @@ int initSound() {
   outPeak = 0;
   saturatedIn = 0;
   limitedFrames = 0;
+  lastMix = {};
+  lateBuffers = 0;
+  worstGapUs = 0;
   Mix_SetPostMix(postMix, nullptr);
   for (auto& s : samples) s.reset();
   for (auto& n : loadedSamples) n.reset();
@@ -346,6 +370,8 @@ soundMixStats_t soundMixStats() {
   st.peak = outPeak.load();
   st.saturatedIn = saturatedIn.load();
   st.limitedFrames = limitedFrames.load();
+  st.lateBuffers = lateBuffers.load();
+  st.worstGapUs = worstGapUs.load();
   return st;
 }
 
@@ -624,6 +650,7 @@ void soundShutDown() {
   // With the small buffer, SDL's close (which sleeps two buffers for the
   // device to drain) takes about 50 ms.
   logEvent("end saturated " + std::to_string(saturatedIn.load()) + " limited " +
-           std::to_string(limitedFrames.load()));
+           std::to_string(limitedFrames.load()) + " late " + std::to_string(lateBuffers.load()) +
+           " worst-gap-us " + std::to_string(worstGapUs.load()));
   soundCleanUp();
 }

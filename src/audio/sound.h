@@ -98,13 +98,19 @@ struct soundMixStats_t {
   int peak = 0;
   long long saturatedIn = 0;
   long long limitedFrames = 0;
+  // Buffers the device asked for more than two buffer lengths after the one
+  // before (each an underrun on a double-buffered device), and the longest
+  // such gap in microseconds.
+  long long lateBuffers = 0;
+  long long worstGapUs = 0;
 };
 soundMixStats_t soundMixStats();
 // Writes a line "<event> tick <game ms> mixed <frames> buffer <frames>" for
 // every effect started ("play <slot>"), music faded in ("music-in <0 menu,
-// 1 game>") or out ("music-out") from now on, and "end" when the program
-// ends: the sample frame the mixer had reached when it was asked, to
-// measure captured output against it.
+// 1 game>") or out ("music-out") from now on, and "end saturated N limited N
+// late N worst-gap-us N" (soundMixStats) when the program ends: the sample
+// frame the mixer had reached when it was asked, to measure captured output
+// against it.
 bool soundSetPlayLog(const std::string& path);
 
 // The music machinery's state, read by tests and for diagnostics.

@@ -424,6 +424,12 @@ int runControls() {
   return 0;
 }
 
+bool inputQuitPending() {
+  SDL_PumpEvents();
+  SDL_Event e;
+  return SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_QUITMASK) > 0;
+}
+
 int getButton(int btn) { return valid(btn) ? button[btn].state : 0; }
 int getBtnTime(int btn) { return valid(btn) ? button[btn].time : 0; }
 

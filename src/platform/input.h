@@ -57,6 +57,10 @@ extern SDL_Joystick* joy0;
 void initControls();
 // Once per frame, after frameStart: returns 1 when the system asked to quit.
 int runControls();
+// Whether a quit request (the window's close button) waits in the queue,
+// after fetching what the system has: it stays queued for runControls. The
+// frame's wait asks this, so that closing the window ends the game at once.
+bool inputQuitPending();
 int getButton(int btn);
 int getBtnTime(int btn);
 // Consumes a press: the button reads released until it is pressed again (by

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -32,9 +33,23 @@ Clock::time_point frameDeadline;
 // schedule absorbs a late wake-up, and an idle game stays cheap.
 constexpr auto SPIN = std::chrono::microseconds(1200);
 
+// How often a long wait asks whether it should end early: short enough that
+// a close request is answered within a few milliseconds, long enough that an
+// idle game stays cheap.
+constexpr auto BREAK_POLL = std::chrono::milliseconds(4);
+bool (*waitBreak)() = nullptr;
+
 void sleepUntil(Clock::time_point deadline, bool spin) {
   auto coarse = spin ? deadline - SPIN : deadline;
-  if (Clock::now() < coarse) std::this_thread::sleep_until(coarse);
+  if (waitBreak) {
+    if (waitBreak()) return;
+    for (auto now = Clock::now(); now < coarse; now = Clock::now()) {
+      std::this_thread::sleep_until(std::min(coarse, now + BREAK_POLL));
+      if (waitBreak()) return;
+    }
+  } else if (Clock::now() < coarse) {
+    std::this_thread::sleep_until(coarse);
+  }
   if (spin)
     while (Clock::now() < deadline) {
     }
@@ -99,6 +114,8 @@ std::chrono::nanoseconds ticksNextDeadline(std::chrono::nanoseconds previous,
   if (start > previous + frame / 2 || next > start + frame) next = start + frame;
   return next;
 }
+
+void ticksSetWaitBreak(bool (*stop)()) { waitBreak = stop; }
 
 void ticksWaitFrame(uint32_t frameBegin) {
   if (mode == CLOCK_FAST) {

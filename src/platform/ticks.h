@@ -45,6 +45,10 @@ std::string fpsText();
 // showing itself is taken from its wait. On the fixed clock the game's clock
 // then moves on by exactly FRAME_MS; the fast clock does that without waiting.
 void ticksWaitFrame(uint32_t lastTick);
+// Asked every few milliseconds while the real or fixed clock waits out a
+// frame: when it says yes, the wait ends there and then (a quit request
+// must not sit out the rest of the frame). Null: the wait is never cut.
+void ticksSetWaitBreak(bool (*stop)());
 
 // The schedule: where a frame that started at `start` ends, given where the
 // previous frame was due to end (both as time since any fixed point).

@@ -499,6 +499,20 @@ TEST_F(Input, QuitWinsOverLaterEventsWhichStayQueued) {
   EXPECT_EQ(getButton(CTRL_B), 1) << "the event after the quit is handled next frame";
 }
 
+// The frame's wait looks for a close request without taking it: the key
+// before it and the quit itself are still handled by the next frame.
+TEST_F(Input, QuitPendingLooksWithoutTakingAnything) {
+  EXPECT_FALSE(inputQuitPending());
+  key(SDLK_b, true);
+  EXPECT_FALSE(inputQuitPending()) << "a key is no quit";
+  quit();
+  EXPECT_TRUE(inputQuitPending());
+  EXPECT_TRUE(inputQuitPending()) << "asking twice still finds it";
+  EXPECT_EQ(frame(), 1);
+  EXPECT_EQ(getButton(CTRL_B), 1) << "the key queued before the quit was handled";
+  EXPECT_FALSE(inputQuitPending()) << "the frame took the quit";
+}
+
 TEST_F(Input, AnalogThresholdsAndDiagonals) {
   const unsigned L = 1u << BTN_LEFT, R = 1u << BTN_RIGHT, U = 1u << BTN_UP,
                  D = 1u << BTN_DOWN, UR = 1u << BTN_UP_RIGHT, DR = 1u << BTN_DOWN_RIGHT,

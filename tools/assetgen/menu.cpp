@@ -66,9 +66,18 @@ Image logo(int size, int rim) {
 // ---------------------------------------------------------------- title
 
 Image introPicture(const ThemeArt& art) {
-  // The title is drawn at y 40 over the credits, which scroll from y 135:
-  // the picture must end above them or it hides every second line.
-  Image lg = logo(52, 3);
+  // The title is drawn at y 40 and waves 15 pixels up and down over the
+  // credits, whose titles start at y 135: its last row must stay above
+  // row 78 or the tagline runs through every other credit.
+  Image lg = logo(50, 3);
+  // The font's empty rows above the capitals would push the tagline down.
+  int top = 0;
+  auto rowEmpty = [&](int y) {
+    for (int x = 0; x < lg.w; x++)
+      if (lg.at(x, y).a > 0.0f) return false;
+    return true;
+  };
+  while (top < lg.h - 1 && rowEmpty(top)) top++;
   // Drawn at x 11: a width of 298 keeps the name centred on the screen.
   int w = 298;
   FontStyle sub = bodyFont(11);
@@ -77,9 +86,9 @@ Image introPicture(const ThemeArt& art) {
   Image t = textLine("a falling-brick puzzle", sub);
   // Two small bricks frame the tagline, a hint of what the game is about.
   const int brick = 16;
-  Image img(w, lg.h + std::max(t.h, brick) + 1);
-  blit(img, lg, (w - lg.w) / 2, 0);
-  int ty = lg.h + 1;
+  Image img(w, lg.h - top + std::max(t.h, brick) + 1);
+  blit(img, lg, (w - lg.w) / 2, -top);
+  int ty = lg.h - top + 1;
   int tx = (w - t.w) / 2;
   blit(img, t, tx, ty);
   blit(img, tileAt(art, 0, brick), tx - brick - 6, ty);
