@@ -638,7 +638,8 @@ void soundCleanUp() {
   playLog.reset();
   if (mixerOpen) {
     Mix_HaltChannel(-1);
-    Mix_SetPostMix(nullptr, nullptr);
+    // The post-mix hook stays until the device is closed, so every buffer
+    // the device takes is counted; the next initSound sets it again.
     Mix_CloseAudio();
     mixerOpen = false;
   }
