@@ -43,6 +43,29 @@ int lenientInt(const std::string& str) {
   return static_cast<int>(v);
 }
 
+bool strictInt(const std::string& str, long long lo, long long hi, long long& out) {
+  std::string::size_type i = 0;
+  bool neg = false;
+  if (i < str.size() && (str[i] == '+' || str[i] == '-')) neg = str[i++] == '-';
+  if (i == str.size()) return false;
+  // Accumulated as a negative number so that the smallest long long fits too.
+  long long v = 0;
+  for (; i < str.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(str[i]);
+    if (!std::isdigit(c)) return false;
+    int d = c - '0';
+    if (v < (LLONG_MIN + d) / 10) return false;
+    v = v * 10 - d;
+  }
+  if (!neg) {
+    if (v == LLONG_MIN) return false;
+    v = -v;
+  }
+  if (v < lo || v > hi) return false;
+  out = v;
+  return true;
+}
+
 bool textReadLine(std::istream& in, std::string& line, std::size_t max) {
   line.clear();
   int c = in.get();

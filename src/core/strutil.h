@@ -17,6 +17,11 @@ int charrpos(const std::string& str, char c);
 // Reads an int the way C's atoi does: leading blanks, optional sign, digits,
 // anything after ignored, 0 when there are no digits. Never overflows.
 int lenientInt(const std::string& str);
+// Reads a whole decimal number in [lo, hi]: optional sign, digits, nothing
+// else (no blanks, no trailing text, no hex). False, with out unchanged,
+// for anything else, so a reader can warn and keep its default instead of
+// taking a wrapped or half-read value.
+bool strictInt(const std::string& str, long long lo, long long hi, long long& out);
 
 // The longest line of info.ini or settings.ini that is kept: a longer one is
 // cut there and the rest of it skipped, so a stranger's file cannot make us

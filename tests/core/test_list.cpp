@@ -3,6 +3,7 @@
 #include "core/list.h"
 #include "core/strutil.h"
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -89,4 +90,30 @@ TEST(Strings, LenientInt) {
       {"42", 42}, {"  -7x", -7}, {"abc", 0}, {"", 0}, {"+3", 3},
       {"99999999999999", 2147483647}, {"-99999999999999", -2147483647 - 1}};
   for (const Case& c : cases) EXPECT_EQ(lenientInt(c.in), c.want) << c.in;
+}
+
+TEST(Strings, StrictInt) {
+  struct Case { const char* in; long long lo, hi; bool ok; long long want; } cases[] = {
+      {"42", 0, 100, true, 42},
+      {"-7", -10, 10, true, -7},
+      {"+3", 0, 9, true, 3},
+      {"0", 0, 1, true, 0},
+      {"4294967298", 0, 2147483647, false, 0},   // would wrap through 32 bits
+      {"99999999999999999999999", LLONG_MIN, LLONG_MAX, false, 0},
+      {"-9223372036854775808", LLONG_MIN, LLONG_MAX, true, LLONG_MIN},
+      {"9223372036854775808", LLONG_MIN, LLONG_MAX, false, 0},
+      {"-1", 0, 1, false, 0},
+      {"2", 0, 1, false, 0},
+      {"0x10", 0, 100, false, 0},
+      {"30 ", 0, 100, false, 0},
+      {" 30", 0, 100, false, 0},
+      {"12abc", 0, 100, false, 0},
+      {"", 0, 100, false, 0},
+      {"-", -5, 5, false, 0},
+  };
+  for (const Case& c : cases) {
+    long long out = 12345;
+    EXPECT_EQ(strictInt(c.in, c.lo, c.hi, out), c.ok) << c.in;
+    EXPECT_EQ(out, c.ok ? c.want : 12345) << c.in;
+  }
 }
