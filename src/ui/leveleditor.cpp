@@ -177,15 +177,21 @@ std::vector<std::string> checkAnswer(const LevelMetrics& m) {
     case SolveStatus::Solved: break;
     case SolveStatus::NoSolution: return {"No solution"};
     case SolveStatus::NeverAtRest: return {"Never comes to rest"};
-    case SolveStatus::GaveUp: return {"No answer within the bounds", r.message.substr(r.message.find(':') + 2, 34)};
+    case SolveStatus::GaveUp: {
+      // "gave up at the bounds: 64 MB of memory (...)": the bound met.
+      const std::size_t from = r.message.find(": ");
+      const std::string bound = from == std::string::npos ? "" : r.message.substr(from + 2);
+      return {"No answer within the bounds", bound.substr(0, bound.find(" ("))};
+    }
   }
+  // Each line fits the board's width.
   std::vector<std::string> out{"Solvable in " + pushes(m.par)};
-  out.push_back("Par " + std::to_string(m.par) + " in " + std::to_string(m.runs) + (m.runs == 1 ? " run" : " runs") +
-                ", " + std::to_string(m.choices) + (m.choices == 1 ? " choice" : " choices"));
+  out.push_back("in " + std::to_string(m.runs) + (m.runs == 1 ? " run, " : " runs, ") + std::to_string(m.choices) +
+                (m.choices == 1 ? " choice" : " choices"));
   out.push_back("Openings: " + std::to_string(m.winningFirstMoves) + " win, " + std::to_string(m.losingFirstMoves) +
                 " lose");
   out.push_back("Dead ends: " + std::to_string(static_cast<int>(100 * m.deadShare() + 0.5)) + "%" +
-                (m.status == SolveStatus::Solved || m.status == SolveStatus::NoSolution ? "" : " (partial)"));
+                (m.status == SolveStatus::Solved || m.status == SolveStatus::NoSolution ? "" : " so far"));
   std::string needed, idle;
   for (const MechanicCheck& c : m.checks) {
     std::string& list = c.needed ? needed : idle;

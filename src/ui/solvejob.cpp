@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "core/board.h"
@@ -18,8 +19,14 @@ struct SolveJob::Worker {
   std::thread thread;
 
   ~Worker() {
+    const bool running = !done;
+    const auto asked = std::chrono::steady_clock::now();
     cancel = true;
     if (thread.joinable()) thread.join();
+    // How long a player leaving or quitting waited for the search to stop.
+    if (running)
+      std::printf("Solver: a running search stopped %.0f ms after it was cancelled.\n",
+                  std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - asked).count());
   }
 };
 

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -180,4 +182,22 @@ TEST(EditorE2E, AReadOnlySaveSaysSoOnScreenAndStaysUnsaved) {
     EXPECT_EQ(testutil::listDir(g.path("editorlevels")), std::vector<std::string>{"level0.tvl"})
         << "no temporary file left behind";
   }
+}
+
+// Quitting while the Check still searches a board that explodes: the search
+// is cancelled, its answer never shown, and the game ends as asked.
+TEST(EditorE2E, QuittingDuringACheckStopsTheSearch) {
+  GameDir g;
+  mkdir(g.path("editorlevels").c_str(), 0755);
+  std::ifstream level(std::string(TAVRICK_FIXTURES) + "/levelsolve/shelves.tvl");
+  std::stringstream text;
+  text << level.rdbuf();
+  g.write("editorlevels/level0.tvl", text.str());
+  g.write("script.rpl", "3 R down\n4 R up\n8 QUIT\n");
+  gameRun_t r = g.run({"--headless", "--fast", "--replay", g.path("script.rpl"), "--edit",
+                       "editorlevels/level0.tvl", "--frames", "200"});
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("Solver: a running search stopped"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("editorCheck();"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Ended at frame 8."), std::string::npos) << "the quit ends the run\n" << r.out;
 }
