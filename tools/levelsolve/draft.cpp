@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <random>
+#include <thread>
 
 #include "core/board.h"
 #include "core/levels.h"
@@ -47,11 +52,8 @@ bool makeBoard(Maker& mk, const DraftOrder& order, Grid& g, std::vector<Tele>& t
       shelfCells.push_back({x, row});
     }
   }
-  // Pits in the floor make order matter.
-  if (mk.chance(0.5)) {
-    int x = mk.in(1, 9);
-    g[x][9] = 0;
-  }
+  // Pits in the floor make order matter, and give a wrong push somewhere to lose.
+  for (int pits = mk.in(1, 2); pits > 0; --pits) g[mk.in(1, 9)][9] = 0;
   if (order.mechanics & MECH_ONEWAY) {
     bool floor = shelfCells.empty() || mk.chance(0.5);
     int row = floor ? 9 : shelfCells[0].second;
@@ -142,37 +144,166 @@ Built build(const Grid& g, const std::vector<Tele>& tele) {
 
 }  // namespace
 
-std::vector<Draft> makeDrafts(const DraftOrder& order, std::FILE* log) {
-  std::vector<Draft> out;
-  Maker mk(order.seed);
+namespace {
+
+// What became of the boards tried, for the progress lines.
+struct Tally {
+  std::atomic<int> tries{0}, kept{0}, unusable{0}, unsolved{0}, parOut{0}, notNeeded{0}, noLoss{0}, tooLive{0};
+  std::atomic<int> bestPar{-1};
+  std::mutex bestMutex;
+  std::string best = "-";
+};
+
+// One board tried: a draft when it meets the order.
+bool tryBoard(uint32_t seed, const DraftOrder& order, Tally& tally, Draft& out) {
+  Maker mk(seed);
+  Grid g;
+  std::vector<Tele> tele;
+  if (!makeBoard(mk, order, g, tele)) {
+    ++tally.unusable;
+    return false;
+  }
+  Built b = build(g, tele);
   SolveLimits quick = order.limits;
+  quick.threads = 1;
   quick.writeSolution = false;
-  quick.maxStates = std::min<long>(quick.maxStates, 200000);
-  for (int t = 0; t < order.tries && static_cast<int>(out.size()) < order.count; ++t) {
-    Grid g;
-    std::vector<Tele> tele;
-    if (!makeBoard(mk, order, g, tele)) continue;
-    Built b = build(g, tele);
-    SolveResult r = solveLevel(*b.field, *b.info, quick);
-    if (r.status != SolveStatus::Solved) continue;
-    int par = static_cast<int>(r.pushes.size());
-    if (par < order.minPar || par > order.maxPar) continue;
-    LevelMetrics m = measureLevel(*b.field, *b.info, order.limits);
-    if (m.status != SolveStatus::Solved) continue;
-    if ((m.needed() & order.mechanics) != order.mechanics) continue;
-    if (order.losingOpening && m.losingFirstMoves == 0) continue;
-    if (m.deadShare() < order.minDeadShare) continue;
-    b.info->author = DRAFT_AUTHOR;
-    b.info->levelName = "Draft " + std::to_string(out.size() + 1);
-    b.info->seconds = std::max(30, 10 * m.par + 20);
-    b.info->bgFile = "board";
-    b.info->tileFile = "tiles";
-    b.info->soundDir = "snd";
+  quick.maxStates = std::min<long>(quick.maxStates, 15000);
+  quick.maxPushes = order.maxPar;
+  SolveResult r = solveLevel(*b.field, *b.info, quick);
+  if (r.status == SolveStatus::GaveUp && r.stats.bound == SolveBound::Pushes) {
+    ++tally.parOut;  // no line as short as the order asks
+    return false;
+  }
+  if (r.status != SolveStatus::Solved) {
+    ++tally.unsolved;
+    return false;
+  }
+  const int par = static_cast<int>(r.pushes.size());
+  if (par < order.minPar || par > order.maxPar) {
+    ++tally.parOut;
+    return false;
+  }
+  // Each mechanic asked for must be needed: cheaper than the metrics, so first.
+  for (unsigned mech = 1; mech <= MECH_TELEPORT; mech <<= 1) {
+    if (!(order.mechanics & mech)) continue;
+    LevelCopy without = withoutMechanic(*b.field, *b.info, mech);
+    SolveLimits lim = quick;
+    lim.maxPushes = par + MECHANIC_MARGIN - 1;
+    SolveResult w = solveLevel(*without.field, *without.info, lim);
+    const bool needed = w.status == SolveStatus::NoSolution || w.status == SolveStatus::GaveUp ||
+                        (mech == MECH_GLUE && w.status == SolveStatus::Solved &&
+                         static_cast<int>(w.pushes.size()) <= par - MECHANIC_MARGIN);
+    if (!needed) {
+      ++tally.notNeeded;
+      return false;
+    }
+  }
+  SolveLimits full = order.limits;
+  full.threads = 1;
+  full.maxStates = std::min<long>(full.maxStates, 300000);
+  LevelMetrics m = measureLevel(*b.field, *b.info, full);
+  if (m.solution.status != SolveStatus::Solved || (m.needed() & order.mechanics) != order.mechanics) {
+    ++tally.notNeeded;
+    return false;
+  }
+  if (order.losingOpening && m.losingFirstMoves == 0) {
+    ++tally.noLoss;
+    return false;
+  }
+  if (m.deadShare() < order.minDeadShare) {
+    ++tally.tooLive;
+    return false;
+  }
+  {
+    std::lock_guard<std::mutex> lock(tally.bestMutex);
+    if (m.par > tally.bestPar) {
+      tally.bestPar = m.par;
+      char buf[96];
+      std::snprintf(buf, sizeof buf, "par %d, %d runs, dead ends %.0f%%", m.par, m.runs, 100 * m.deadShare());
+      tally.best = buf;
+    }
+  }
+  b.info->author = DRAFT_AUTHOR;
+  b.info->seconds = m.suggestedSeconds();
+  b.info->bgFile = "board";
+  b.info->tileFile = "tiles";
+  b.info->soundDir = "snd";
+  out.metrics = std::move(m);
+  out.info = b.info;
+  out.field = std::shared_ptr<playField>(std::move(b.field));
+  return true;
+}
+
+}  // namespace
+
+std::vector<Draft> makeDrafts(const DraftOrder& order, std::FILE* log) {
+  Tally tally;
+  std::vector<std::pair<int, Draft>> found;  // by try
+  std::mutex foundMutex;
+  std::atomic<int> nextTry{0};
+  std::atomic<bool> enough{false};
+  const int threads = std::max(1, order.limits.threads);
+  auto work = [&] {
+    for (int t; !enough && (t = nextTry.fetch_add(1)) < order.tries;) {
+      Draft d;
+      // Each try has its own dice: the same seed makes the same boards on any
+      // number of threads.
+      const bool kept = tryBoard(order.seed * 1000003u + static_cast<uint32_t>(t), order, tally, d);
+      ++tally.tries;
+      if (!kept) continue;
+      std::lock_guard<std::mutex> lock(foundMutex);
+      d.tryNumber = t;
+      found.push_back({t, std::move(d)});
+      ++tally.kept;
+      if (static_cast<int>(found.size()) >= order.count) enough = true;
+    }
+  };
+  // Progress once a second, whatever the searches are doing.
+  std::mutex doneMutex;
+  std::condition_variable doneCv;
+  bool finished = false;
+  auto line = [&] {
+    std::string best;
+    {
+      std::lock_guard<std::mutex> b(tally.bestMutex);
+      best = tally.best;
+    }
+    std::fprintf(log,
+                 "tries %d, kept %d; best so far: %s (unusable %d, unsolved %d, par out of range %d, "
+                 "mechanic not needed %d, no losing opening %d, too few dead ends %d)\n",
+                 tally.tries.load(), tally.kept.load(), best.c_str(), tally.unusable.load(), tally.unsolved.load(),
+                 tally.parOut.load(), tally.notNeeded.load(), tally.noLoss.load(), tally.tooLive.load());
+    std::fflush(log);
+  };
+  auto progress = [&] {
+    std::unique_lock<std::mutex> lock(doneMutex);
+    while (!doneCv.wait_for(lock, std::chrono::seconds(1), [&] { return finished; })) {
+      if (log) line();
+    }
+  };
+  std::thread reporter(progress);
+  std::vector<std::thread> pool;
+  for (int i = 0; i < threads; ++i) pool.emplace_back(work);
+  for (auto& t : pool) t.join();
+  {
+    std::lock_guard<std::mutex> lock(doneMutex);
+    finished = true;
+  }
+  doneCv.notify_all();
+  reporter.join();
+  if (log) line();
+
+  std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<Draft> out;
+  for (auto& [t, d] : found) {
+    if (static_cast<int>(out.size()) >= order.count) break;
+    d.info->levelName = "Draft " + std::to_string(out.size() + 1);
+    d.text = levelFileText(d.field.get());
     if (log)
-      std::fprintf(log, "draft %zu (try %d): par %d, winning openings %d of %d, dead ends %.0f%%, needs %s\n",
-                   out.size() + 1, t, m.par, m.winningFirstMoves, m.firstMoves, 100 * m.deadShare(),
-                   mechanicNames(m.needed()).c_str());
-    out.push_back({levelFileText(b.field.get()), std::move(m)});
+      std::fprintf(log, "draft %zu (try %d): par %d in %d runs, winning openings %d of %d, dead ends %.0f%%, needs %s\n",
+                   out.size() + 1, t, d.metrics.par, d.metrics.runs, d.metrics.winningFirstMoves, d.metrics.firstMoves,
+                   100 * d.metrics.deadShare(), mechanicNames(d.metrics.needed()).c_str());
+    out.push_back(std::move(d));
   }
   return out;
 }

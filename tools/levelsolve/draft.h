@@ -5,6 +5,7 @@
 // and name lines, and the pack's tests refuse such a level.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,13 @@ constexpr const char* DRAFT_AUTHOR = "DRAFT - curate before shipping";
 struct Draft {
   std::string text;  // the level file
   LevelMetrics metrics;
+  int tryNumber = 0;  // which board of the run it was
+  std::shared_ptr<playField> field;
+  std::shared_ptr<levelInfo_t> info;
 };
 
-// Makes drafts until count were kept or tries boards were made; progress
-// lines go to log (may be null).
+// Makes drafts until count were kept or tries boards were made, on
+// limits.threads threads; the seed decides every board, so one thread keeps
+// the same drafts every run. Progress lines (tries, kept, the best so far and
+// why boards were turned down) go to log once a second (log may be null).
 std::vector<Draft> makeDrafts(const DraftOrder& order, std::FILE* log);
