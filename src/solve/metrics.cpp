@@ -1,6 +1,7 @@
 #include "solve/metrics.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <set>
 #include <tuple>
@@ -112,11 +113,29 @@ LevelMetrics measureLevel(const playField& start, const levelInfo_t& info, const
                           const std::atomic<bool>* cancel) {
   LevelMetrics m;
   m.mechanics = mechanicsOf(start, info);
+  // The time bound is for the whole measure: each search gets what is left.
+  using Clock = std::chrono::steady_clock;
+  const auto t0 = Clock::now();
+  auto left = [&](SolveLimits lim) {
+    if (limits.maxSeconds > 0)
+      lim.maxSeconds = std::max(0.001, limits.maxSeconds - std::chrono::duration<double>(Clock::now() - t0).count());
+    return lim;
+  };
   m.solution = solveLevel(start, info, limits, cancel);
   if (m.solution.status == SolveStatus::Solved) m.par = static_cast<int>(m.solution.pushes.size());
+  // A search that stopped at its time, its memory or a cancel would only stop
+  // there again with every position kept.
+  const SolveBound stop = m.solution.stats.bound;
+  if (m.solution.status == SolveStatus::GaveUp &&
+      (stop == SolveBound::Seconds || stop == SolveBound::Memory || stop == SolveBound::Cancelled)) {
+    m.status = SolveStatus::GaveUp;
+    return m;
+  }
 
   solve::SearchConfig cfg;
-  cfg.limits = limits;
+  cfg.limits = left(limits);
+  // The walk back from the wins below needs a third as much again.
+  cfg.limits.maxMegabytes = std::max(1L, limits.maxMegabytes * 3 / 4);
   cfg.stopAtWin = false;
   cfg.keepEdges = true;
   solve::Search all(start, info, cfg);
@@ -125,26 +144,35 @@ LevelMetrics measureLevel(const playField& start, const levelInfo_t& info, const
   const auto& edges = all.edges();
   m.states = static_cast<long>(nodes.size());
 
-  // Positions from which a win remains: walk the transitions backwards from the wins.
+  // Positions from which a win remains: walk the transitions backwards from
+  // the wins, through a compact index of the transitions into each position.
   std::vector<char> canWin(nodes.size(), 0);
-  std::vector<std::vector<uint32_t>> into(nodes.size());
+  std::vector<uint32_t> firstInto(nodes.size() + 1, 0);
+  for (const solve::Edge& e : edges)
+    if (e.to < nodes.size()) ++firstInto[e.to + 1];
+  for (std::size_t i = 0; i < nodes.size(); ++i) firstInto[i + 1] += firstInto[i];
+  std::vector<uint32_t> into(firstInto.back());
+  {
+    std::vector<uint32_t> fill(firstInto.begin(), firstInto.end() - 1);
+    for (const solve::Edge& e : edges)
+      if (e.to < nodes.size()) into[fill[e.to]++] = e.from;
+  }
   std::vector<uint32_t> todo;
-  for (const solve::Edge& e : edges) {
+  for (const solve::Edge& e : edges)
     if (e.to == solve::WIN_NODE) {
       if (!canWin[e.from]) todo.push_back(e.from);
       canWin[e.from] = 1;
-    } else if (e.to < nodes.size()) {
-      into[e.to].push_back(e.from);
     }
-  }
   while (!todo.empty()) {
     uint32_t n = todo.back();
     todo.pop_back();
-    for (uint32_t p : into[n])
+    for (uint32_t i = firstInto[n]; i < firstInto[n + 1]; ++i) {
+      const uint32_t p = into[i];
       if (!canWin[p]) {
         canWin[p] = 1;
         todo.push_back(p);
       }
+    }
   }
   for (char w : canWin) m.deadStates += w ? 0 : 1;
 
@@ -162,21 +190,32 @@ LevelMetrics measureLevel(const playField& start, const levelInfo_t& info, const
   // The solution's line through the graph: at each position it pushes from,
   // a choice is a push beside it that leaves no win.
   if (m.par > 0) {
-    std::vector<std::vector<uint32_t>> out(nodes.size());
-    for (uint32_t i = 0; i < edges.size(); ++i)
-      if (edges[i].from < nodes.size()) out[edges[i].from].push_back(i);
+    // The transitions out of each position, as ranges of one index.
+    std::vector<uint32_t> firstOut(nodes.size() + 1, 0);
+    for (const solve::Edge& e : edges)
+      if (e.from < nodes.size()) ++firstOut[e.from + 1];
+    for (std::size_t i = 0; i < nodes.size(); ++i) firstOut[i + 1] += firstOut[i];
+    std::vector<uint32_t> outOf(firstOut.back());
+    {
+      std::vector<uint32_t> fill(firstOut.begin(), firstOut.end() - 1);
+      for (uint32_t i = 0; i < edges.size(); ++i)
+        if (edges[i].from < nodes.size()) outOf[fill[edges[i].from]++] = i;
+    }
+    auto out = [&](uint32_t n) {
+      return std::vector<uint32_t>(outOf.begin() + firstOut[n], outOf.begin() + firstOut[n + 1]);
+    };
     uint32_t at = 0;
     for (const SolvePush& p : m.solution.pushes) {
       for (int w = 0; w < p.waits && at < nodes.size(); ++w) {
         uint32_t next = NO_LINE;
-        for (uint32_t e : out[at])
+        for (uint32_t e : out(at))
           if (edges[e].kind == solve::EdgeKind::Wait) next = edges[e].to;
         at = next;
       }
       if (at >= nodes.size()) break;
       uint32_t next = NO_LINE;
       bool losing = false;
-      for (uint32_t e : out[at]) {
+      for (uint32_t e : out(at)) {
         const solve::Edge& ed = edges[e];
         if (ed.kind != solve::EdgeKind::Push) continue;
         if (ed.x == p.x && ed.y == p.y && ed.dir == p.dir) next = ed.to;
@@ -196,7 +235,7 @@ LevelMetrics measureLevel(const playField& start, const levelInfo_t& info, const
     MechanicCheck c;
     c.mechanic = mech;
     LevelCopy without = withoutMechanic(start, info, mech);
-    SolveLimits lim = limits;
+    SolveLimits lim = left(limits);
     lim.writeSolution = false;
     SolveResult r = solveLevel(*without.field, *without.info, lim, cancel);
     c.status = r.status;

@@ -52,8 +52,8 @@ void adopt() {
     case SolveStatus::NeverAtRest:
     case SolveStatus::GaveUp: state = HintState::NotFound; break;
   }
-  std::printf("Hint: %s; searched %.3f s, %d frames passed meanwhile.\n", r.message.c_str(),
-              lastSeconds, lastFrames);
+  std::printf("Hint: %s; searched %.3f s (%.3f s of CPU), %d frames passed meanwhile.\n", r.message.c_str(),
+              lastSeconds, job.cpuSeconds(), lastFrames);
   shownMs = 0;
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <thread>
 
 #include "core/board.h"
@@ -16,6 +17,7 @@ struct SolveJob::Worker {
   SolveResult result;
   LevelMetrics metrics;
   double seconds = 0;
+  double cpuSeconds = 0;
   std::thread thread;
 
   ~Worker() {
@@ -62,6 +64,9 @@ void SolveJob::launch(const playField& pf, int kind, const SolveLimits& limits) 
                                      : solveFromBoard(board, limits, &w->cancel);
     }
     w->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // What the search cost its thread, apart from what a busy machine added.
+    timespec cpu{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu) == 0) w->cpuSeconds = cpu.tv_sec + cpu.tv_nsec / 1e9;
     w->done = true;
   });
 }
@@ -88,6 +93,7 @@ bool SolveJob::poll() {
   result_ = std::move(worker_->result);
   metrics_ = std::move(worker_->metrics);
   seconds_ = worker_->seconds;
+  cpuSeconds_ = worker_->cpuSeconds;
   worker_.reset();
   return true;
 }

@@ -42,6 +42,8 @@ class SolveJob {
   const SolveResult& result() const { return result_; }
   const LevelMetrics& metrics() const { return metrics_; }
   double seconds() const { return seconds_; }
+  // The processor time the search's own thread took (a one-thread search's cost).
+  double cpuSeconds() const { return cpuSeconds_; }
   int framesSearching() const { return framesSearching_; }
 
  private:
@@ -51,6 +53,7 @@ class SolveJob {
   SolveResult result_;
   LevelMetrics metrics_;
   double seconds_ = 0;
+  double cpuSeconds_ = 0;
   int frames_ = 0;
   int framesSearching_ = 0;
 };

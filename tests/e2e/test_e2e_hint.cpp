@@ -83,7 +83,7 @@ TEST(Hint, TheSearchStallsNoFrame) {
   gameRun_t r = dir.run({"--headless", "--play", dir.path("level.tvl"), "--replay",
                          dir.path("script.txt"), "--frames", "600"});
   std::smatch m;
-  if (!std::regex_search(r.out, m, std::regex("searched ([0-9.]+) s, (\\d+) frames passed"))) {
+  if (!std::regex_search(r.out, m, std::regex("searched ([0-9.]+) s [(][0-9.]+ s of CPU[)], (\\d+) frames passed"))) {
     // A slow build (the sanitizers) may still be searching when the run
     // ends: then every frame of the run passed during the search.
     EXPECT_NE(r.out.find("Ended at frame 600."), std::string::npos) << r.out;
