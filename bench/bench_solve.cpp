@@ -1,7 +1,9 @@
-// The solver on the default pack's levels and on large boards (bench/levels:
-// 12 and 16 bricks). Reported per level: states stored and the time of one
-// whole solve; run with --benchmark_filter to pick levels, and set
-// TAVRICK_SOLVE_THREADS to try several threads.
+// The solver on the default pack's levels, on large boards (bench/levels:
+// 12 and 16 bricks) and on boards that explode (shelves of nine kinds in an
+// order that keeps them apart; rooms joined by teleports), which run to a
+// 10 s bound. Reported per level: states stored, positions stored per second
+// and the time of one whole solve; run with --benchmark_filter to pick
+// levels, and set TAVRICK_SOLVE_THREADS to try several threads.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -14,18 +16,21 @@ namespace {
 
 const std::string SRC = TAVRICK_SOURCE_DIR;
 
-void solveFile(benchmark::State& state, const std::string& file) {
+void solveFile(benchmark::State& state, const std::string& file, double seconds) {
   SolveLimits lim;
   lim.writeSolution = false;
+  lim.maxSeconds = seconds;
   if (const char* t = std::getenv("TAVRICK_SOLVE_THREADS")) lim.threads = std::atoi(t);
   long states = 0;
   for (auto _ : state) {
     SolveResult r = solveLevelFile(file, lim);
-    if (r.status != SolveStatus::Solved) state.SkipWithError(r.message.c_str());
+    // A bounded run is measured as far as it went.
+    if (r.status != SolveStatus::Solved && seconds == 0) state.SkipWithError(r.message.c_str());
     states = r.stats.states;
     benchmark::DoNotOptimize(r.pushes.data());
   }
   state.counters["states"] = static_cast<double>(states);
+  state.counters["positions/s"] = benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
 }
 
 bool exists(const std::string& f) {
@@ -37,13 +42,18 @@ int registerAll() {
   for (int n = 0;; ++n) {
     const std::string f = SRC + "/packs/000_tavrick/levels/level" + std::to_string(n) + ".tvl";
     if (!exists(f)) break;
-    benchmark::RegisterBenchmark(("pack/level" + std::to_string(n)).c_str(), solveFile, f)
+    benchmark::RegisterBenchmark(("pack/level" + std::to_string(n)).c_str(), solveFile, f, 0.0)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
   }
   for (const char* name : {"boxes12", "boxes16"})
     benchmark::RegisterBenchmark((std::string("large/") + name).c_str(), solveFile,
-                                 SRC + "/bench/levels/" + name + ".tvl")
+                                 SRC + "/bench/levels/" + name + ".tvl", 0.0)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+  for (const char* name : {"shelves", "rooms"})
+    benchmark::RegisterBenchmark((std::string("hostile/") + name).c_str(), solveFile,
+                                 SRC + "/bench/levels/" + name + ".tvl", 10.0)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
   return 0;
