@@ -148,7 +148,7 @@ namespace {
 
 // What became of the boards tried, for the progress lines.
 struct Tally {
-  std::atomic<int> tries{0}, kept{0}, unusable{0}, unsolved{0}, parOut{0}, notNeeded{0}, noLoss{0}, tooLive{0};
+  std::atomic<int> tries{0}, kept{0}, unusable{0}, unsolved{0}, parOut{0}, notNeeded{0}, noLoss{0}, tooLive{0}, tooBig{0};
   std::atomic<int> bestPar{-1};
   std::mutex bestMutex;
   std::string best = "-";
@@ -175,7 +175,7 @@ bool tryBoard(uint32_t seed, const DraftOrder& order, Tally& tally, Draft& out) 
     return false;
   }
   if (r.status != SolveStatus::Solved) {
-    ++tally.unsolved;
+    ++(r.status == SolveStatus::GaveUp ? tally.tooBig : tally.unsolved);
     return false;
   }
   const int par = static_cast<int>(r.pushes.size());
@@ -269,10 +269,10 @@ std::vector<Draft> makeDrafts(const DraftOrder& order, std::FILE* log) {
       best = tally.best;
     }
     std::fprintf(log,
-                 "tries %d, kept %d; best so far: %s (unusable %d, unsolved %d, par out of range %d, "
+                 "tries %d, kept %d; best so far: %s (unusable %d, unsolvable %d, too large %d, par out of range %d, "
                  "mechanic not needed %d, no losing opening %d, too few dead ends %d)\n",
                  tally.tries.load(), tally.kept.load(), best.c_str(), tally.unusable.load(), tally.unsolved.load(),
-                 tally.parOut.load(), tally.notNeeded.load(), tally.noLoss.load(), tally.tooLive.load());
+                 tally.tooBig.load(), tally.parOut.load(), tally.notNeeded.load(), tally.noLoss.load(), tally.tooLive.load());
     std::fflush(log);
   };
   auto progress = [&] {
