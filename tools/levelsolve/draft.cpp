@@ -167,6 +167,7 @@ bool tryBoard(uint32_t seed, const DraftOrder& order, Tally& tally, Draft& out) 
   SolveLimits quick = order.limits;
   quick.threads = 1;
   quick.writeSolution = false;
+  // Bounded by positions, not time, so a seed makes the same drafts on any machine.
   quick.maxStates = std::min<long>(quick.maxStates, 15000);
   quick.maxPushes = order.maxPar;
   SolveResult r = solveLevel(*b.field, *b.info, quick);
