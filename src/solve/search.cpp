@@ -197,9 +197,9 @@ struct Runner {
 };
 
 // The movers resting in their cells, as a set of (cell, type).
-std::vector<int> restingMovers(const playField& pf) {
+std::vector<int> restingMovers(const playField& pf, const std::vector<int>& cells) {
   std::vector<int> out;
-  for (int c = 0; c < CELLS; ++c) {
+  for (int c : cells) {
     brickType* o = pf.board[c % BOARD_SIZE][c / BOARD_SIZE];
     if (o && o != pf.blocker && isMover(o) && resting(o)) out.push_back(c * 32 + o->type);
   }
@@ -293,6 +293,7 @@ struct Search::Impl {
   std::vector<uint32_t> table;  // open addressing: node index + 1, 0 empty
   std::size_t used = 0;
   bool incomplete = false;  // a board never came to rest: not every line was followed
+  std::vector<int> moverCells;  // where a mover can ever be, in cell order: all a wait need look at
   std::vector<uint8_t> startBytes;
 
   const uint8_t* bytesOf(const Node& n) const { return arena.data() + n.offset; }
@@ -344,12 +345,28 @@ struct Search::Impl {
             brickType* m = listData<brickType>(it);
             if (m->type == MOVERVERT && m->sx == x && m->sy == y) lift = true;
           }
+        // A platform keeps to its row between the walls.
+        bool platform = o && o != pf.blocker && o->type == MOVERHORIZ;
+        if (pf.movingList)
+          for (listItem* it = pf.movingList->next; it; it = it->next) {
+            brickType* m = listData<brickType>(it);
+            if (m->type == MOVERHORIZ && m->sx == x && m->sy == y) platform = true;
+          }
+        if (platform) {
+          int left = x, right = x;
+          while (open(left - 1, y)) --left;
+          while (open(right + 1, y)) ++right;
+          for (int c = left; c <= right; ++c) moverCells.push_back(cellIndex(c, y));
+        }
         if (!lift) continue;
         int top = y, bottom = y;
         while (open(x, top - 1)) --top;
         while (open(x, bottom + 1)) ++bottom;
         for (int r = top + 1; r <= bottom; ++r) next[cellIndex(x, r)].push_back(cellIndex(x, r - 1));
+        for (int r = top; r <= bottom; ++r) moverCells.push_back(cellIndex(x, r));
       }
+    std::sort(moverCells.begin(), moverCells.end());
+    moverCells.erase(std::unique(moverCells.begin(), moverCells.end()), moverCells.end());
     for (listItem* it = info->teleList->next; it; it = it->next) {
       const telePort_t* t = listData<telePort_t>(it);
       if (onBoard(t->sx, t->sy) && onBoard(t->dx, t->dy)) next[cellIndex(t->sx, t->sy)].push_back(cellIndex(t->dx, t->dy));
@@ -475,7 +492,7 @@ struct Search::Impl {
     board.load(bytes);
     Child ch{node, EdgeKind::Wait, 0, 0, 0, Outcome::State, 0, 0};
     Runner run{&pf, movers, 1, 0};
-    std::vector<int> before = restingMovers(pf);
+    std::vector<int> before = restingMovers(pf, moverCells);
     for (;;) {
       if (run.frames >= cfg.limits.moverHorizon) return;
       int r = run.step();
@@ -487,7 +504,7 @@ struct Search::Impl {
         ch.outcome = finish(run, out, ch, false) == Outcome::State ? Outcome::Dead : Outcome::Unsettled;
         break;
       }
-      std::vector<int> now = restingMovers(pf);
+      std::vector<int> now = restingMovers(pf, moverCells);
       bool arrived = false;
       for (int m : now)
         if (!std::binary_search(before.begin(), before.end(), m)) arrived = true;
