@@ -118,23 +118,27 @@ Level exploding() {
 TEST(SearchBounds, AnExplodingBoardStopsAtItsMemoryBudget) {
   Level lv = exploding();
   SolveLimits lim;
-  lim.maxMegabytes = 16;
+  lim.maxMegabytes = 8;
   lim.threads = 2;
   {
     std::ofstream reset("/proc/self/clear_refs");
     reset << "5";
   }
-  const long before = rssNow();
+  [[maybe_unused]] const long before = rssNow();
   SolveResult r = lv.solve(lim);
-  const long peak = peakRss();
+  [[maybe_unused]] const long peak = peakRss();
   ASSERT_EQ(r.status, SolveStatus::GaveUp) << r.message;
   EXPECT_EQ(r.stats.bound, SolveBound::Memory);
-  EXPECT_LE(r.stats.bytes, 16L << 20);
-  EXPECT_GT(r.stats.bytes, 8L << 20) << "the budget is to be used, not guessed at";
-  EXPECT_NE(r.message.find("gave up at the bounds: 16 MB of memory"), std::string::npos) << r.message;
+  EXPECT_LE(r.stats.bytes, 8L << 20);
+  EXPECT_GT(r.stats.bytes, 4L << 20) << "the budget is to be used, not guessed at";
+  EXPECT_NE(r.message.find("gave up at the bounds: 8 MB of memory"), std::string::npos) << r.message;
+  // The address sanitizer keeps freed memory aside: the process's size says
+  // nothing there.
+#ifndef __SANITIZE_ADDRESS__
   if (before > 0 && peak > 0) {
-    EXPECT_LE(peak - before, (16L + 32L) << 20);
+    EXPECT_LE(peak - before, (8L + 32L) << 20);
   }
+#endif
 }
 
 TEST(SearchBounds, StatesAndCancellingStopTheSameBoard) {
