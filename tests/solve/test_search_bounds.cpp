@@ -118,7 +118,7 @@ Level exploding() {
 TEST(SearchBounds, AnExplodingBoardStopsAtItsMemoryBudget) {
   Level lv = exploding();
   SolveLimits lim;
-  lim.maxMegabytes = 8;
+  lim.maxMegabytes = 4;
   lim.threads = 2;
   {
     std::ofstream reset("/proc/self/clear_refs");
@@ -129,14 +129,14 @@ TEST(SearchBounds, AnExplodingBoardStopsAtItsMemoryBudget) {
   [[maybe_unused]] const long peak = peakRss();
   ASSERT_EQ(r.status, SolveStatus::GaveUp) << r.message;
   EXPECT_EQ(r.stats.bound, SolveBound::Memory);
-  EXPECT_LE(r.stats.bytes, 8L << 20);
-  EXPECT_GT(r.stats.bytes, 4L << 20) << "the budget is to be used, not guessed at";
-  EXPECT_NE(r.message.find("gave up at the bounds: 8 MB of memory"), std::string::npos) << r.message;
+  EXPECT_LE(r.stats.bytes, 4L << 20);
+  EXPECT_GT(r.stats.bytes, 2L << 20) << "the budget is to be used, not guessed at";
+  EXPECT_NE(r.message.find("gave up at the bounds: 4 MB of memory"), std::string::npos) << r.message;
   // The address sanitizer keeps freed memory aside: the process's size says
   // nothing there.
 #ifndef __SANITIZE_ADDRESS__
   if (before > 0 && peak > 0) {
-    EXPECT_LE(peak - before, (8L + 32L) << 20);
+    EXPECT_LE(peak - before, (4L + 32L) << 20);
   }
 #endif
 }
