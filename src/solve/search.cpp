@@ -449,7 +449,7 @@ struct Search::Impl {
 
   // Runs a board on from a push or a wait until the player decides again.
   Outcome finish(Runner& run, Chunk& out, Child& ch, bool prune) {
-    std::vector<uint8_t> tmp;
+    thread_local std::vector<uint8_t> tmp;  // kept, so a position costs no allocation
     if (!encodeBoard(*run.pf, tmp)) return Outcome::Unsettled;
     ch.offset = static_cast<uint32_t>(out.bytes.size());
     ch.length = static_cast<uint32_t>(tmp.size());
