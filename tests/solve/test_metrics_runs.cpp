@@ -54,7 +54,9 @@ TEST(SuggestedTime, LeavesAPersonThreeTimesTheRecordedScript) {
   const std::vector<Case> cases = {
       {"First Steps", 1, 1, 0, 0.8},  {"Drop In", 4, 2, 0, 2.1},     {"Which First", 5, 4, 5, 2.8},
       {"In the Way", 6, 3, 3, 3.0},   {"Odd One Out", 6, 3, 6, 2.4}, {"Conveyor", 4, 3, 2, 2.7},
-      {"Up and Over", 5, 2, 1, 3.7},  {"Going Up", 6, 4, 3, 7.5},
+      {"Up and Over", 5, 2, 1, 3.7},  {"Going Up", 6, 4, 3, 7.5},    {"Meet in the Middle", 6, 4, 4, 8.3},
+      {"Leapfrog", 7, 5, 5, 9.5},     {"Goods Lift", 9, 6, 6, 14.6}, {"The Ferry", 7, 6, 6, 8.4},
+      {"Last In, First Out", 6, 4, 5, 10.5}, {"Grand Tour", 9, 7, 5, 12.5},
   };
   for (const Case& c : cases) {
     const int s = suggestedTimeLimit(c.par, c.runs, c.choices);
