@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Boards drawn for the Junctions pack, for scripts/levelsearch.py. The rooms
 # are walled in small so that the solver measures every one in full.
 BOARDS = {

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Places bricks on boards drawn by hand and keeps the placements the solver likes.
 
 A level designer draws a board (walls, movers, belts, glue, gates) and marks

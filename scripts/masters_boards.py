@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Boards drawn for the Masters pack, for scripts/levelsearch.py.
 M = dict(par=(12, 20), dead=0.9)
 BOARDS = {

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Boards drawn for the reworked levels, for scripts/levelsearch.py.
 BOARDS = {
   # Glue in the floor: a brick that steps on it stays, so the right brick
