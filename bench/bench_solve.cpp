@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solver on the default pack's levels, on large boards (bench/levels:
 // 12 and 16 bricks) and on boards that explode (shelves of nine kinds in an
 // order that keeps them apart; rooms joined by teleports), which run to a

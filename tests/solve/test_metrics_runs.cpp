@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs, choices and the time limit suggested from them.
 #include <gtest/gtest.h>
 

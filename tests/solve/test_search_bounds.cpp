@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the search may take and what its answers claim: the reach map must
 // follow teleports, movers carry bricks, a board that keeps moving is its
 // own answer, and a search that would grow without end stops within its

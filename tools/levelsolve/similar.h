@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Levels that repeat one another, across packs: the same board once
 // mirrored and its brick kinds renamed, one level's winning line found
