@@ -105,10 +105,10 @@ struct Level {
   // Row y of the drawing (0 = its first line) as a board row.
   int row(int r) const { return BOARD_SIZE - rows + r; }
   brickType* at(int x, int y) { return pf.board[x][y]; }
-  // One 20 ms frame of play: simulation, then the rules. Returns doRules.
+  // One tic of play: simulation, then the rules. Returns doRules.
   int step() {
-    simField(&pf, &cur, RULES_FRAME_MS);
-    return doRules(&pf, RULES_FRAME_MS);
+    simField(&pf, &cur);
+    return doRules(&pf);
   }
   // Frames until doRules returns something other than 0 (at most limit).
   int runUntilResult(int limit, int* frames = nullptr) {
