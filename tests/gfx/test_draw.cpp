@@ -3,6 +3,7 @@
 #include "core/board.h"
 #include "core/cursor.h"
 #include "gfx/draw.h"
+#include "support/board_text.h"
 #include "support/gfx_fixture.h"
 #include "core/levels.h"
 #include "core/list.h"
@@ -11,6 +12,7 @@
 #include "core/teleport.h"
 #include "platform/ticks.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -193,13 +195,12 @@ TEST_F(Draw, FixtureLevelFrame) {
 TEST_F(Draw, PictureOfTheFixtureLevel) {
   ASSERT_EQ(load(Theme{}), 1);
   const char* rows[11] = {
-      "W.........W", "W...1.2...W", "W..WWW....W", "W.......3.W", "W.2....G..W", "W..>..<...W",
-      "WWW.....WWW", "W....1....W", "W...H.3...W", "W.V.......W", "WWWWWWWWWWW"};
+      "#.........#", "#...1.2...#", "#..###....#", "#.......3.#", "#.2....G..#", "#..>..<...#",
+      "###.....###", "#....1....#", "#...H.3...#", "#.V.......#", "###########"};
   for (int y = 0; y < 11; ++y)
     for (int x = 0; x < 11; ++x) {
       char c = rows[y][x];
-      int t = c == 'W' ? STDWALL : c == 'G' ? GLUE : c == '>' ? ONEWAYRIGHT : c == '<' ? ONEWAYLEFT
-              : c == 'H' ? MOVERHORIZ : c == 'V' ? MOVERVERT : (c >= '1' && c <= '9') ? c - '0' : 0;
+      int t = std::max(0, boardtext::codeOf(c));
       if (t) f.put(t, x, y);
     }
   boardSetWalls(&f.pf);
@@ -484,13 +485,12 @@ TEST_F(Draw, DefaultThemeFrame) {
   ASSERT_EQ(initDraw(&f.info), 1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   const char* rows[11] = {
-      "W.........W", "W..3......W", "W..WWW.4..W", "W.1....2..W", "W.2.1.G...W", "W..>..<.5.W",
-      "WWW..6..WWW", "W....1..9.W", "W...H.3.8.W", "W.V..7..0.W", "WWWWWWWWWWW"};
+      "#.........#", "#..3......#", "#..###.4..#", "#.1....2..#", "#.2.1.G...#", "#..>..<.5.#",
+      "###..6..###", "#....1..9.#", "#...H.3.8.#", "#.V..7..0.#", "###########"};
   for (int y = 0; y < 11; ++y)
     for (int x = 0; x < 11; ++x) {
       char c = rows[y][x];
-      int t = c == 'W' ? STDWALL : c == 'G' ? GLUE : c == '>' ? ONEWAYRIGHT : c == '<' ? ONEWAYLEFT
-              : c == 'H' ? MOVERHORIZ : c == 'V' ? MOVERVERT : c == '0' ? 10 : (c >= '1' && c <= '9') ? c - '0' : 0;
+      int t = std::max(0, boardtext::codeOf(c));
       if (t) f.put(t, x, y);
     }
   boardSetWalls(&f.pf);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "solve/metrics.h"
 #include "solve/search.h"
 #include "solve/solver.h"
+#include "support/board_text.h"
 
 namespace {
 
@@ -36,17 +38,7 @@ struct Level {
       }
     boardSetWalls(pf.get());
   }
-  static int code(char c) {
-    switch (c) {
-      case '#': return STDWALL;
-      case 'V': return MOVERVERT;
-      case 'H': return MOVERHORIZ;
-      case '<': return ONEWAYLEFT;
-      case '>': return ONEWAYRIGHT;
-      case 'G': return GLUE;
-      default: return c >= '1' && c <= '9' ? c - '0' : 0;
-    }
-  }
+  static int code(char c) { return std::max(0, boardtext::codeOf(c)); }
   SolveResult solve(SolveLimits lim = {}) const { return solveLevel(*pf, *info, lim); }
 };
 
