@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules' timings and speeds, in one place. Time is counted in tics: the
 // rules advance one tic per step, never by a frame's length, so a live game

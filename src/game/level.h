@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One level in play as a value: the board, the cursor, the clock, the score
 // and where the level stands (countdown, play, won or lost). step() runs one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Real time into whole tics of the rules. A frame of the screen may take
 // more or less than a tic; the level runs as many whole tics as the time that

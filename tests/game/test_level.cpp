@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A level in play as a value, without SDL: its phases, score, clock, time
 // bonus and restart question; the tics a stuttering frame rate runs; and
 // copies that carry on exactly as the original.

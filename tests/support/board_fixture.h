@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Boards drawn as text for the rules tests, in the characters of
 // support/board_text.h. A drawing of n rows fills the bottom n rows of the board (rows 11-n..10),

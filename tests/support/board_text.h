@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one character map of boards drawn as text in the tests. One
 // character per cell:
