@@ -95,6 +95,7 @@ void loadSettings() {
 }
 
 void saveSettings() {
+  if (!userFilesSaving()) return;
   if (int err = writeFileAtomicErr(settingsPath(), settingsText(settings))) {
     std::printf("saveSettings(); Error: Couldn't open 'settings.ini' for writing.\n");
     noticeShow("Settings not saved: " + saveErrorText(err));

@@ -47,7 +47,7 @@ TEST(EndToEndMenu, CampaignFromTitleThroughBothLevelsToGoodbye) {
 
   auto shot = [&](int f) { return loadShot(g.path("shot" + std::to_string(f) + ".png")); };
   SurfacePtr s = shot(3);
-  EXPECT_TRUE(textAt(s.get(), 0, "v0.9.2-preview", 10, 220, false)) << "title screen";
+  EXPECT_TRUE(textAt(s.get(), 0, "v" TAVRICK_VERSION, 10, 220, false)) << "title screen";
   s = shot(8);
   EXPECT_TRUE(textAt(s.get(), 0, "Highscores", 160, 90)) << "main menu";
   EXPECT_TRUE(textAt(s.get(), 0, "Pack: Tavrick", 160, 220));

@@ -158,8 +158,7 @@ TEST_F(Packs, LevelsEndAtTheFirstGapAndCompletionEntry) {
 }
 
 TEST_F(Packs, Playlist) {
-  const std::string fmtLine =
-      "   Playlist entry format is mus=XX-XX,song name.ogg where XX-XX is a level range.\n";
+  const std::string fmtLine = "is no playlist entry: write mus=FROM-TO,SONG.ogg";
   struct Case {
     const char* what;
     std::string info;
