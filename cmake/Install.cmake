@@ -57,7 +57,22 @@ set_tests_properties(install_prefix_destdir_and_xdg_run PROPERTIES
 add_test(NAME desktop_entry_is_valid
   COMMAND desktop-file-validate ${CMAKE_SOURCE_DIR}/dist/${TAVRICK_APP_ID}.desktop)
 add_test(NAME metainfo_is_valid
-  COMMAND appstreamcli validate --no-net ${CMAKE_SOURCE_DIR}/dist/${TAVRICK_APP_ID}.metainfo.xml)
+  COMMAND appstreamcli validate --no-net --pedantic ${CMAKE_SOURCE_DIR}/dist/${TAVRICK_APP_ID}.metainfo.xml)
+# The manual page describes exactly the options --help lists, within 80
+# columns.
+add_test(NAME manual_page_matches_the_options
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/manpage.sh $<TARGET_FILE:tavrick> ${CMAKE_SOURCE_DIR})
+# One version everywhere: the program, the Debian changelog, the metainfo's
+# newest release, the manual pages and NEWS.md all say project()'s.
+add_test(NAME version_is_the_same_everywhere
+  COMMAND bash -c "v=$0; src=$1; ok=1; \
+\"$2\" --version | grep -qx \"Tavrick $v\" || { echo 'tavrick --version'; ok=0; }; \
+head -n 1 \"$src/debian/changelog\" | grep -q \"^tavrick ($v)\" || { echo debian/changelog; ok=0; }; \
+grep -m 1 '<release ' \"$src/dist/${TAVRICK_APP_ID}.metainfo.xml\" | grep -q \"version=\\\"$v\\\"\" || { echo metainfo; ok=0; }; \
+for m in tavrick.6 tavrick-levelsolve.6; do grep -q \"\\\"Tavrick $v\\\"\" \"$src/dist/$m\" || { echo $m; ok=0; }; done; \
+grep -q \"^## $v \" \"$src/NEWS.md\" || { echo NEWS.md; ok=0; }; \
+test $ok = 1"
+    ${PROJECT_VERSION} ${CMAKE_SOURCE_DIR} $<TARGET_FILE:tavrick>)
 # The Debian source package: built with dpkg-buildpackage from a copy of the
 # tree, checked by lintian, unpacked into a scratch root and started from
 # there. It builds the game once more (through ccache when there is one), so
@@ -71,5 +86,5 @@ endif()
 # The script that makes the README's and the metainfo's screenshots keeps
 # working (into a scratch directory; the committed pictures are left alone).
 add_test(NAME screenshot_script_makes_the_pictures
-  COMMAND bash -c "out=$(mktemp -d) && trap 'rm -rf \"$out\"' EXIT && \"$0\" \"$1\" \"$out\" && for f in title level-choice playing editor; do test -s \"$out/$f.png\" || { echo \"missing $f.png\"; exit 1; }; done"
+  COMMAND bash -c "out=$(mktemp -d) && trap 'rm -rf \"$out\"' EXIT && \"$0\" \"$1\" \"$out\" && for f in title level-choice playing editor; do test -s \"$out/$f.png\" || { echo \"missing $f.png\"; exit 1; }; test \"$(identify -format %wx%h \"$out/960x720/$f.png\")\" = 960x720 || { echo \"$f.png is not 960x720\"; exit 1; }; done"
     ${CMAKE_SOURCE_DIR}/scripts/screenshots.sh $<TARGET_FILE:tavrick>)

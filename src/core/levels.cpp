@@ -2,6 +2,7 @@
 #include "core/levels.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -50,12 +51,7 @@ bool knownKey(const std::string& key) {
 void applyHeaderLine(levelInfo_t* li, const std::string& line, int n) {
   const std::string where = li->file + " line " + std::to_string(n);
   std::string key, val;
-  if (!splitVals('=', line, key, val)) {
-    // Comments and blank lines are fine; other text without '=' is a slip.
-    if (!line.empty() && line[0] != '#' && line.find_first_not_of(" \t") != std::string::npos)
-      levelWarn(li->file, n, "'" + line + "' is no KEY=VALUE line (ignored)");
-    return;
-  }
+  if (!splitVals('=', line, key, val)) return;
   // Keys and values are taken as they stand: "seconds = 30" names no key at
   // all, so it is said rather than quietly dropped; a blank after '=' stays
   // part of the value, and is said too.
@@ -71,20 +67,22 @@ void applyHeaderLine(levelInfo_t* li, const std::string& line, int n) {
     return;
   }
   if (key == "seconds") {
-    long long s = 0;
-    const size_t digits = val.find_first_not_of(" \t");  // the blanks were warned of above
-    if (!strictInt(digits == std::string::npos ? val : val.substr(digits), -LEVEL_MAX_SECONDS,
-                   LEVEL_MAX_SECONDS, s)) {
-      levelWarn(li->file, n, "seconds='" + val + "' is not a whole number of seconds; " +
-                                 std::to_string(LEVEL_DEFAULT_SECONDS) + " are used");
-      li->seconds = LEVEL_DEFAULT_SECONDS;
-    } else if (s <= 0) {
-      levelWarn(li->file, n, "the time limit " + std::to_string(s) + " is not above 0; " +
-                                 std::to_string(LEVEL_DEFAULT_SECONDS) + " seconds are used");
-      li->seconds = LEVEL_DEFAULT_SECONDS;
-    } else {
-      li->seconds = static_cast<int32_t>(s);
-    }
+    // Read leniently as ever ("90s" is 90), kept within the millisecond
+    // clock; a limit that is not above 0 would end the level at once, so it
+    // gets the default. Either mistake is said once.
+    const int lenient = std::clamp(lenientInt(val), -LEVEL_MAX_SECONDS, LEVEL_MAX_SECONDS);
+    const size_t digits = val.find_first_not_of(" \t");  // a blank was warned of above
+    long long strict = 0;
+    const bool number = strictInt(digits == std::string::npos ? val : val.substr(digits), LLONG_MIN,
+                                  LLONG_MAX, strict);
+    const std::string fallback =
+        lenient > 0 ? std::string() : "; the default of " + std::to_string(LEVEL_DEFAULT_SECONDS) + " is used";
+    if (!number)
+      levelWarn(li->file, n, "seconds='" + val + "' is not a whole number (read as " + std::to_string(lenient) +
+                                 ")" + fallback);
+    else if (lenient <= 0)
+      levelWarn(li->file, n, "the time limit " + std::to_string(lenient) + " is not above 0" + fallback);
+    li->seconds = lenient > 0 ? lenient : LEVEL_DEFAULT_SECONDS;
   } else if (key == "board") li->bgFile = val;
   else if (key == "tileset") li->tileFile = val;
   else if (key == "author") li->author = val;

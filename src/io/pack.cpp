@@ -73,11 +73,7 @@ void packInfoFromText(const std::string& text, const std::string& dir, packInfoT
   std::string line, key, val;
   for (int n = 1; textReadLine(in, line); ++n) {
     stripNewLine(line);
-    if (!splitVals('=', line, key, val)) {
-      if (!line.empty() && line[0] != '#' && line.find_first_not_of(" \t") != std::string::npos)
-        levelWarn(file, n, "'" + line + "' is no KEY=VALUE line (ignored)");
-      continue;
-    }
+    if (!splitVals('=', line, key, val)) continue;
     // Taken as they stand, so "author = X" would be an unknown key "author ";
     // a blank after '=' stays part of the value.
     if (!key.empty() && (key.back() == ' ' || key.back() == '\t')) {
@@ -97,8 +93,7 @@ void packInfoFromText(const std::string& text, const std::string& dir, packInfoT
       std::string::size_type comma = val.find(',');
       std::string::size_type dash = val.find('-');
       if (comma == std::string::npos || dash == std::string::npos || dash > comma) {
-        levelWarn(file, n, "'" + line + "' is no playlist entry: write mus=FROM-TO,SONG.ogg with FROM and TO "
-                           "level numbers counted from 0 (ignored)");
+        levelWarn(file, n, "'" + line + "': Playlist entry format is mus=XX-XX,song name.ogg where XX-XX is a level range.");
         continue;
       }
       const std::string from = val.substr(0, dash), to = val.substr(dash + 1, comma - dash - 1);
@@ -130,12 +125,8 @@ std::string packGetFile(const std::string& path, const std::string& fn) {
   std::string fallback = std::string(DEFAULT_PACK_DIR) + "/" + path + "/" + fn;
   // The loader that fails next names only the fallback; a pack maker needs
   // to know where the file was looked for first.
-  if (!isFile(fallback)) {
-    if (!own.empty() && own != fallback)
-      levelWarn(own, 0, "not found, nor the default pack's '" + fallback + "'");
-    else
-      levelWarn(fallback, 0, "not found");
-  }
+  if (!own.empty() && own != fallback && !isFile(fallback))
+    levelWarn(own, 0, "not found, nor the default pack's '" + fallback + "'");
   return fallback;
 }
 

@@ -461,7 +461,13 @@ TEST(GameResult, ATestPlayIsBookedAsLevel0OfTheCurrentPack) {
             0);
   if (!dir.exists("packs/000_tavrick/levels/level0.tvl"))
     dir.write("packs/000_tavrick/levels/level0.tvl", levelText(100, {"11"}));
+  // Without --save a test play books nothing: the player's campaign stays
+  // as it was.
   PlayResult r = play(dir, levelText(13, PUSH_PAIR), skipCountdown().push(7, "RIGHT"));
+  ASSERT_EQ(r.outcome, "won") << r;
+  EXPECT_FALSE(dir.exists("highscores/000_tavrick.hig")) << r;
+  EXPECT_FALSE(dir.exists("settings.ini")) << r;
+  r = play(dir, levelText(13, PUSH_PAIR), skipCountdown().push(7, "RIGHT"), {"--save"});
   ASSERT_EQ(r.outcome, "won") << r;
   std::ifstream f(dir.path("highscores/000_tavrick.hig"), std::ios::binary);
   ASSERT_TRUE(f) << r;
