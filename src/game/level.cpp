@@ -266,6 +266,10 @@ void restartLevel(Level& l) {
   l.restartAsked = false;
   l.over = false;
   l.undo.clear();
+  if (!l.refilled) {
+    l.clockMs = startClockMs(l.info.get());
+    l.refilled = true;
+  }
 }
 
 std::vector<Event> step(Level& level, const Intent& intent) {

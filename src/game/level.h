@@ -116,6 +116,7 @@ struct Level {
   bool restartAsked = false;
   bool over = false;      // won and counted, or lost and acknowledged
   int undoCostMs = UNDO_COST_MS;
+  bool refilled = false;  // a restart of this attempt has given the clock its limit again
   // The level as it was just before each push of this attempt, the latest
   // last. Each snapshot holds the ones before it, so taking one back
   // restores the list as it was then too.
@@ -133,8 +134,10 @@ bool loadLevel(const std::string& file, int number, Level& out, std::string& err
 // One tic of the level. Returns what happened, in order.
 std::vector<Event> step(Level& level, const Intent& intent);
 
-// Back to the first position and its countdown; the clock and the time
-// played go on from where they are. Score, pushes and combos start over.
+// Back to the first position and its countdown. The first restart of an
+// attempt fills the clock up to the level's limit again; later ones keep
+// what is left. The time played goes on; score, pushes and combos start
+// over.
 void restartLevel(Level& level);
 
 }  // namespace game

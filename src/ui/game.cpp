@@ -131,6 +131,8 @@ bool takePress(int btn) {
   return true;
 }
 
+void carryPlayPresses();
+
 // The player's intent for the tic-th tic of this frame, read from the
 // buttons as the level's phase reads them: the countdown and a lost level
 // read only what they answer to, so a key held then acts when play starts.
@@ -140,6 +142,9 @@ game::Intent readIntent(int tic) {
   in.hold = getButton(CTRL_X) || getButton(CTRL_B);
   if (phase == game::Phase::Countdown) {
     in.menu = takePress(CTRL_HELP1) || std::exchange(carried.menu, false);
+    // A player who knows the board already presses on: those presses act
+    // in the first tic of play.
+    carryPlayPresses();
     return in;
   }
   if (phase == game::Phase::OutOfTime || phase == game::Phase::Unsolvable) {
@@ -168,20 +173,21 @@ game::Intent readIntent(int tic) {
   return in;
 }
 
-// A frame that runs no tic keeps this frame's presses for the next one.
-void carryPresses() {
-  if (level.phase == game::Phase::Countdown) {
-    carried.menu = carried.menu || takePress(CTRL_HELP1);
-    return;
-  }
-  if (level.phase != game::Phase::Playing) return;
-  carried.menu = carried.menu || takePress(CTRL_HELP1);
+// The presses of play kept for the next tic of play.
+void carryPlayPresses() {
   carried.restart = carried.restart || takePress(CTRL_A);
   carried.hint = carried.hint || takePress(CTRL_HELP2);
   carried.undo = carried.undo || takePress(CTRL_Y);
   static const int dirs[4] = {CTRL_UP, CTRL_DOWN, CTRL_LEFT, CTRL_RIGHT};
   for (int i = 0; i < 4; i++)
     if (getButton(dirs[i]) && getBtnTime(dirs[i]) == 0) carried.dir[i] = true;
+}
+
+// A frame that runs no tic keeps this frame's presses for the next one.
+void carryPresses() {
+  if (level.phase != game::Phase::Countdown && level.phase != game::Phase::Playing) return;
+  carried.menu = carried.menu || takePress(CTRL_HELP1);
+  if (level.phase == game::Phase::Playing) carryPlayPresses();
 }
 
 // What the frame does once its tics have run.

@@ -139,8 +139,11 @@ const LevelCase levelCases[] = {
      true},
     {"ADirectionDropsTheQuestion", {"1.1"}, 30, 0,
      {{1, skipCountdown()}, {1, restart()}, {1, press(&Intent::left)}}, Phase::Playing, 0, 29960},
-    {"ASecondARestartsAndKeepsTheClock", {"11", "23", "32"}, 30, 0,
-     {{1, skipCountdown()}, {26, idle()}, {1, restart()}, {1, restart()}}, Phase::Countdown, 0, 29460},
+    {"TheFirstRestartFillsTheClockAgain", {"11", "23", "32"}, 30, 0,
+     {{1, skipCountdown()}, {26, idle()}, {1, restart()}, {1, restart()}}, Phase::Countdown, 0, 30000},
+    {"TheNextRestartKeepsWhatIsLeft", {"11", "23", "32"}, 30, 0,
+     {{1, skipCountdown()}, {26, idle()}, {2, restart()}, {1, skipCountdown()}, {10, idle()}, {2, restart()}},
+     Phase::Countdown, 0, 30000 - 11 * 20},
     {"AHintCostsTenSeconds", {"1.1"}, 30, 0, {{1, skipCountdown()}, {1, hintArrives()}}, Phase::Playing, 0,
      19980},
     {"AHintNeverTakesTheLastSecond", {"1.1"}, 5, 0, {{1, skipCountdown()}, {1, hintArrives()}},
@@ -413,7 +416,9 @@ TEST(LevelUndo, AnUndoNeverTakesTheLastSecondAndIsFreeWhenItCostsNothing) {
     std::vector<Event> ev = run(l, {{1, undoKey()}});
     ASSERT_EQ(count(ev, EventKind::Undone), 1);
     for (const Event& e : ev)
-      if (e.kind == EventKind::Undone) EXPECT_EQ(e.count, c.wantCost);
+      if (e.kind == EventKind::Undone) {
+        EXPECT_EQ(e.count, c.wantCost);
+      }
     EXPECT_EQ(l.clockMs, clock - c.wantCost - TIC_MS);
   }
 }
