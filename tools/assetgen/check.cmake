@@ -9,12 +9,8 @@ file(MAKE_DIRECTORY ${WORK_DIR})
 if(NOT JOBS)
   set(JOBS 3)
 endif()
-set(parts fonts menu levels sounds icons packs)
-set(music_shards 4)
-math(EXPR last_shard "${music_shards} - 1")
-foreach(i RANGE ${last_shard})
-  list(APPEND parts "music:${i}/${music_shards}")
-endforeach()
+# The slowest first, so that the runs of each batch take about as long.
+set(parts music:0/3 music:1/3 music:2/3 packs:0/2 packs:1/2 menu levels sounds icons fonts)
 
 # Start at most JOBS runs at a time: execute_process with several commands
 # runs them together (as a pipeline; the generator reads nothing and writes
