@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The high-contrast look of the bricks: each kind drawn in its theme's
 // colour, flat, with its symbol large in black or white. It is made from

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates every asset below WORK_DIR and compares each file with the
 # committed one of the same path below SOURCE_DIR.
 #

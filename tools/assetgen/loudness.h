@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How loud a sound is to a listener, as one number: the RMS level (dB of
 // full scale) over the sound's body, the 10 ms stretches no more than 20 dB
 // below its loudest one. A short click and a long chord of the same body

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tilecheck: reads a theme's tile strip as the game loads it and measures
 // how far apart the ten brick kinds look: CIEDE2000 between the tiles'
 // average colours, for normal vision and with deuteranopia and protanopia
