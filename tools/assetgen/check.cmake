@@ -15,7 +15,8 @@ set(parts music:0/3 music:1/3 music:2/3 packs:0/2 packs:1/2 menu levels sounds i
 
 # Start at most JOBS runs at a time: execute_process with several commands
 # runs them together (as a pipeline; the generator reads nothing and writes
-# nothing on its standard output, so the pipes stay empty).
+# nothing on its standard output, so the pipes stay empty: a run that wrote
+# there would die of a broken pipe once its neighbour had finished).
 set(dirs "")
 set(batch "")
 set(n 0)

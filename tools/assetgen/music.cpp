@@ -580,7 +580,9 @@ void makeMusic(const Ctx& c) {
     if (!c.mine(n++)) continue;
     float repeat = 0;
     Pcm p = renderSong(s, repeat);
-    std::printf("%s: %d bars, %.0f s, first exact repeat after %.0f s\n", s.file.c_str(), s.bars,
+    // On the error stream: the regeneration check runs the generator in a
+    // pipeline, where standard output goes nowhere.
+    std::fprintf(stderr, "%s: %d bars, %.0f s, first exact repeat after %.0f s\n", s.file.c_str(), s.bars,
                 double(p.frames()) / kRate, double(repeat));
     if (repeat < 120) throw std::runtime_error(s.file + ": a bar repeats within two minutes");
     // Every song at one loudness, so that none stands out when the next
