@@ -32,7 +32,7 @@ capture() {  # name soundvol musicvol
   local log=()
   if [ $haslog = 1 ]; then log=(--sound-log "$out/$1.log"); fi
   # The middle of level 2 of the default replay, to see that it really plays.
-  if [ "$1" = peaks ]; then log+=(--shot "1340:$out/midlevel.png"); fi
+  if [ "$1" = peaks ]; then log+=(--shot "1540:$out/midlevel.png"); fi
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/$1.raw" \
     "$bin" -C "$game" --replay "$replay" "${log[@]}" > "$out/$1.out" 2> "$out/$1.err" || true
 }

@@ -185,8 +185,8 @@ TEST(EndToEndMenu, TheSoundCaptureReplayWinsLevelsZeroToFour) {
   std::ifstream in(std::string(TAVRICK_SOURCE_DIR) + "/scripts/sound_minute.rpl");
   const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_FALSE(script.empty());
-  const int done[5] = {610, 1062, 1502, 1953, 2465};
-  gameRun_t r = runScript(g, script, std::vector<int>(std::begin(done), std::end(done)), 2470);
+  const int done[5] = {740, 1292, 1830, 2381, 2993};
+  gameRun_t r = runScript(g, script, std::vector<int>(std::begin(done), std::end(done)), 3000);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   for (int k = 0; k < 5; ++k) {
     SurfacePtr s = loadShot(g.path("shot" + std::to_string(done[k]) + ".png"));
