@@ -28,6 +28,7 @@
 #include "io/player.h"
 #include "audio/sound.h"
 #include "platform/states.h"
+#include "core/cursor.h"
 #include "io/stats.h"
 #include "support/test_game_run.h"
 #include "gfx/text.h"
@@ -180,7 +181,9 @@ TEST_F(GameFlow, StartingTwiceOrCleaningUpTwiceIsRefused) {
   EXPECT_EQ(gameState(), GAMESTATEIDLE);
 }
 
-TEST_F(GameFlow, ARestartThatCannotLoadTheLevelGoesBackToTheMenu) {
+// A restart goes back to the position the level started from, kept since
+// then: a level file removed or changed meanwhile does not matter.
+TEST_F(GameFlow, ARestartNeedsNoFileAndStartsTheLevelAgain) {
   for (bool campaign : {false, true}) {
     SCOPED_TRACE(campaign ? "campaign" : "test play");
     ASSERT_TRUE(start(gameplay::levelText(100, {"1#1"}), campaign));
@@ -189,16 +192,12 @@ TEST_F(GameFlow, ARestartThatCannotLoadTheLevelGoesBackToTheMenu) {
     frame({BTN_A}, {BTN_HELP1});
     frame({}, {BTN_A});
     std::remove(dir_.path("level.tvl").c_str());
-    testing::internal::CaptureStdout();
     int state = frame({BTN_A}, {});
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(state, STATEMENU);
-    EXPECT_EQ(player()->gameStarted, 0);
-    EXPECT_EQ(gameState(), GAMESTATEIDLE);
-    EXPECT_EQ(getMenuState(), campaign ? MENUMAIN : MENUEDITOR);
-    EXPECT_NE(out.find("Error: Couldn't init playfield.\n"), std::string::npos) << out;
-    // Nothing of the old level is left to draw.
-    EXPECT_EQ(frame(), STATEPLAY);
+    EXPECT_EQ(state, STATEPLAY);
+    EXPECT_EQ(player()->gameStarted, 1);
+    EXPECT_EQ(gameState(), GAMESTATECOUNTDOWN);
+    EXPECT_EQ(frame({}, {BTN_A}), STATEPLAY);
+    cleanUpGame();
   }
 }
 
@@ -307,6 +306,26 @@ TEST_F(CampaignStart, ABrokenLevelGoesBackToTheLevelChoiceAndTheRestPlays) {
   EXPECT_NE(out.find("Couldn't init game: level 1 can't be played"), std::string::npos) << out;
   EXPECT_EQ(player()->gameStarted, 0);
   ASSERT_EQ(startLevel(2, levelInfo(2)->file), STATEPLAY) << "another level still starts";
+}
+
+}  // namespace
+
+namespace {
+
+// Keys pressed during the countdown are kept: the first tic of play takes
+// them, so a player who has read the board need not wait to start.
+TEST_F(GameFlow, ADirectionTappedDuringTheCountdownMovesTheCursorWhenPlayStarts) {
+  ASSERT_TRUE(start(gameplay::levelText(100, {".....1.1", ".....###", "", "", "", ""}), true));
+  frame();
+  frame({BTN_DOWN}, {});
+  frame({}, {BTN_DOWN});
+  EXPECT_EQ(gameCursor()->dy, 5) << "nothing moves before play";
+  int n = 0;
+  while (gameState() != GAMESTATEPLAY && n++ < 300) frame();
+  ASSERT_EQ(gameState(), GAMESTATEPLAY);
+  EXPECT_EQ(gameCursor()->dy, 5);
+  frame();  // the first frame of play
+  EXPECT_EQ(gameCursor()->dy, 6);
 }
 
 }  // namespace
