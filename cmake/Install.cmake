@@ -1,26 +1,33 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installing the game the way Linux games are: the program in bin/, its data
 # and packs in share/tavrick/, the desktop entry, the metainfo, the icons,
-# the manual page and the guides; and a Debian package of all that (cpack).
+# the manual pages, the guides and the licences. The Debian packages (debian/)
+# are built from this with the places a distribution gives games:
+# -DCMAKE_INSTALL_BINDIR=games -DTAVRICK_INSTALL_DATADIR=share/games/tavrick.
 #
-# The installed program finds its data from its own path, bin/../share/tavrick,
-# so an install works wherever its tree ends up (a DESTDIR staging tree, a
-# prefix under $HOME, an unpacked archive). TAVRICK_DATA_DIR overrides it.
+# The installed program finds its data from its own path (by default
+# bin/../share/tavrick), so an install works wherever its tree ends up (a
+# DESTDIR staging tree, a prefix under $HOME, an unpacked archive).
+# TAVRICK_DATA_DIR overrides it.
 include(GNUInstallDirs)
 # Installing and packaging take the program as built (build the target
 # tavrick first) instead of building every test and tool on the way.
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 set(TAVRICK_APP_ID example.tavrick.Tavrick)
-set(TAVRICK_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/tavrick)
+set(TAVRICK_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/tavrick CACHE STRING
+  "Where the game's data and packs go, below the prefix")
 
 # The path from the program's directory to its data, built into the program.
 file(RELATIVE_PATH TAVRICK_DATA_RELPATH
-  ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/tavrick)
+  ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_PREFIX}/${TAVRICK_INSTALL_DATADIR})
 set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/platform/paths.cpp APPEND PROPERTY
   COMPILE_DEFINITIONS TAVRICK_DATA_RELPATH="${TAVRICK_DATA_RELPATH}")
 
 install(TARGETS tavrick RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The level checker and solver goes beside the game under a name of the game's.
+install(PROGRAMS $<TARGET_FILE:levelsolve> DESTINATION ${CMAKE_INSTALL_BINDIR}
+  RENAME tavrick-levelsolve)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data ${CMAKE_SOURCE_DIR}/packs
   DESTINATION ${TAVRICK_INSTALL_DATADIR}
   # Level pictures the image export writes beside a pack's levels are the
@@ -32,38 +39,13 @@ install(FILES ${CMAKE_SOURCE_DIR}/dist/${TAVRICK_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/dist/icons/hicolor
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
-install(FILES ${CMAKE_SOURCE_DIR}/dist/tavrick.6 DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${CMAKE_SOURCE_DIR}/dist/tavrick.6 ${CMAKE_SOURCE_DIR}/dist/tavrick-levelsolve.6
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 # The README's pictures and the pack maker's guide keep their places beside it.
-install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/NEWS.md ${CMAKE_SOURCE_DIR}/LICENSE
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/LICENSES DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs DESTINATION ${CMAKE_INSTALL_DOCDIR})
-
-# cpack -G DEB: a package for Debian 12 and later. Its dependencies come from
-# the libraries the program links (dpkg-shlibdeps): the SDL 1.2 runtime of
-# sdl12-compat, SDL_image, SDL_mixer, libpng and the C++ runtime.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME tavrick)
-set(CPACK_PACKAGE_VENDOR "Team Tavrick")
-set(CPACK_PACKAGE_CONTACT "Team Tavrick <team@tavrick.example>")
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "falling-brick puzzle game")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-  "Slide falling bricks so that twins meet and vanish. Bricks fall, ride on\n\
-moving platforms, are pushed along by one-way belts, stick to glue and jump\n\
-through teleports; clear every brick of a level before the time runs out.\n\
-Level packs are played as campaigns with three lives, and a level editor\n\
-makes levels of your own.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.tavrick.example/")
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# dpkg-shlibdeps names SDL 1.2 by its classic package, which apt would pick
-# on a fresh system; the game wants sdl12-compat's (its window scaling comes
-# from there), whose shim provides the classic name.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl1.2-compat-shim (>= 1.2.60)")
-set(CPACK_STRIP_FILES ON)
-include(CPack)
 
 # Tests of the install: a prefix and a DESTDIR tree, the installed game run
 # from elsewhere with its own $HOME, the validators of the desktop files, and
@@ -75,15 +57,34 @@ set_tests_properties(install_prefix_destdir_and_xdg_run PROPERTIES
 add_test(NAME desktop_entry_is_valid
   COMMAND desktop-file-validate ${CMAKE_SOURCE_DIR}/dist/${TAVRICK_APP_ID}.desktop)
 add_test(NAME metainfo_is_valid
-  COMMAND appstreamcli validate --no-net ${CMAKE_SOURCE_DIR}/dist/${TAVRICK_APP_ID}.metainfo.xml)
+  COMMAND appstreamcli validate --no-net --pedantic ${CMAKE_SOURCE_DIR}/dist/${TAVRICK_APP_ID}.metainfo.xml)
+# The manual page describes exactly the options --help lists, within 80
+# columns.
+add_test(NAME manual_page_matches_the_options
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/manpage.sh $<TARGET_FILE:tavrick> ${CMAKE_SOURCE_DIR})
+# One version everywhere: the program, the Debian changelog, the metainfo's
+# newest release, the manual pages and NEWS.md all say project()'s.
+add_test(NAME version_is_the_same_everywhere
+  COMMAND bash -c "v=$0; src=$1; ok=1; \
+\"$2\" --version | grep -qx \"Tavrick $v\" || { echo 'tavrick --version'; ok=0; }; \
+head -n 1 \"$src/debian/changelog\" | grep -q \"^tavrick ($v)\" || { echo debian/changelog; ok=0; }; \
+grep -m 1 '<release ' \"$src/dist/${TAVRICK_APP_ID}.metainfo.xml\" | grep -q \"version=\\\"$v\\\"\" || { echo metainfo; ok=0; }; \
+for m in tavrick.6 tavrick-levelsolve.6; do grep -q \"\\\"Tavrick $v\\\"\" \"$src/dist/$m\" || { echo $m; ok=0; }; done; \
+grep -q \"^## $v \" \"$src/NEWS.md\" || { echo NEWS.md; ok=0; }; \
+test $ok = 1"
+    ${PROJECT_VERSION} ${CMAKE_SOURCE_DIR} $<TARGET_FILE:tavrick>)
+# The Debian source package: built with dpkg-buildpackage from a copy of the
+# tree, checked by lintian, unpacked into a scratch root and started from
+# there. It builds the game once more (through ccache when there is one), so
+# it runs once per ./test.sh, not under the sanitizers.
 if(NOT TAVRICK_SANITIZE)
-  add_test(NAME debian_package_lists_its_dependencies
-    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/debian_package.sh ${CMAKE_BINARY_DIR})
-  set_tests_properties(debian_package_lists_its_dependencies PROPERTIES
-    ENVIRONMENT "CPACK_COMMAND=${CMAKE_CPACK_COMMAND}" TIMEOUT 300)
+  add_test(NAME debian_source_package
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/debian_package.sh ${CMAKE_SOURCE_DIR})
+  set_tests_properties(debian_source_package PROPERTIES
+    LABELS "once;slow" TIMEOUT 1200)
 endif()
 # The script that makes the README's and the metainfo's screenshots keeps
 # working (into a scratch directory; the committed pictures are left alone).
 add_test(NAME screenshot_script_makes_the_pictures
-  COMMAND bash -c "out=$(mktemp -d) && trap 'rm -rf \"$out\"' EXIT && \"$0\" \"$1\" \"$out\" && for f in title level-choice playing editor; do test -s \"$out/$f.png\" || { echo \"missing $f.png\"; exit 1; }; done"
+  COMMAND bash -c "out=$(mktemp -d) && trap 'rm -rf \"$out\"' EXIT && \"$0\" \"$1\" \"$out\" && for f in title level-choice playing editor; do test -s \"$out/$f.png\" || { echo \"missing $f.png\"; exit 1; }; test \"$(identify -format %wx%h \"$out/960x720/$f.png\")\" = 960x720 || { echo \"$f.png is not 960x720\"; exit 1; }; done"
     ${CMAKE_SOURCE_DIR}/scripts/screenshots.sh $<TARGET_FILE:tavrick>)

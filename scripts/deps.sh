@@ -8,6 +8,7 @@ TAVRICK_PACKAGES=(
   libgtest-dev libbenchmark-dev
   libfreetype-dev fonts-dejavu-core libvorbis-dev libogg-dev
   desktop-file-utils appstream dpkg-dev file
+  debhelper lintian man-db bsdextrautils
   clang libclang-rt-dev
 )
 if [ -n "${TAVRICK_TEST_PACKAGES:-}" ]; then

@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Remakes the README's and the metainfo's screenshots in docs/screenshots/
-# from headless runs of the game, so they show the game as it is:
+# Remakes the README's and the software centres' screenshots in
+# docs/screenshots/ from headless runs of the game, so they show the game as
+# it is:
 #   scripts/screenshots.sh [PATH/TO/tavrick [OUT_DIR]]
 # (default: build/tavrick and docs/screenshots). The runs happen in a
-# scratch directory, so no settings or scores change.
+# scratch directory, so no settings or scores change. The 320x240 pictures
+# are the README's; OUT_DIR/960x720/ holds each three times as large with
+# sharp pixels (software centres want at least 620 pixels across), and
+# captions.txt beside them the caption of each, for the metainfo once the
+# pictures have a web address.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -38,6 +43,22 @@ run --play "$root/packs/000_tavrick/levels/level7.tvl" \
 # The editor with a starter level open (a copy: the editor may save it).
 cp "$root/packs/000_tavrick/levels/level10.tvl" "$work/run/level.tvl"
 run --edit level.tvl --frames 30 --shot "30:$out/editor.png"
+
+# The large pictures, each pixel three by three (ImageMagick's convert).
+if command -v convert >/dev/null 2>&1 && convert -version 2>/dev/null | grep -q ImageMagick; then
+  mkdir -p "$out/960x720"
+  for f in title level-choice playing editor; do
+    convert "$out/$f.png" -filter point -resize 300% -strip "PNG24:$out/960x720/$f.png"
+  done
+  cat >"$out/960x720/captions.txt" <<'TXT'
+playing.png	A level in play: slide the bricks so that twins meet
+title.png	The title screen
+level-choice.png	Choosing a level of the pack, with its preview
+editor.png	The level editor
+TXT
+else
+  echo "screenshots.sh: no ImageMagick convert, so no 960x720 pictures (apt-get install imagemagick)" >&2
+fi
 
 echo "Screenshots in $out:"
 ls "$out"

@@ -31,6 +31,8 @@ capture() {  # name soundvol musicvol
   printf 'soundvol=%s\nmusicvol=%s\n' "$2" "$3" > "$game/settings.ini"
   local log=()
   if [ $haslog = 1 ]; then log=(--sound-log "$out/$1.log"); fi
+  # The middle of level 2 of the default replay, to see that it really plays.
+  if [ "$1" = peaks ]; then log+=(--shot "1540:$out/midlevel.png"); fi
   SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$out/$1.raw" \
     "$bin" -C "$game" --replay "$replay" "${log[@]}" > "$out/$1.out" 2> "$out/$1.err" || true
 }
@@ -39,6 +41,7 @@ capture effects 128 0 &
 capture music 0 128 &
 wait
 echo "captures in $out ($(tail -n 1 "$out/peaks.out"))"
+if [ -f "$out/midlevel.png" ]; then echo "a level at its middle: $out/midlevel.png"; fi
 for m in peaks effects music; do
   if [ $haslog = 1 ]; then
     python3 "$root/scripts/sound_analyse.py" $m "$out/$m.raw" "$out/$m.log"

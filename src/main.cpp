@@ -117,6 +117,8 @@ int main(int argc, char** argv) {
     std::printf("tavrick: %s\n", err.c_str());
     return -1;
   }
+  // Level pictures go to the working directory unless --out says where.
+  if (opt.outDir.empty()) opt.outDir = ".";
   if (!data.inWorkingDir) {
     cliResolvePaths(opt);
     if (chdir(data.dir.c_str()) != 0) {
@@ -158,6 +160,10 @@ int main(int argc, char** argv) {
     if (int n = removeStaleTempFiles(dir))
       std::printf("Removed %i unfinished save(s) in %s\n", n, dir.c_str());
 
+  if (cliTestRun(opt)) {
+    userFilesSetSaving(false);
+    std::printf("A test run: high scores, progress and settings stay as they were (--save keeps them).\n");
+  }
   std::printf("Loading settings...\n");
   initSettings();
 
@@ -210,9 +216,13 @@ int main(int argc, char** argv) {
   initCredits(screen);
 
   // Tool modes that draw levels into pictures and end.
-  if (!opt.dumpPack.empty()) return dumplevelimages(screen, opt.dumpPack, opt.dumpStartImages) ? 0 : 1;
-  if (!opt.thumbFile.empty())
-    return thumblevelimage(screen, opt.thumbFile, opt.thumbFile + ".tga") ? 0 : 1;
+  if (!opt.dumpPack.empty())
+    return dumplevelimages(screen, opt.dumpPack, opt.dumpStartImages, opt.outDir) ? 0 : 1;
+  if (!opt.thumbFile.empty()) {
+    const size_t slash = opt.thumbFile.find_last_of('/');
+    const std::string name = slash == std::string::npos ? opt.thumbFile : opt.thumbFile.substr(slash + 1);
+    return thumblevelimage(screen, opt.thumbFile, opt.outDir + "/" + name + ".tga") ? 0 : 1;
+  }
 
   int state = STATEMENU;
   // --play: straight into the level instead of the title screen.

@@ -49,10 +49,15 @@ std::string cliUsage() {
          "  --campaign LEVEL       with --play: play it as that level of a campaign\n"
          "  --lives N              with --campaign: lives left (default 3)\n"
          "  --edit FILE.tvl        open FILE in the level editor (saves go to FILE)\n"
-         "  --dump-level-images PACK  draw every level of packs/PACK into LEVEL.tvl.tga\n"
+         "  --save                 with --play, --replay, --fast or --frames: keep the\n"
+         "                         high scores, progress and settings the run changes\n"
+         "  --dump-level-images PACK  draw every level of PACK (a directory name the\n"
+         "                         pack list shows, or a path) into LEVEL.tvl.tga\n"
          "  --dump-start-images    with --dump-level-images: a level's start picture\n"
          "                         instead of its board\n"
-         "  --thumbnail FILE.tvl   draw one level into FILE.tvl.tga\n"
+         "  --thumbnail FILE.tvl   draw one level, with its pack's theme, into FILE.tvl.tga\n"
+         "  --out DIR              where --thumbnail and --dump-level-images write\n"
+         "                         (default: the working directory)\n"
          "  --solve FILE.tvl       print the shortest solution of a level (exit 0 solved,\n"
          "                         1 no solution, 2 cannot read, 3 gave up at the bounds,\n"
          "                         4 the board never comes to rest)\n"
@@ -161,6 +166,10 @@ bool cliParse(int argc, const char* const* argv, cliOptions_t& opt, std::string&
         err = "--seconds needs a whole number from 1 up, not '" + v + "'";
         return false;
       }
+    } else if (arg == "--save") {
+      if (!noValue(opt.save)) return false;
+    } else if (arg == "--out") {
+      if (!needValue(opt.outDir)) return false;
     } else if (arg == "--thumbnail") {
       if (!needValue(opt.thumbFile)) return false;
     } else if (arg == "-C") {
@@ -218,6 +227,10 @@ bool cliParse(int argc, const char* const* argv, cliOptions_t& opt, std::string&
     err = "--memory and --seconds need --solve";
     return false;
   }
+  if (!opt.outDir.empty() && opt.dumpPack.empty() && opt.thumbFile.empty()) {
+    err = "--out needs --thumbnail or --dump-level-images";
+    return false;
+  }
   if (opt.dumpStartImages && opt.dumpPack.empty()) {
     err = "--dump-start-images needs --dump-level-images";
     return false;
@@ -231,8 +244,15 @@ bool cliToolRun(const cliOptions_t& opt) {
          !opt.editFile.empty();
 }
 
+bool cliTestRun(const cliOptions_t& opt) {
+  // The picture tools change nothing of the player's either.
+  return !opt.save && (!opt.playFile.empty() || !opt.replayFile.empty() || opt.fast || opt.frames > 0 ||
+                       !opt.thumbFile.empty() || !opt.dumpPack.empty());
+}
+
 void cliResolvePaths(cliOptions_t& opt) {
-  for (std::string* p : {&opt.replayFile, &opt.recordFile, &opt.playFile, &opt.editFile, &opt.thumbFile})
+  for (std::string* p : {&opt.replayFile, &opt.recordFile, &opt.playFile, &opt.editFile, &opt.thumbFile,
+                         &opt.outDir})
     *p = absolutePath(*p);
   for (cliShot_t& shot : opt.shots) shot.file = absolutePath(shot.file);
 }

@@ -40,6 +40,8 @@ struct cliOptions_t {
   int solveMaxPushes = 0;      // --max-pushes: with --solve, the longest line searched; 0: the default
   int solveMemoryMb = 0;       // --memory: with --solve, the search's memory; 0: the default
   int solveSeconds = 0;        // --seconds: with --solve, its time; 0: the default
+  std::string outDir;          // --out: where --thumbnail and --dump-level-images write ("": the working directory)
+  bool save = false;           // --save: a test run keeps the scores and settings it changes
 };
 
 // Parses argv. On a bad command line returns false and sets err to a one-line
@@ -61,3 +63,6 @@ void cliResolvePaths(cliOptions_t& opt);
 // True when an option asks for a scripted or tool run (these print a final
 // line saying at which frame the run ended).
 bool cliToolRun(const cliOptions_t& opt);
+// True for the runs that must leave the player's saved files alone: --play,
+// --replay, --fast and --frames, unless --save is given.
+bool cliTestRun(const cliOptions_t& opt);

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 
 #include "core/board.h"
 #include "core/cursor.h"
@@ -47,6 +49,53 @@ int loadGraphics(shownLevel& l) {
   if (!initDraw(l.li.get())) return 0;
   drawDisableCursor();
   return 1;
+}
+
+// The path without links and "..", so that two spellings of one directory
+// agree; "" when it does not exist.
+std::string realPath(const std::string& p) {
+  std::unique_ptr<char, decltype(&std::free)> r(realpath(p.c_str(), nullptr), &std::free);
+  return r ? std::string(r.get()) : std::string();
+}
+
+std::string baseName(const std::string& p) {
+  size_t slash = p.find_last_of('/');
+  return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+std::string dirName(const std::string& p) {
+  size_t slash = p.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : p.substr(0, slash);
+}
+
+// The listed pack that name means: its directory name ("010_machines", also
+// for a pack of the player's), its path as listed ("packs/010_machines") or
+// any path to its directory. -1 when no listed pack is there.
+int findPack(const std::string& name) {
+  const std::string real = realPath(name);
+  int i = 0;
+  for (listItem* it = packState()->packs ? packState()->packs->next : nullptr; it; it = it->next, ++i) {
+    const packInfoType* p = listData<packInfoType>(it);
+    if (p->path == name || p->path == "packs/" + name || baseName(p->path) == name) return i;
+    if (!real.empty() && realPath(p->path) == real) return i;
+  }
+  return -1;
+}
+
+// The listed pack a level file belongs to: the one whose directory holds
+// the file's levels/ directory. -1 for a level outside every pack.
+int packOfLevel(const std::string& lvlfile) {
+  const std::string levelsDir = realPath(dirName(lvlfile));
+  if (levelsDir.empty() || baseName(levelsDir) != "levels") return -1;
+  return findPack(dirName(levelsDir));
+}
+
+std::string listedPacks() {
+  std::string all;
+  for (listItem* it = packState()->packs ? packState()->packs->next : nullptr; it; it = it->next)
+    all += (all.empty() ? "" : ", ") + baseName(listData<packInfoType>(it)->path);
+  return all;
 }
 
 void drawBoard(shownLevel& l, SDL_Surface* screen) {
@@ -102,7 +151,10 @@ int tgaSave(SDL_Surface* screen, const std::string& fileName) {
 }
 
 int thumblevelimage(SDL_Surface* screen, const std::string& lvlfile, const std::string& outimg) {
-  packSet(0);
+  // A level of a listed pack is drawn with that pack's theme; any other
+  // level with the default pack's.
+  const int pack = packOfLevel(lvlfile);
+  packSet(pack < 0 ? 0 : pack);
   std::printf("Thumbnailer.\nDoing: %s >> %s\n", lvlfile.c_str(), outimg.c_str());
   shownLevel l;
   if (!loadBoard(l, lvlfile)) {
@@ -119,16 +171,16 @@ int thumblevelimage(SDL_Surface* screen, const std::string& lvlfile, const std::
   return ok;
 }
 
-int dumplevelimages(SDL_Surface* screen, const std::string& packName, int dumpStartImage) {
-  const std::string path = "packs/" + packName;
-  packSetByPath(path);
+int dumplevelimages(SDL_Surface* screen, const std::string& packName, int dumpStartImage,
+                    const std::string& outDir) {
   // The registry falls back to the default pack for a name it does not
-  // know; a dump must not quietly write pictures into another pack.
-  const packInfoType* cp = packState()->cp;
-  if (!cp || cp->path != path) {
-    std::printf("Dump: Error: No pack '%s'.\n", path.c_str());
+  // know; a dump must not quietly draw another pack instead.
+  const int pack = findPack(packName);
+  if (pack < 0) {
+    std::printf("Dump: Error: No pack '%s'. The packs: %s\n", packName.c_str(), listedPacks().c_str());
     return 0;
   }
+  packSet(pack);
   int all = 1;
   const int n = getNumLevels();
   for (int i = 0; i < n; ++i) {
@@ -158,7 +210,9 @@ int dumplevelimages(SDL_Surface* screen, const std::string& packName, int dumpSt
     }
     if (!shown) drawBoard(l, screen);
     SDL_Flip(screen);
-    if (!tgaSave(screen, file + ".tga")) all = 0;
+    // Into the output directory, never beside the level: the pack may be
+    // the installed game's.
+    if (!tgaSave(screen, outDir + "/" + baseName(file) + ".tga")) all = 0;
   }
   return all;
 }

@@ -2,7 +2,7 @@
 #pragma once
 // Pictures of levels drawn by the game's own board renderer and written as
 // uncompressed TGA files: one level file to one picture, or every level of a
-// pack to a picture beside its level file ("<level file>.tga"). Used by the
+// pack to a picture per level in an output directory ("<level file>.tga"). Used by the
 // command line's tool modes only, with the screen already open.
 
 #include <SDL.h>
@@ -14,11 +14,14 @@
 // left at fileName).
 int tgaSave(SDL_Surface* screen, const std::string& fileName);
 
-// Draws the level in lvlfile on screen and saves it as outimg. 1 on success.
+// Draws the level in lvlfile on screen, with the theme of the listed pack it
+// belongs to (the default pack's for any other level), and saves it as
+// outimg. 1 on success.
 int thumblevelimage(SDL_Surface* screen, const std::string& lvlfile, const std::string& outimg);
 
-// Draws and saves every level of the pack "packs/<packName>"; with
-// dumpStartImage set, a level that has a start picture is saved as that
-// picture. Stops at the first level that cannot be shown; 1 when every
-// level was written.
-int dumplevelimages(SDL_Surface* screen, const std::string& packName, int dumpStartImage);
+// Draws and saves every level of a listed pack (its directory name, or a
+// path to it) into outDir as "<level file name>.tga"; with dumpStartImage
+// set, a level that has a start picture is saved as that picture. Stops at
+// the first level that cannot be shown; 1 when every level was written.
+int dumplevelimages(SDL_Surface* screen, const std::string& packName, int dumpStartImage,
+                    const std::string& outDir);

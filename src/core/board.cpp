@@ -597,7 +597,9 @@ int loadFieldFromText(playField* pf, const std::string& text, const std::string&
   std::istringstream in(text);
   std::string line;
   bool found = false;
+  int dataLine = 0;  // the file's line of "[data]"; row y is on line dataLine + 1 + y
   while (levelReadLine(in, line)) {
+    ++dataLine;
     if (line == "[data]") {
       found = true;
       break;
@@ -614,8 +616,8 @@ int loadFieldFromText(playField* pf, const std::string& text, const std::string&
     do c = in.get(); while (c == '\r');
     return c;
   };
-  auto fail = [pf, &file](const char* why, int row) {
-    std::printf("loadField(); '%s' row %i: %s\n", file.c_str(), row + 1, why);
+  auto fail = [pf, &file, dataLine](const char* why, int row) {
+    levelWarn(file, dataLine + 1 + row, "row " + std::to_string(row) + ": " + why + "; the level cannot be loaded");
     for (int y = 0; y < BOARD_SIZE; ++y)
       for (int x = 0; x < BOARD_SIZE; ++x) {
         delete cell(pf, x, y);
@@ -623,28 +625,66 @@ int loadFieldFromText(playField* pf, const std::string& text, const std::string&
       }
     return 0;
   };
+  // Rows and columns are counted from 0, as the pack maker's guide and the
+  // teleports count them; a short row or a missing row loads with empty
+  // cells, and says so.
+  auto warnAt = [&file, dataLine](int row, const std::string& what) {
+    levelWarn(file, dataLine + 1 + row, "row " + std::to_string(row) + ": " + what);
+  };
+  auto shortRow = [&warnAt](int row, int cells) {
+    if (cells < BOARD_SIZE)
+      warnAt(row, "only " + std::to_string(cells) + " cells, not " + std::to_string(BOARD_SIZE) +
+                      " (the rest are empty)");
+  };
   int x = 0, y = 0;
   for (;;) {
     int c = next();
     if (c == '\n') {
+      shortRow(y, x);
       if (++y >= BOARD_SIZE) break;
       x = 0;
       continue;
     }
-    if (x >= BOARD_SIZE) return fail(c == EOF ? "file ends without its last line feed" : "more than 11 cells", y);
-    if (c == EOF) break;
+    if (x >= BOARD_SIZE) return fail(c == EOF ? "the file ends without its last line feed" : "more than 11 cells", y);
+    if (c == EOF) {
+      // A row cut off by the end of the file, then every row never written.
+      if (x > 0) {
+        shortRow(y, x);
+        ++y;
+      }
+      if (y < BOARD_SIZE)
+        levelWarn(file, 0, "only " + std::to_string(y) + " rows, not " + std::to_string(BOARD_SIZE) +
+                               " (the rest are empty)");
+      break;
+    }
     std::string two(1, static_cast<char>(c));
     int c2 = next();
     if (c2 != EOF) two += static_cast<char>(c2);
+    // Two digits, or one digit with a blank on either side.
+    auto digit = [](char d) { return d >= '0' && d <= '9'; };
+    const bool number = two.size() == 2 && ((digit(two[0]) && digit(two[1])) ||
+                                            (two[0] == ' ' && digit(two[1])) ||
+                                            (digit(two[0]) && two[1] == ' '));
     int v = lenientInt(two);
+    if (!number) {
+      std::string shown;
+      for (char ch : two) shown += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+      warnAt(y, "column " + std::to_string(x) + ": '" + shown + "' is not a two-digit number (read as " +
+                    std::to_string(v) + ")");
+    }
     if (v < 0 || v > STDWALL) {
-      std::printf("loadField(); '%s' row %i cell %i: unknown object %i left out\n", file.c_str(),
-                  y + 1, x + 1, v);
+      warnAt(y, "column " + std::to_string(x) + ": unknown object " + std::to_string(v) + " (left empty)");
       v = 0;
     }
     if (v) cell(pf, x, y) = mkBrick(v, x, y);
     ++x;
-    if (c2 == EOF) break;
+    if (c2 == EOF) {
+      shortRow(y, x);
+      if (y + 1 < BOARD_SIZE)
+        levelWarn(file, 0, "only " + std::to_string(y + 1) + " rows, not " + std::to_string(BOARD_SIZE) +
+                               " (the rest are empty)");
+      break;
+    }
   }
   boardSetWalls(pf);
   return 1;

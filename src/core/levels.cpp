@@ -2,8 +2,10 @@
 #include "core/levels.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -29,18 +31,59 @@ bool levelReadLine(std::istream& in, std::string& line) {
 }
 
 namespace {
+int warnings = 0;
+std::set<std::string> warned;
+
+const char* const headerKeys[] = {"seconds", "board",  "tileset",    "author",    "levelname", "music",
+                                  "sounddir", "charmap", "cursor", "startimage", "stopimage", "teleport"};
 
 std::optional<std::string> unlessNone(const std::string& v) {
   if (v == "none") return std::nullopt;
   return v;
 }
 
-void applyHeaderLine(levelInfo_t* li, const std::string& line, const std::string& where) {
+bool knownKey(const std::string& key) {
+  for (const char* k : headerKeys)
+    if (key == k) return true;
+  return false;
+}
+
+void applyHeaderLine(levelInfo_t* li, const std::string& line, int n) {
+  const std::string where = li->file + " line " + std::to_string(n);
   std::string key, val;
   if (!splitVals('=', line, key, val)) return;
-  if (key == "seconds")
-    li->seconds = std::clamp(lenientInt(val), -LEVEL_MAX_SECONDS, LEVEL_MAX_SECONDS);
-  else if (key == "board") li->bgFile = val;
+  // Keys and values are taken as they stand: "seconds = 30" names no key at
+  // all, so it is said rather than quietly dropped; a blank after '=' stays
+  // part of the value, and is said too.
+  if (!key.empty() && (key.back() == ' ' || key.back() == '\t')) {
+    levelWarn(li->file, n, "spaces around '=' in '" + line + "' (ignored; write KEY=VALUE)");
+    return;
+  }
+  const bool spacedValue = !val.empty() && (val[0] == ' ' || val[0] == '\t');
+  if (spacedValue && knownKey(key))
+    levelWarn(li->file, n, "a space after '=' in '" + line + "' (kept in the value; write KEY=VALUE)");
+  if (!knownKey(key)) {
+    levelWarn(li->file, n, "unknown key '" + key + "' (ignored)");
+    return;
+  }
+  if (key == "seconds") {
+    // Read leniently as ever ("90s" is 90), kept within the millisecond
+    // clock; a limit that is not above 0 would end the level at once, so it
+    // gets the default. Either mistake is said once.
+    const int lenient = std::clamp(lenientInt(val), -LEVEL_MAX_SECONDS, LEVEL_MAX_SECONDS);
+    const size_t digits = val.find_first_not_of(" \t");  // a blank was warned of above
+    long long strict = 0;
+    const bool number = strictInt(digits == std::string::npos ? val : val.substr(digits), LLONG_MIN,
+                                  LLONG_MAX, strict);
+    const std::string fallback =
+        lenient > 0 ? std::string() : "; the default of " + std::to_string(LEVEL_DEFAULT_SECONDS) + " is used";
+    if (!number)
+      levelWarn(li->file, n, "seconds='" + val + "' is not a whole number (read as " + std::to_string(lenient) +
+                                 ")" + fallback);
+    else if (lenient <= 0)
+      levelWarn(li->file, n, "the time limit " + std::to_string(lenient) + " is not above 0" + fallback);
+    li->seconds = lenient > 0 ? lenient : LEVEL_DEFAULT_SECONDS;
+  } else if (key == "board") li->bgFile = val;
   else if (key == "tileset") li->tileFile = val;
   else if (key == "author") li->author = val;
   else if (key == "levelname") li->levelName = val;
@@ -62,7 +105,7 @@ levelInfo_t* levelInfoFromText(const std::string& text, const std::string& fileN
   std::string line;
   for (int n = 1; levelReadLine(in, line); ++n) {
     if (line == "[data]") return li.release();
-    applyHeaderLine(li.get(), line, fileName + " line " + std::to_string(n));
+    applyHeaderLine(li.get(), line, n);
   }
   return nullptr;
 }
@@ -76,6 +119,14 @@ levelInfo_t* mkLevelInfo(const std::string& fileName) {
   if (!li) std::printf("   Warning: '%s' skipped: it has no [data] line, so it is no level.\n", fileName.c_str());
   return li;
 }
+
+void levelWarn(const std::string& file, int line, const std::string& what) {
+  ++warnings;
+  std::string text = "   Warning: " + file + (line > 0 ? " line " + std::to_string(line) : "") + ": " + what;
+  if (warned.insert(text).second) std::printf("%s\n", text.c_str());
+}
+
+int levelWarningCount() { return warnings; }
 
 void freeLevelInfo(levelInfo_t** p) {
   if (!p) return;

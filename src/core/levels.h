@@ -20,6 +20,9 @@ struct playField;
 // The longest time limit a level may give, either way: the game counts it in
 // milliseconds in an int.
 constexpr int LEVEL_MAX_SECONDS = 2147483;
+// The time limit a level gets when its own is not a number or not above 0:
+// the empty level's.
+constexpr int LEVEL_DEFAULT_SECONDS = 180;
 
 struct levelInfo_t {
   std::string file;     // the path it was read from
@@ -52,6 +55,15 @@ levelInfo_t* mkLevelInfo(const std::string& fileName);
 // The same from a file's text; fileName is what the description records.
 levelInfo_t* levelInfoFromText(const std::string& text, const std::string& fileName);
 void freeLevelInfo(levelInfo_t** p);
+
+// A mistake in a level file or a pack's info.ini, said once: "   Warning:
+// FILE line N: what", rows and columns counted from 0 as the pack maker's
+// guide counts them. The same mistake found again (the level read once more
+// when it is played) is counted but not printed again.
+void levelWarn(const std::string& file, int line, const std::string& what);
+// How many mistakes have been found so far, also those not printed again: a
+// tool compares the count before and after reading a level.
+int levelWarningCount();
 
 struct LevelInfoDeleter {
   void operator()(levelInfo_t* p) const;

@@ -67,9 +67,27 @@ void countdownTic(Level& l, const Intent& in, std::vector<Event>& out) {
   }
 }
 
+// Takes back the last push: everything as it was just before it but the
+// clock and the time played, which go on (less the cost).
+void undoTic(Level& l, std::vector<Event>& out) {
+  if (l.undo.empty()) return;
+  const int clockMs = l.clockMs, playedMs = l.playedMs;
+  const int cost = std::min(l.undoCostMs, std::max(0, clockMs - 1000));
+  Level back = *l.undo.back();
+  l = std::move(back);
+  l.clockMs = clockMs - cost;
+  l.playedMs = playedMs;
+  Event e{EventKind::Undone};
+  e.count = cost;
+  out.push_back(e);
+}
+
 // Grab and push while B or X is held; the cursor moves only with empty hands.
 void handsTic(Level& l, const Intent& in, std::vector<Event>& out) {
   cursorType& cur = l.cursor;
+  // The level as it is before a push this tic may start, kept if one does.
+  std::shared_ptr<const Level> before;
+  if (in.hold && (in.left || in.right)) before = std::make_shared<const Level>(l);
   if (in.hold) {
     l.restartAsked = false;
     bool grabbed = false;
@@ -78,6 +96,7 @@ void handsTic(Level& l, const Intent& in, std::vector<Event>& out) {
     if (b && (in.left || in.right)) {
       if ((in.right && curMoveBrick(&l.board, b, 1)) || (in.left && curMoveBrick(&l.board, b, -1))) {
         ++l.moves;
+        l.undo.push_back(std::move(before));
         Event e{EventKind::Pushed, b->type, cur.px, cur.py};
         e.fromX = b->pxx;
         e.fromY = b->pxy;
@@ -162,6 +181,10 @@ void playTic(Level& l, const Intent& in, std::vector<Event>& out) {
       return;
     }
   }
+  if (in.undo) {
+    l.restartAsked = false;
+    undoTic(l, out);
+  }
   if (in.hintArrived) {
     Event e{EventKind::HintCharged};
     e.count = std::min(HINT_COST_MS, std::max(0, l.clockMs - 1000));
@@ -242,6 +265,11 @@ void restartLevel(Level& l) {
   l.combos = 0;
   l.restartAsked = false;
   l.over = false;
+  l.undo.clear();
+  if (!l.refilled) {
+    l.clockMs = startClockMs(l.info.get());
+    l.refilled = true;
+  }
 }
 
 std::vector<Event> step(Level& level, const Intent& intent) {

@@ -42,6 +42,7 @@ struct Intent {
   bool menu = false;         // Help1 pressed: skips the countdown, leaves a level in play
   bool hint = false;         // Help2 pressed
   bool hintArrived = false;  // a hint asked for earlier has appeared: it is charged now
+  bool undo = false;         // Y pressed: takes back the last push
 };
 
 enum class EventKind {
@@ -66,6 +67,7 @@ enum class EventKind {
   OutOfTime,        // the clock ran out
   Unsolvable,       // the rules found a kind with a single brick left
   LostAcknowledged, // the player went on from a lost level (or it waited long enough)
+  Undone,           // the last push was taken back (count: milliseconds it cost)
 };
 
 struct Event {
@@ -90,6 +92,8 @@ constexpr int BONUS_MS_PER_TIC = 1000;                 // a won level counts a s
 // What a hint costs: taken off the level's clock when it appears, but never
 // the last second.
 constexpr int HINT_COST_MS = 10000;
+// What taking back a push costs on a timed clock, likewise never the last second.
+constexpr int UNDO_COST_MS = 5000;
 
 struct Level {
   playField board;
@@ -111,7 +115,12 @@ struct Level {
   int combos = 0;         // three or more bricks vanishing together
   bool restartAsked = false;
   bool over = false;      // won and counted, or lost and acknowledged
-
+  int undoCostMs = UNDO_COST_MS;
+  bool refilled = false;  // a restart of this attempt has given the clock its limit again
+  // The level as it was just before each push of this attempt, the latest
+  // last. Each snapshot holds the ones before it, so taking one back
+  // restores the list as it was then too.
+  std::vector<std::shared_ptr<const Level>> undo;
 };
 
 // A level from its board and description, at the start of its countdown.
@@ -125,8 +134,10 @@ bool loadLevel(const std::string& file, int number, Level& out, std::string& err
 // One tic of the level. Returns what happened, in order.
 std::vector<Event> step(Level& level, const Intent& intent);
 
-// Back to the first position and its countdown; the clock and the time
-// played go on from where they are. Score, pushes and combos start over.
+// Back to the first position and its countdown. The first restart of an
+// attempt fills the clock up to the level's limit again; later ones keep
+// what is left. The time played goes on; score, pushes and combos start
+// over.
 void restartLevel(Level& level);
 
 }  // namespace game

@@ -7,7 +7,9 @@
 #include "core/list.h"
 #include "core/rules.h"
 #include "io/pack.h"
+#include "gfx/contrast.h"
 #include "gfx/particle.h"
+#include "io/settings.h"
 #include "gfx/pixel.h"
 #include "core/teleport.h"
 
@@ -51,8 +53,14 @@ void burstSprite(const spriteType* spr, int x, int y, int vel, int life, int lif
   spawnParticleSystem(&ps);
 }
 
+// The high-contrast tiles of the ten kinds, made from this theme's strip;
+// null when they could not be made.
+SurfacePtr contrastImg;
+SpritePtr contrastTiles[CONTRAST_KINDS];
+
 const spriteType* tileFor(int type) {
   if (type < 1 || type > DRAW_NUMTILES) return nullptr;
+  if (type <= CONTRAST_KINDS && setting()->highContrast && contrastTiles[type - 1]) return contrastTiles[type - 1].get();
   return graphics.tiles[type - 1].get();
 }
 
@@ -150,6 +158,9 @@ int initDraw(levelInfo_t* li) {
   g.curSpr[1] = cutSprite(g.curImg.get(), 28, 0, 28, 28);
 
   for (int k = 0; k < DRAW_NUMTILES; ++k) g.tiles[k] = cutSprite(g.tileImg.get(), 20 * k, 0, 20, 20);
+  // Made whatever the setting, so the player may switch looks between levels.
+  contrastImg = contrastMakeTiles(g.tileImg.get(), contrastSymbols());
+  for (int k = 0; k < CONTRAST_KINDS; ++k) contrastTiles[k] = cutSprite(contrastImg.get(), 20 * k, 0, 20, 20);
 
   path = packGetFile(".", "countdown.png");
   if (!loadInto(g.countDownImg, path)) {
@@ -179,6 +190,8 @@ void cleanUpDraw() {
     for (SpritePtr& s : kind) s.reset();
   for (SpritePtr& s : g.walls) s.reset();
   for (SpritePtr& s : g.countDownSpr) s.reset();
+  for (SpritePtr& s : contrastTiles) s.reset();
+  contrastImg.reset();
   g.boardImg.reset();
   g.tileImg.reset();
   g.curImg.reset();

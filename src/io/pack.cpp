@@ -9,6 +9,7 @@
 #include "platform/safeopen.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -68,10 +69,19 @@ void packInfoFromText(const std::string& text, const std::string& dir, packInfoT
                       std::vector<playListItem>& playList) {
   std::istringstream in(text);
   bool haveName = false;
+  const std::string file = dir + "/info.ini";
   std::string line, key, val;
-  while (textReadLine(in, line)) {
+  for (int n = 1; textReadLine(in, line); ++n) {
     stripNewLine(line);
     if (!splitVals('=', line, key, val)) continue;
+    // Taken as they stand, so "author = X" would be an unknown key "author ";
+    // a blank after '=' stays part of the value.
+    if (!key.empty() && (key.back() == ' ' || key.back() == '\t')) {
+      levelWarn(file, n, "spaces around '=' in '" + line + "' (ignored; write KEY=VALUE)");
+      continue;
+    }
+    if (!val.empty() && (val[0] == ' ' || val[0] == '\t'))
+      levelWarn(file, n, "a space after '=' in '" + line + "' (kept in the value; write KEY=VALUE)");
     if (key == "packname") {
       p.name = val;
       haveName = true;
@@ -83,11 +93,17 @@ void packInfoFromText(const std::string& text, const std::string& dir, packInfoT
       std::string::size_type comma = val.find(',');
       std::string::size_type dash = val.find('-');
       if (comma == std::string::npos || dash == std::string::npos || dash > comma) {
-        std::printf("   Playlist entry format is mus=XX-XX,song name.ogg where XX-XX is a level range.\n");
+        levelWarn(file, n, "'" + line + "': Playlist entry format is mus=XX-XX,song name.ogg where XX-XX is a level range.");
         continue;
       }
-      playList.push_back({lenientInt(val.substr(0, dash)),
-                          lenientInt(val.substr(dash + 1, comma - dash - 1)), val.substr(comma + 1)});
+      const std::string from = val.substr(0, dash), to = val.substr(dash + 1, comma - dash - 1);
+      long long unused = 0;
+      if (!strictInt(from, 0, INT32_MAX, unused) || !strictInt(to, 0, INT32_MAX, unused))
+        levelWarn(file, n, "the level range '" + from + "-" + to + "' is not two level numbers (read as " +
+                               std::to_string(lenientInt(from)) + "-" + std::to_string(lenientInt(to)) + ")");
+      playList.push_back({lenientInt(from), lenientInt(to), val.substr(comma + 1)});
+    } else {
+      levelWarn(file, n, "unknown key '" + key + "' (ignored)");
     }
   }
   // A file without a name still needs something in the pack choice.
@@ -101,11 +117,17 @@ int isFile(const std::string& fileName) {
 }
 
 std::string packGetFile(const std::string& path, const std::string& fn) {
+  std::string own;
   if (ps.cp) {
-    std::string own = ps.cp->path + "/" + path + "/" + fn;
+    own = ps.cp->path + "/" + path + "/" + fn;
     if (isFile(own)) return own;
   }
-  return std::string(DEFAULT_PACK_DIR) + "/" + path + "/" + fn;
+  std::string fallback = std::string(DEFAULT_PACK_DIR) + "/" + path + "/" + fn;
+  // The loader that fails next names only the fallback; a pack maker needs
+  // to know where the file was looked for first.
+  if (!own.empty() && own != fallback && !isFile(fallback))
+    levelWarn(own, 0, "not found, nor the default pack's '" + fallback + "'");
+  return fallback;
 }
 
 SurfacePtr packFitIcon(SurfacePtr img) {

@@ -62,8 +62,8 @@ void packSet(int packNum);
 void packSetByPath(const std::string& dir);
 
 // The asset lookup: "<current pack>/<path>/<fn>" when that is a regular file,
-// else the default pack's "<path>/<fn>", unchecked (the caller's load reports
-// a file that is in neither pack).
+// else the default pack's "<path>/<fn>". A file in neither pack is warned of
+// with both paths (and the caller's load reports it again).
 std::string packGetFile(const std::string& path, const std::string& fn);
 
 // 1 when fileName exists and is a regular file; 0 otherwise, also when it

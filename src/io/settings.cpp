@@ -27,6 +27,7 @@ void applyLine(settings_t& s, const std::string& key, const std::string& val) {
       {"wizclock", &settings_t::wizClock},      {"arcademode", &settings_t::arcadeMode},
       {"particles", &settings_t::particles},    {"usermusic", &settings_t::userMusic},
       {"disablemusic", &settings_t::disableMusic}, {"uploadstats", &settings_t::uploadStats},
+      {"highcontrast", &settings_t::highContrast},
   };
   for (const IntKey& k : intKeys) {
     if (key == k.key) {
@@ -83,6 +84,9 @@ std::string settingsText(const settings_t& s) {
   num("usermusic=", s.userMusic);
   num("disablemusic=", s.disableMusic);
   num("uploadstats=", s.uploadStats);
+  // Last, so that a reader which knows only the older lines reads them all
+  // and passes over this one.
+  num("highcontrast=", s.highContrast);
   return out;
 }
 
@@ -95,6 +99,7 @@ void loadSettings() {
 }
 
 void saveSettings() {
+  if (!userFilesSaving()) return;
   if (int err = writeFileAtomicErr(settingsPath(), settingsText(settings))) {
     std::printf("saveSettings(); Error: Couldn't open 'settings.ini' for writing.\n");
     noticeShow("Settings not saved: " + saveErrorText(err));

@@ -19,6 +19,7 @@ struct settings_t {
   int userMusic = 0;
   int disableMusic = 0;
   int uploadStats = 1;
+  int highContrast = 0;  // 1 draws each brick kind's symbol large in black or white
   int online = 0;    // run-time state of the reporting option; never stored
   int firstRun = 1;  // 1 until a file with an "uploadstats" line was read
 };

@@ -198,6 +198,7 @@ std::string statsBytes() {
 }
 
 void statsSave() {
+  if (!userFilesSaving()) return;
   if (st.hsFn.empty()) {
     std::printf("statsSave(); Fatal error; Called to save stats, but there's no filename to save.\n");
     return;

@@ -14,6 +14,7 @@ std::string strEditLvlDir;
 std::string strHsDir;
 std::string strUserDataDir;
 std::string strUserPackDir;
+bool saving = true;
 
 // A path that already exists is left exactly as it is. A failed mkdir is not
 // reported here: the file operations in that directory report their own.
@@ -58,3 +59,6 @@ std::string getHighscoreDir() { return strHsDir; }
 std::string getUserLevelDir() { return strEditLvlDir; }
 std::string getUserDataDir() { return strUserDataDir; }
 std::string getUserPackDir() { return strUserPackDir; }
+
+void userFilesSetSaving(bool on) { saving = on; }
+bool userFilesSaving() { return saving; }

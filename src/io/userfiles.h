@@ -19,4 +19,9 @@ std::string getUserLevelDir();
 // go, and the player's own packs below it. In a source-tree run the first is
 // the working directory and there is no pack directory of the player's ("").
 std::string getUserDataDir();
+// Test runs (--play, --replay, --fast, --frames) leave the player's
+// settings, high scores and progress as they were, unless --save asks to
+// keep what they change. Off, the saves say nothing and write nothing.
+void userFilesSetSaving(bool on);
+bool userFilesSaving();
 std::string getUserPackDir();

@@ -80,7 +80,9 @@ void displayRequestScreenshot() { shotPending = true; }
 std::string displayTakeScreenshot(SDL_Surface* s) {
   if (!shotPending || !s) return "";
   shotPending = false;
-  mkdir(shotFolder.c_str(), 0755);
+  // Screenshots can show a player's own levels and names: owner-only, like
+  // the game's other directories.
+  mkdir(shotFolder.c_str(), 0700);
   char stamp[32];
   std::time_t now = std::time(nullptr);
   std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));

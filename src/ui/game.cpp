@@ -41,6 +41,10 @@ bool hintArrived = false;  // charged in the level's next tic
 SurfacePtr startStopImg;
 int startStopImgMs = 0;
 GameOutcome outcome = GAME_UNDECIDED;
+// How long the note of an undo stays, and what it cost.
+constexpr int UNDO_SHOW_MS = 1500;
+int undoShownMs = 0;
+int undoCostShown = 0;
 
 // Held directions repeat every tic once they have been held this long.
 constexpr int REPEAT_DELAY_MS = 200;
@@ -115,7 +119,7 @@ SurfacePtr loadStartStopImg(const std::optional<std::string>& name) {
 // A press kept for the next tic when a frame runs none (the screen drew
 // faster than the rules tick): a quick tap must not be lost.
 struct Carried {
-  bool menu = false, restart = false, hint = false, dirPressed = false;
+  bool menu = false, restart = false, hint = false, undo = false;
   bool dir[4] = {false, false, false, false};
 };
 Carried carried;
@@ -127,6 +131,8 @@ bool takePress(int btn) {
   return true;
 }
 
+void carryPlayPresses();
+
 // The player's intent for the tic-th tic of this frame, read from the
 // buttons as the level's phase reads them: the countdown and a lost level
 // read only what they answer to, so a key held then acts when play starts.
@@ -136,6 +142,9 @@ game::Intent readIntent(int tic) {
   in.hold = getButton(CTRL_X) || getButton(CTRL_B);
   if (phase == game::Phase::Countdown) {
     in.menu = takePress(CTRL_HELP1) || std::exchange(carried.menu, false);
+    // A player who knows the board already presses on: those presses act
+    // in the first tic of play.
+    carryPlayPresses();
     return in;
   }
   if (phase == game::Phase::OutOfTime || phase == game::Phase::Unsolvable) {
@@ -159,23 +168,26 @@ game::Intent readIntent(int tic) {
   in.right = step[3];
   in.restart = takePress(CTRL_A) || std::exchange(carried.restart, false);
   in.hint = takePress(CTRL_HELP2) || std::exchange(carried.hint, false);
+  in.undo = takePress(CTRL_Y) || std::exchange(carried.undo, false);
   in.hintArrived = std::exchange(hintArrived, false);
   return in;
 }
 
-// A frame that runs no tic keeps this frame's presses for the next one.
-void carryPresses() {
-  if (level.phase == game::Phase::Countdown) {
-    carried.menu = carried.menu || takePress(CTRL_HELP1);
-    return;
-  }
-  if (level.phase != game::Phase::Playing) return;
-  carried.menu = carried.menu || takePress(CTRL_HELP1);
+// The presses of play kept for the next tic of play.
+void carryPlayPresses() {
   carried.restart = carried.restart || takePress(CTRL_A);
   carried.hint = carried.hint || takePress(CTRL_HELP2);
+  carried.undo = carried.undo || takePress(CTRL_Y);
   static const int dirs[4] = {CTRL_UP, CTRL_DOWN, CTRL_LEFT, CTRL_RIGHT};
   for (int i = 0; i < 4; i++)
     if (getButton(dirs[i]) && getBtnTime(dirs[i]) == 0) carried.dir[i] = true;
+}
+
+// A frame that runs no tic keeps this frame's presses for the next one.
+void carryPresses() {
+  if (level.phase != game::Phase::Countdown && level.phase != game::Phase::Playing) return;
+  carried.menu = carried.menu || takePress(CTRL_HELP1);
+  if (level.phase == game::Phase::Playing) carryPlayPresses();
 }
 
 // What the frame does once its tics have run.
@@ -210,6 +222,14 @@ std::optional<After> answer(const std::vector<game::Event>& events) {
         if (e.board) hintRequest(*e.board);
         break;
       case EventKind::HintCharged: break;
+      case EventKind::Undone:
+        // The hint answered for a board that is gone.
+        hintCancel();
+        hintArrived = false;
+        undoShownMs = UNDO_SHOW_MS;
+        undoCostShown = e.count;
+        sndPlay(SND_BRICKGRAB, 160);
+        break;
       case EventKind::RestartAsked: break;
       case EventKind::Restarted:
         // As a level started afresh: held buttons and the hint go.
@@ -273,6 +293,14 @@ void drawLevel(SDL_Surface* screen, bool ended) {
     case game::Phase::Playing:
     case game::Phase::Won:
       hintDraw(screen);
+      if (undoShownMs > 0) {
+        char note[48];
+        if (undoCostShown > 0)
+          std::snprintf(note, sizeof note, "Push undone: -%i s", undoCostShown / 1000);
+        else
+          std::snprintf(note, sizeof note, "Push undone");
+        txtWriteCenter(screen, 0, note, boardScreenX(BOARD_SIZE * CELL_SIZE / 2), boardScreenY(2));
+      }
       if (ended) break;
       drawUi(screen);
       if (level.restartAsked) {
@@ -309,6 +337,7 @@ void loseLife() {
 
 int runLevel(SDL_Surface* screen) {
   const int tics = schedule.advance(getTicks());
+  undoShownMs -= tics * TIC_MS;
   if (tics == 0) carryPresses();
   std::optional<After> after;
   for (int i = 0; i < tics && !after; ++i) {
@@ -426,6 +455,7 @@ int initGame() {
   schedule.reset();
   hintArrived = false;
   carried = Carried{};
+  undoShownMs = 0;
   screenNow = level.info->startImg ? Screen::StartImage : Screen::Level;
   return 1;
 }

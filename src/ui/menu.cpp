@@ -37,16 +37,16 @@ const char* const aboutText =
     "for small handheld screens: slide\n"
     "bricks, pair the twins, beat time.\n"
     "\n"
-    "Every picture, sound and tune is\n"
-    "made by the game's own generator\n"
-    "(tools/assetgen); the levels are\n"
-    "checked with its own level tools.\n"
-    "README.md, beside data/, says how.\n"
+    "Free to share and change: the code\n"
+    "under the GNU GPL 3 or later, the\n"
+    "pictures, sounds, tunes and levels\n"
+    "under CC BY-SA 4.0, the letters\n"
+    "drawn from the DejaVu fonts under\n"
+    "their own licence (see LICENSE).\n"
     "\n"
     "Players: build levels in the\n"
-    "editor, make sound effects or a\n"
-    "graphics theme, and share them as\n"
-    "a pack for everyone to enjoy!";
+    "editor, make a pack of your own\n"
+    "and share it for all to enjoy!";
 const char* const aboutAddress = "Tavrick " TAVRICK_VERSION;
 
 // The hidden sequence on the about screen: L arms it, then these four.
@@ -211,7 +211,7 @@ int menuTitle(SDL_Surface* screen) {
   runCredits(screen);
   waveImg(&waving);
   if (menuBlinkOn()) txtWriteCenter(screen, 0, "Press B", 160, 190);
-  txtWrite(screen, 0, TAVRICK_VERSION, 10, 220);
+  txtWrite(screen, 0, "v" TAVRICK_VERSION, 10, 220);
 
   if (menuTakeB() || menuTake(CTRL_HELP1)) {
     menuGo(MENUMAIN);

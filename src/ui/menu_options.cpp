@@ -21,6 +21,7 @@ constexpr int ROW_MUSICVOL = 2;
 constexpr int ROW_MUSIC = 3;
 constexpr int ROW_DISABLEMUSIC = 7;
 constexpr int ROW_UPLOAD = 8;
+constexpr int ROW_BRICKS = 9;
 
 constexpr int VOL_STEP = 8;
 constexpr int VOL_STEPS = 16;  // 0..128
@@ -40,6 +41,7 @@ const switchRow_t switchRows[] = {
     {ROW_DISABLEMUSIC, 150, "Load Music: < Disabled >", "Load Music: < Enabled >",
      &settings_t::disableMusic},
     {ROW_UPLOAD, 170, "Upload Stats: <Enabled>", "Upload Stats: <Disabled>", &settings_t::uploadStats},
+    {ROW_BRICKS, 180, "Bricks: < High contrast >", "Bricks: < Normal >", &settings_t::highContrast},
 };
 
 int* volumeOf(int row) {
@@ -121,7 +123,7 @@ int menuOptions(SDL_Surface* screen) {
   starField(screen, 1);
   fireWorks(screen);
   txtWave(screen, 1, "Options!", 160, 15, &m.rot);
-  m.menuMaxY = 8;
+  m.menuMaxY = ROW_BRICKS;
 
   // The row acts first, so that the frame shows the value just chosen.
   if (!selectedRow()) return STATEMENU;

@@ -87,6 +87,7 @@ class LevelImages : public ::testing::Test {
     mkdir("packs/test", 0755);
     mkdir("packs/test/levels", 0755);
     mkdir("packs/test/themes", 0755);
+    mkdir("out", 0755);
     dir_.write("packs/test/info.ini", "packname=Test\nauthor=Tests\ncomment=pictures\n");
     for (size_t i = 0; i < levels.size(); ++i)
       dir_.write("packs/test/levels/level" + std::to_string(i) + ".tvl", levels[i]);
@@ -182,6 +183,22 @@ TEST_F(LevelImages, ThumbnailShowsTheLevelsBricksAndNoCursor) {
     for (int x = 180; x < 216; ++x) ASSERT_EQ(tgaPixel(one, x, y), tgaPixel(none, x, y)) << x << "," << y;
 }
 
+TEST_F(LevelImages, ThumbnailOfAPacksLevelWearsThatPacksTheme) {
+  makePack({level({"1"})});
+  // The pack's own bricks: every tile one colour the default pack has not.
+  SurfacePtr tiles = gfxtest::makeSurface(360, 20);
+  SDL_FillRect(tiles.get(), nullptr, 0x07E0);
+  ASSERT_TRUE(gfxtest::savePng(tiles.get(), dir_.path("packs/test/themes/tiles.png")));
+  dir_.write("loose.tvl", level({"1"}));
+  testing::internal::CaptureStdout();
+  ASSERT_EQ(thumblevelimage(screen_, dir_.path("packs/test/levels/level0.tvl"), dir_.path("in-pack.tga")), 1);
+  ASSERT_EQ(thumblevelimage(screen_, "loose.tvl", dir_.path("loose.tga")), 1);
+  testing::internal::GetCapturedStdout();
+  const int px = 90 + 10, py = 10 + 20 * 10 + 10;  // the brick at cell (0, 10)
+  EXPECT_EQ(tgaPixel(dir_.read("in-pack.tga"), px, py), expected(0x07E0));
+  EXPECT_NE(tgaPixel(dir_.read("loose.tga"), px, py), expected(0x07E0)) << "the default pack's bricks";
+}
+
 TEST_F(LevelImages, ThumbnailOfALevelThatCannotBeShownWritesNothing) {
   makePack({level({"1"})});
   struct Case {
@@ -201,7 +218,7 @@ TEST_F(LevelImages, ThumbnailOfALevelThatCannotBeShownWritesNothing) {
   }
 }
 
-TEST_F(LevelImages, DumpWritesEveryLevelBesideItsFileAndStartPicturesOnlyWhenAsked) {
+TEST_F(LevelImages, DumpWritesEveryLevelIntoTheOutputDirectoryAndStartPicturesOnlyWhenAsked) {
   makePack({level({"1"}), level({"22"}, "startimage=start.png\n")});
   SurfacePtr pic = gfxtest::makeSurface(320, 240);
   SDL_FillRect(pic.get(), nullptr, 0xF81F);
@@ -211,15 +228,16 @@ TEST_F(LevelImages, DumpWritesEveryLevelBesideItsFileAndStartPicturesOnlyWhenAsk
   for (int withStart : {0, 1}) {
     SCOPED_TRACE(withStart);
     testing::internal::CaptureStdout();
-    ASSERT_EQ(dumplevelimages(screen_, "test", withStart), 1);
+    ASSERT_EQ(dumplevelimages(screen_, "test", withStart, dir_.path("out")), 1);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("Dumping level: packs/test/levels/level0.tvl\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("Saving: packs/test/levels/level1.tvl.tga\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Saving: " + dir_.path("out/level1.tvl.tga") + "\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("Found image: 'packs/test/themes/start.png'\n") != std::string::npos,
               withStart == 1)
         << out;
-    const std::string l0 = dir_.read("packs/test/levels/level0.tvl.tga");
-    const std::string l1 = dir_.read("packs/test/levels/level1.tvl.tga");
+    EXPECT_FALSE(dir_.exists("packs/test/levels/level0.tvl.tga")) << "nothing beside the levels";
+    const std::string l0 = dir_.read("out/level0.tvl.tga");
+    const std::string l1 = dir_.read("out/level1.tvl.tga");
     ASSERT_EQ(l0.size(), HEADER + 230400);
     ASSERT_EQ(l1.size(), HEADER + 230400);
     EXPECT_NE(tgaPixel(l0, 160, 120), startColour);
@@ -231,17 +249,17 @@ TEST_F(LevelImages, DumpWritesEveryLevelBesideItsFileAndStartPicturesOnlyWhenAsk
 TEST_F(LevelImages, DumpStopsAtTheFirstLevelThatCannotBeDrawn) {
   makePack({level({"1"}), "[data]\n000000000000000000000000\n", level({"3"})});
   testing::internal::CaptureStdout();
-  EXPECT_EQ(dumplevelimages(screen_, "test", 0), 0);
+  EXPECT_EQ(dumplevelimages(screen_, "test", 0, dir_.path("out")), 0);
   std::string out = testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("Dumping level: packs/test/levels/level1.tvl\n"), std::string::npos) << out;
   EXPECT_NE(out.find("Error: Couldn't init board.\n"), std::string::npos) << out;
-  EXPECT_TRUE(dir_.exists("packs/test/levels/level0.tvl.tga"));
-  EXPECT_FALSE(dir_.exists("packs/test/levels/level1.tvl.tga"));
-  EXPECT_FALSE(dir_.exists("packs/test/levels/level2.tvl.tga"));
+  EXPECT_TRUE(dir_.exists("out/level0.tvl.tga"));
+  EXPECT_FALSE(dir_.exists("out/level1.tvl.tga"));
+  EXPECT_FALSE(dir_.exists("out/level2.tvl.tga"));
 
   // A pack that is not there is no reason to dump the default one instead.
   testing::internal::CaptureStdout();
-  EXPECT_EQ(dumplevelimages(screen_, "nothing", 0), 0);
+  EXPECT_EQ(dumplevelimages(screen_, "nothing", 0, dir_.path("out")), 0);
   out = testing::internal::GetCapturedStdout();
-  EXPECT_NE(out.find("Dump: Error: No pack 'packs/nothing'."), std::string::npos) << out;
+  EXPECT_NE(out.find("Dump: Error: No pack 'nothing'. The packs: 000_tavrick, test"), std::string::npos) << out;
 }

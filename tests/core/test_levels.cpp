@@ -103,7 +103,15 @@ TEST(LevelHeader, ReadsKeysAsTheFormatSays) {
   LevelInfoPtr li(mkLevelInfo(f));
   std::string out = testing::internal::GetCapturedStdout();
   ASSERT_TRUE(li);
-  EXPECT_EQ(out, "teleAddFromString failed because of string 'bad'\n");
+  // Each slip is said once with its line; the lines the format reads are
+  // read as ever.
+  const std::string w = "   Warning: " + f + " line ";
+  EXPECT_EQ(out, w + "7: spaces around '=' in 'board =ignored, the key ends in a blank' (ignored; write KEY=VALUE)\n" +
+                     w + "8: unknown key 'Board' (ignored)\n" +
+                     w + "9: a space after '=' in 'seconds= 90s' (kept in the value; write KEY=VALUE)\n" +
+                     w + "9: seconds=' 90s' is not a whole number (read as 90)\n" +
+                     "teleAddFromString failed because of string 'bad'\n" +
+                     w + "21: unknown key 'unknown' (ignored)\n");
   EXPECT_EQ(li->file, f);
   EXPECT_EQ(li->imgFile, f + ".png");
   EXPECT_EQ(li->author, "Ann = Author");
@@ -258,6 +266,68 @@ TEST(LevelFile, DataBlockShapes) {
   }
 }
 
+// A pack maker's slips: each is said once, naming the file, its line and
+// the row and column counted from 0 as the guide counts them; the level
+// loads wherever the format allows.
+TEST(LevelFile, MistakesAreNamedWithLineRowAndColumn) {
+  TempDir d;
+  const std::string full = "0000000000000000000000\n";
+  auto rows = [&](int n) {
+    std::string r;
+    for (int i = 0; i < n; ++i) r += full;
+    return r;
+  };
+  struct Case {
+    const char* name;
+    std::string header, block;
+    int ok;
+    std::vector<std::string> warnings;  // after "   Warning: FILE"
+    int seconds;
+  } cases[] = {
+      {"a clean level", "seconds=30\n", rows(11), 1, {}, 30},
+      {"a short row", "seconds=30\n", "0101\n" + rows(10), 1,
+       {" line 4: row 0: only 2 cells, not 11 (the rest are empty)"}, 30},
+      {"ten rows", "seconds=30\n", rows(10), 1, {": only 10 rows, not 11 (the rest are empty)"}, 30},
+      {"a cell that is no number", "seconds=30\n", rows(2) + "ab" + full.substr(2) + rows(8), 1,
+       {" line 6: row 2: column 0: 'ab' is not a two-digit number (read as 0)"}, 30},
+      {"an unknown object", "seconds=30\n", rows(3) + "0042" + full.substr(4) + rows(7), 1,
+       {" line 7: row 3: column 1: unknown object 42 (left empty)"}, 30},
+      {"a long row", "seconds=30\n", full + "00" + full + rows(9), 0,
+       {" line 5: row 1: more than 11 cells; the level cannot be loaded"}, 30},
+      {"seconds that are no number", "seconds=abc\n", rows(11), 1,
+       {" line 2: seconds='abc' is not a whole number (read as 0); the default of 180 is used"}, 180},
+      {"no time at all", "seconds=0\n", rows(11), 1,
+       {" line 2: the time limit 0 is not above 0; the default of 180 is used"}, 180},
+      {"spaces around =", "seconds = 30\n", rows(11), 1,
+       {" line 2: spaces around '=' in 'seconds = 30' (ignored; write KEY=VALUE)"}, 0},
+      {"an unknown key", "seconds=30\ncolour=red\n", rows(11), 1, {" line 3: unknown key 'colour' (ignored)"}, 30},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A file of its own each time: the same slip in the same file is said once.
+    const std::string f = d.write("m" + std::to_string(n++) + ".tvl", "author=x\n" + c.header + "[data]\n" + c.block);
+    const int before = levelWarningCount();
+    testing::internal::CaptureStdout();
+    LevelInfoPtr li(mkLevelInfo(f));
+    playField pf;
+    const int ok = loadField(&pf, f);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(li);
+    EXPECT_EQ(ok, c.ok);
+    std::string want;
+    for (const std::string& w : c.warnings) want += "   Warning: " + f + w + "\n";
+    EXPECT_EQ(out, want);
+    EXPECT_EQ(levelWarningCount() - before, static_cast<int>(c.warnings.size()));
+    EXPECT_EQ(li->seconds, c.seconds);
+    // Read again, as when the level is played: counted, not said again.
+    testing::internal::CaptureStdout();
+    loadField(&pf, f);
+    LevelInfoPtr again(mkLevelInfo(f));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  }
+}
+
 TEST(LevelFile, WrittenFormByteForByte) {
   playField pf;
   fixture::fill(pf, {"1.........0", "H<>G#V....."});
@@ -379,8 +449,10 @@ TEST(LevelHeader, SecondsAreKeptWithinTheMillisecondClock) {
   const struct {
     const char* value;
     int want;
-  } cases[] = {{"2147483", 2147483},    {"2147484", 2147483},     {"99999999999", 2147483},
-               {"-2147483", -2147483}, {"-2147484", -2147483}, {"-99999999999", -2147483}};
+  } cases[] = {{"2147483", 2147483}, {"2147484", 2147483}, {"99999999999", 2147483},
+               // Not above 0: the level would end at once, so it gets the default.
+               {"-2147483", LEVEL_DEFAULT_SECONDS}, {"-99999999999", LEVEL_DEFAULT_SECONDS},
+               {"0", LEVEL_DEFAULT_SECONDS}};
   for (const auto& c : cases) {
     LevelInfoPtr li(mkLevelInfo(d.write("t.tvl", std::string("seconds=") + c.value + "\n" + kBlock)));
     ASSERT_TRUE(li);

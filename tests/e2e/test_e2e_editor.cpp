@@ -96,7 +96,7 @@ TEST(EditorE2E, ThumbnailAndPackDumpWritePicturesAndFailLoudly) {
   // must fail without touching it.
   r = g.run({"--headless", "--dump-level-images", "no_such_pack"});
   EXPECT_EQ(r.status, 1) << r.out;
-  EXPECT_NE(r.out.find("No pack 'packs/no_such_pack'"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("No pack 'no_such_pack'"), std::string::npos) << r.out;
 }
 
 TEST(EditorE2E, ToolOptionsCombineOnlyWhereTheyMakeSense) {

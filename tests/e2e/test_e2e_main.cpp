@@ -22,7 +22,7 @@ TEST(EndToEnd, StartsWithBannerAndDirectoriesAndCreatesUserDirs) {
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   std::string firstLine = r.out.substr(0, r.out.find('\n'));
   EXPECT_NE(firstLine.find("Tavrick"), std::string::npos) << firstLine;
-  EXPECT_NE(firstLine.find("v0.9.2-preview"), std::string::npos) << firstLine;
+  EXPECT_NE(firstLine.find("Tavrick " TAVRICK_VERSION), std::string::npos) << firstLine;
   EXPECT_NE(r.out.find("Directories:\n    Settings: .\n    Highscores: ./highscores\n"
                        "    Editorlevels: ./editorlevels\n    Datafiles: .\n\n"),
             std::string::npos)
@@ -77,7 +77,7 @@ TEST(EndToEnd, ExitStatusesAndMessages) {
       {{"--replay", "missing.rpl"}, 2, "", "missing.rpl"},
       {{"--headless=1"}, 2, "", "takes no value"},
       {{"--help"}, 0, "Usage:", ""},
-      {{"--version"}, 0, "v0.9.2-preview", ""},
+      {{"--version"}, 0, "Tavrick " TAVRICK_VERSION "\n", ""},
       {{"--headless", "--fast", "--frames", "1"}, 0, "Ended at frame 1.", ""},
   };
   GameDir g;

@@ -4,6 +4,9 @@
 // game over, and leaving through the goodbye screen.
 #include "support/menu_testutil.h"
 
+#include <fstream>
+#include <iterator>
+
 using namespace menutest;
 
 namespace {
@@ -47,7 +50,7 @@ TEST(EndToEndMenu, CampaignFromTitleThroughBothLevelsToGoodbye) {
 
   auto shot = [&](int f) { return loadShot(g.path("shot" + std::to_string(f) + ".png")); };
   SurfacePtr s = shot(3);
-  EXPECT_TRUE(textAt(s.get(), 0, "v0.9.2-preview", 10, 220, false)) << "title screen";
+  EXPECT_TRUE(textAt(s.get(), 0, "v" TAVRICK_VERSION, 10, 220, false)) << "title screen";
   s = shot(8);
   EXPECT_TRUE(textAt(s.get(), 0, "Highscores", 160, 90)) << "main menu";
   EXPECT_TRUE(textAt(s.get(), 0, "Pack: Tavrick", 160, 220));
@@ -172,4 +175,21 @@ TEST(EndToEndMenu, HighScoreCampaignIsSavedUnderThePlayersName) {
   EXPECT_EQ(hig.substr(48, 4), "Tess");
   EXPECT_EQ(hig[52], '\0');
   EXPECT_GE(int32At(hig, 48 + 16), 1100) << "the campaign's score";
+}
+
+// The sound capture's replay plays the campaign, not the menus: each of
+// levels 0 to 4 is won and reaches its level-done screen at the frame the
+// script's comment gives.
+TEST(EndToEndMenu, TheSoundCaptureReplayWinsLevelsZeroToFour) {
+  GameDir g;
+  std::ifstream in(std::string(TAVRICK_SOURCE_DIR) + "/scripts/sound_minute.rpl");
+  const std::string script((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(script.empty());
+  const int done[5] = {740, 1292, 1830, 2381, 2993};
+  gameRun_t r = runScript(g, script, std::vector<int>(std::begin(done), std::end(done)), 3000);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  for (int k = 0; k < 5; ++k) {
+    SurfacePtr s = loadShot(g.path("shot" + std::to_string(done[k]) + ".png"));
+    EXPECT_TRUE(textAt(s.get(), 0, "Stats for level " + std::to_string(k), 160, 120)) << "level " << k;
+  }
 }

@@ -80,10 +80,12 @@ TEST(EndToEndScreens, OptionsChangeValuesAndAreSavedWhenLeft) {
        {{20, "DOWN"}, {22, "DOWN"}, {24, "DOWN"}, {26, "DOWN"}, {50, "RIGHT"}, {60, "HELP1"}}, 42,
        "Game mode: < Arcade >", 110, {"arcademode=0"}},
       {"the music loader row warns that it needs a restart", "disablemusic=0\n",
-       {{20, "UP"}, {22, "UP"}, {24, "LEFT"}, {50, "HELP1"}}, 38, "(Restart required)", 220,
+       {{20, "UP"}, {22, "UP"}, {24, "UP"}, {26, "LEFT"}, {50, "HELP1"}}, 40, "(Restart required)", 220,
        {"disablemusic=1"}},
-      {"stats upload switched off", "uploadstats=1\n", {{20, "UP"}, {24, "RIGHT"}, {40, "HELP1"}},
+      {"stats upload switched off", "uploadstats=1\n", {{20, "UP"}, {22, "UP"}, {24, "RIGHT"}, {40, "HELP1"}},
        36, "Upload Stats: <Disabled>", 170, {"uploadstats=0"}},
+      {"bricks switched to high contrast, below every older row", "",
+       {{20, "UP"}, {24, "RIGHT"}, {40, "HELP1"}}, 36, "Bricks: < High contrast >", 180, {"highcontrast=1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -265,24 +265,36 @@ TEST(GameRestart, ASecondAStartsOverUnlessTheQuestionWasWithdrawn) {
   }
 }
 
-TEST(GameRestart, TheClockCarriesOverInACampaignButNotInATestPlay) {
-  // Restart after 2 s of play, then win with a push 31 frames before the end.
-  Script s = skipCountdown();
-  s.tap(100, "A").tap(102, "A");
-  s.tap(104, "HELP1");
-  s.push(106, "RIGHT");
+// The first restart of an attempt fills the clock up to the level's limit
+// again; a second one keeps what is left. The time played goes on in a
+// campaign and starts over in a test play.
+TEST(GameRestart, TheFirstRestartFillsTheClockAndTheNextKeepsWhatIsLeft) {
+  // Restart after 2 s of play (and, the second time, 2 s more), then win
+  // with a push 31 frames before the end.
+  Script once = skipCountdown();
+  once.tap(100, "A").tap(102, "A");
+  once.tap(104, "HELP1");
+  once.push(106, "RIGHT");
+  Script twice = skipCountdown();
+  twice.tap(100, "A").tap(102, "A");
+  twice.tap(104, "HELP1");
+  twice.tap(204, "A").tap(206, "A");
+  twice.tap(208, "HELP1");
+  twice.push(210, "RIGHT");
   struct {
     const char* name;
+    const Script& script;
     std::vector<std::string> extra;
     int bonus;
     int seconds;
   } cases[] = {
-      {"test play", {}, 20, 0},                    // 20 s - 0.62 s
-      {"campaign", {"--campaign", "0"}, 18, 2},    // 20 s - 2 s - 0.62 s
+      {"test play", once, {}, 20, 0},                    // 20 s - 0.62 s
+      {"campaign", once, {"--campaign", "0"}, 20, 2},    // refilled: 20 s - 0.62 s
+      {"campaign, twice", twice, {"--campaign", "0"}, 18, 4},  // 20 s - 2 s - 0.62 s
   };
   for (const auto& c : cases) {
     GameDir dir;
-    PlayResult r = play(dir, levelText(20, PUSH_PAIR), s, c.extra);
+    PlayResult r = play(dir, levelText(20, PUSH_PAIR), c.script, c.extra);
     EXPECT_EQ(r.outcome, "won") << c.name << "\n" << r;
     EXPECT_EQ(r.score, 44 + c.bonus) << c.name << "\n" << r;
     EXPECT_EQ(r.time, c.seconds) << c.name << "\n" << r;
@@ -461,7 +473,13 @@ TEST(GameResult, ATestPlayIsBookedAsLevel0OfTheCurrentPack) {
             0);
   if (!dir.exists("packs/000_tavrick/levels/level0.tvl"))
     dir.write("packs/000_tavrick/levels/level0.tvl", levelText(100, {"11"}));
+  // Without --save a test play books nothing: the player's campaign stays
+  // as it was.
   PlayResult r = play(dir, levelText(13, PUSH_PAIR), skipCountdown().push(7, "RIGHT"));
+  ASSERT_EQ(r.outcome, "won") << r;
+  EXPECT_FALSE(dir.exists("highscores/000_tavrick.hig")) << r;
+  EXPECT_FALSE(dir.exists("settings.ini")) << r;
+  r = play(dir, levelText(13, PUSH_PAIR), skipCountdown().push(7, "RIGHT"), {"--save"});
   ASSERT_EQ(r.outcome, "won") << r;
   std::ifstream f(dir.path("highscores/000_tavrick.hig"), std::ios::binary);
   ASSERT_TRUE(f) << r;

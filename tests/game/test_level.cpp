@@ -139,8 +139,11 @@ const LevelCase levelCases[] = {
      true},
     {"ADirectionDropsTheQuestion", {"1.1"}, 30, 0,
      {{1, skipCountdown()}, {1, restart()}, {1, press(&Intent::left)}}, Phase::Playing, 0, 29960},
-    {"ASecondARestartsAndKeepsTheClock", {"11", "23", "32"}, 30, 0,
-     {{1, skipCountdown()}, {26, idle()}, {1, restart()}, {1, restart()}}, Phase::Countdown, 0, 29460},
+    {"TheFirstRestartFillsTheClockAgain", {"11", "23", "32"}, 30, 0,
+     {{1, skipCountdown()}, {26, idle()}, {1, restart()}, {1, restart()}}, Phase::Countdown, 0, 30000},
+    {"TheNextRestartKeepsWhatIsLeft", {"11", "23", "32"}, 30, 0,
+     {{1, skipCountdown()}, {26, idle()}, {2, restart()}, {1, skipCountdown()}, {10, idle()}, {2, restart()}},
+     Phase::Countdown, 0, 30000 - 11 * 20},
     {"AHintCostsTenSeconds", {"1.1"}, 30, 0, {{1, skipCountdown()}, {1, hintArrives()}}, Phase::Playing, 0,
      19980},
     {"AHintNeverTakesTheLastSecond", {"1.1"}, 5, 0, {{1, skipCountdown()}, {1, hintArrives()}},
@@ -329,6 +332,95 @@ TEST(LevelRestart, TheFirstPositionComesBackWithItsCountdown) {
   EXPECT_EQ(l.moves, 0);
   EXPECT_EQ(l.cursor.dx, 5);
   EXPECT_EQ(l.cursor.dy, 5);
+}
+
+}  // namespace
+
+namespace {
+
+Intent undoKey() {
+  Intent in;
+  in.undo = true;
+  return in;
+}
+
+// Pushes taken back one by one, each to the position just before it.
+TEST(LevelUndo, EachUndoTakesBackOnePushToTheMomentBeforeIt) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> rows;
+    int pushes;  // left pushes from the bottom row's cell 5, with rest between
+  } cases[] = {
+      {"one push", {"..1..1...1"}, 1},
+      {"several pushes", {"1....1....1"}, 3},
+      {"a push whose pair has vanished", {"...1.1.2.2"}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Level l = drawnLevel(c.rows, 60);
+    run(l, toBottomRow());
+    std::vector<std::string> before;
+    std::vector<int> scores;
+    for (int i = 0; i < c.pushes; ++i) {
+      before.push_back(fixture::pictureOf(l.board, 1));
+      scores.push_back(l.score);
+      run(l, {{1, pushing(&Intent::left)}, {40, holding()}});
+      run(l, {{1, idle()}});
+    }
+    ASSERT_EQ(l.moves, c.pushes);
+    for (int i = c.pushes - 1; i >= 0; --i) {
+      const int clock = l.clockMs;
+      std::vector<Event> ev = run(l, {{1, undoKey()}});
+      ASSERT_EQ(count(ev, EventKind::Undone), 1);
+      EXPECT_EQ(l.moves, i);
+      EXPECT_EQ(l.score, scores[i]);
+      // The same tic ran on from the restored position.
+      EXPECT_EQ(l.clockMs, clock - game::UNDO_COST_MS - TIC_MS);
+      EXPECT_EQ(l.phase, Phase::Playing);
+      EXPECT_EQ(fixture::pictureOf(l.board, 1), before[i]) << "the bricks stand where they stood";
+    }
+    EXPECT_EQ(count(run(l, {{1, undoKey()}}), EventKind::Undone), 0) << "nothing left to take back";
+  }
+}
+
+TEST(LevelUndo, NothingToTakeBackAtTheStartDuringTheCountdownOrAfterTheEnd) {
+  Level atStart = drawnLevel({"1.1"}, 30);
+  run(atStart, {{1, skipCountdown()}});
+  EXPECT_EQ(count(run(atStart, {{1, undoKey()}}), EventKind::Undone), 0);
+  EXPECT_EQ(atStart.clockMs, 29980) << "an undo with nothing to undo costs nothing";
+
+  Level counting = drawnLevel({"1....1"}, 30);
+  run(counting, toBottomRow());
+  run(counting, {{1, pushing(&Intent::left)}});
+  restartLevel(counting);
+  EXPECT_TRUE(counting.undo.empty()) << "a restart starts a new attempt";
+  EXPECT_EQ(count(run(counting, {{1, undoKey()}}), EventKind::Undone), 0);
+  EXPECT_EQ(counting.phase, Phase::Countdown);
+
+  Level lost = drawnLevel({"12"}, 30);
+  run(lost, {{1, skipCountdown()}, {1, idle()}});
+  ASSERT_EQ(lost.phase, Phase::Unsolvable);
+  EXPECT_EQ(count(run(lost, {{1, undoKey()}}), EventKind::Undone), 0);
+}
+
+TEST(LevelUndo, AnUndoNeverTakesTheLastSecondAndIsFreeWhenItCostsNothing) {
+  struct Case {
+    int seconds, costMs, wantCost;
+  } cases[] = {{60, game::UNDO_COST_MS, 5000}, {4, game::UNDO_COST_MS, 2880}, {60, 0, 0}};
+  for (const Case& c : cases) {
+    Level l = drawnLevel({"1....1..1"}, c.seconds);
+    l.undoCostMs = c.costMs;
+    run(l, toBottomRow());
+    run(l, {{1, pushing(&Intent::left)}});
+    const int clock = l.clockMs;
+    std::vector<Event> ev = run(l, {{1, undoKey()}});
+    ASSERT_EQ(count(ev, EventKind::Undone), 1);
+    for (const Event& e : ev)
+      if (e.kind == EventKind::Undone) {
+        EXPECT_EQ(e.count, c.wantCost);
+      }
+    EXPECT_EQ(l.clockMs, clock - c.wantCost - TIC_MS);
+  }
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ cat >"$tmp/options.rpl" <<'RPL'
 151 HELP1 up
 200 QUIT
 RPL
-run "$home" "$prefix/bin/tavrick" --headless --fast --replay "$tmp/options.rpl" --shot 140:shot.png
+run "$home" "$prefix/bin/tavrick" --headless --fast --save --replay "$tmp/options.rpl" --shot 140:shot.png
 expect "installed run exits 0 (got $rc)" test "$rc" -eq 0
 expect "settings in ~/.config/tavrick" has "$out" "    Settings: $home/.config/tavrick"
 expect "high scores in ~/.local/share" has "$out" "    Highscores: $home/.local/share/tavrick/highscores"
@@ -94,7 +94,7 @@ for d in .config/tavrick .local/share/tavrick .local/share/tavrick/highscores \
 done
 
 # A won level files its result below XDG_DATA_HOME.
-run "$home" "$prefix/bin/tavrick" --headless --fast \
+run "$home" "$prefix/bin/tavrick" --headless --fast --save \
   --play "$prefix/share/tavrick/packs/000_tavrick/levels/level7.tvl" \
   --replay "$src/tests/fixtures/replays/000_tavrick/level7.txt"
 expect "level won (status $rc)" test "$rc" -eq 0

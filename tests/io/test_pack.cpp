@@ -158,8 +158,7 @@ TEST_F(Packs, LevelsEndAtTheFirstGapAndCompletionEntry) {
 }
 
 TEST_F(Packs, Playlist) {
-  const std::string fmtLine =
-      "   Playlist entry format is mus=XX-XX,song name.ogg where XX-XX is a level range.\n";
+  const std::string fmtLine = "': Playlist entry format is mus=XX-XX,song name.ogg where XX-XX is a level range.\n";
   struct Case {
     const char* what;
     std::string info;
@@ -220,7 +219,13 @@ TEST_F(Packs, InfoFile) {
        "   Warning: 'packs/p/info.ini' is empty, using defaults.\n"},
       {"a line beyond 4096 bytes is cut there, the rest of it skipped",
        "packname=" + std::string(5000, 'n') + "\nauthor=A\n", std::string(4096 - 9, 'n'), "By A", "", ""},
-      {"values kept whole", "packname= a=b \r\nauthor=\ncomment=-\n", " a=b ", "By ", "--", ""},
+      {"values kept whole", "packname= a=b \r\nauthor=\ncomment=-\n", " a=b ", "By ", "--",
+       "   Warning: packs/p/info.ini line 1: a space after '=' in 'packname= a=b ' (kept in the value; "
+       "write KEY=VALUE)\n"},
+      {"spaces around =", "packname=P\nauthor = X\n", "P", "", "",
+       "   Warning: packs/p/info.ini line 2: spaces around '=' in 'author = X' (ignored; write KEY=VALUE)\n"},
+      {"an unknown key, the rest still read", "packname=P\nname=Q\ncomment=C\n", "P", "", "-C",
+       "   Warning: packs/p/info.ini line 2: unknown key 'name' (ignored)\n"},
   };
   makePack("packs/000_tavrick", 1);
   makePack("packs/p", 1);

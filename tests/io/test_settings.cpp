@@ -67,6 +67,7 @@ TEST_F(Settings, WrittenFormLineByLine) {
   s->userMusic = 1;
   s->disableMusic = 1;
   s->uploadStats = 0;
+  s->highContrast = 1;
   s->online = 1;
   EXPECT_EQ(captureStdout([] { saveSettings(); }), "");
   std::vector<std::string> want = {
@@ -74,7 +75,8 @@ TEST_F(Settings, WrittenFormLineByLine) {
       "wizclock=533",        "wizvolume=0",    "showfps=1",
       "particles=0",         "arcademode=1",   "packdir=packs/other",
       "playername=Ann",      "musicdir=/home/ann/music",
-      "usermusic=1",         "disablemusic=1", "uploadstats=0"};
+      "usermusic=1",         "disablemusic=1", "uploadstats=0",
+      "highcontrast=1"};
   std::string text = file();
   EXPECT_EQ(lines(text), want);
   EXPECT_EQ(text.back(), '\n');
@@ -174,7 +176,7 @@ TEST_F(Settings, LineBreakInsideATextCannotForgeAnotherKey) {
   captureStdout([] { loadSettings(); });
   EXPECT_EQ(setting()->musicDir, "/music");
   EXPECT_EQ(setting()->playerName, "player");
-  EXPECT_EQ(lines(file()).size(), 14u);
+  EXPECT_EQ(lines(file()).size(), 15u);
 }
 
 TEST_F(Settings, FailedWriteKeepsTheOldFile) {

@@ -59,6 +59,9 @@ TEST(Display, F12SavesTheFinishedFrameAndSaysWhere) {
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(path, tmp.path() + "/shots/" + files[0]);
   EXPECT_EQ(readFile("shots/" + files[0]).substr(1, 3), "PNG");
+  struct stat st {};
+  ASSERT_EQ(stat("shots", &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u) << "the screenshots are the player's alone";
   EXPECT_EQ(displayTakeScreenshot(scr), "") << "one shot per press";
 
   // A second press in the same second gets a file of its own.

@@ -127,11 +127,12 @@ inline double litShare(SDL_Surface* shot, int x0, int y0, int w, int h) {
 }
 
 // Runs the game on a replay script, saving the screen at the given frames as
-// shot<N>.png in the game directory.
+// shot<N>.png in the game directory. The script plays as a player would, so
+// its scores, progress and settings are kept (--save) for the test to read.
 inline gameRun_t runScript(const GameDir& g, const std::string& script, const std::vector<int>& shots,
                            int frames) {
   g.write("script.rpl", script);
-  std::vector<std::string> args = {"--headless", "--fast", "--replay", g.path("script.rpl"),
+  std::vector<std::string> args = {"--headless", "--fast", "--save", "--replay", g.path("script.rpl"),
                                    "--frames", std::to_string(frames)};
   for (int f : shots) {
     args.push_back("--shot");

@@ -28,6 +28,7 @@
 #include "io/player.h"
 #include "audio/sound.h"
 #include "platform/states.h"
+#include "core/cursor.h"
 #include "io/stats.h"
 #include "support/test_game_run.h"
 #include "gfx/text.h"
@@ -305,6 +306,26 @@ TEST_F(CampaignStart, ABrokenLevelGoesBackToTheLevelChoiceAndTheRestPlays) {
   EXPECT_NE(out.find("Couldn't init game: level 1 can't be played"), std::string::npos) << out;
   EXPECT_EQ(player()->gameStarted, 0);
   ASSERT_EQ(startLevel(2, levelInfo(2)->file), STATEPLAY) << "another level still starts";
+}
+
+}  // namespace
+
+namespace {
+
+// Keys pressed during the countdown are kept: the first tic of play takes
+// them, so a player who has read the board need not wait to start.
+TEST_F(GameFlow, ADirectionTappedDuringTheCountdownMovesTheCursorWhenPlayStarts) {
+  ASSERT_TRUE(start(gameplay::levelText(100, {".....1.1", ".....###", "", "", "", ""}), true));
+  frame();
+  frame({BTN_DOWN}, {});
+  frame({}, {BTN_DOWN});
+  EXPECT_EQ(gameCursor()->dy, 5) << "nothing moves before play";
+  int n = 0;
+  while (gameState() != GAMESTATEPLAY && n++ < 300) frame();
+  ASSERT_EQ(gameState(), GAMESTATEPLAY);
+  EXPECT_EQ(gameCursor()->dy, 5);
+  frame();  // the first frame of play
+  EXPECT_EQ(gameCursor()->dy, 6);
 }
 
 }  // namespace

@@ -12,6 +12,8 @@ struct Ctx {
   std::string out;  // where the generated files go
   std::string path(const std::string& rel) const { return out + "/" + rel; }
   std::string srcPath(const std::string& rel) const { return src + "/" + rel; }
+  int shard = 0, shards = 1;  // this run makes the songs and packs i with i % shards == shard
+  bool mine(int i) const { return i % shards == shard; }
 };
 
 extern const char* const kPack;  // "packs/000_tavrick"
@@ -37,6 +39,7 @@ struct PackArt {
 void makeFonts(const Ctx& c);
 ThemeArt makeTheme(const Ctx& c);
 void makeMenuPictures(const Ctx& c, const ThemeArt& art);
+void makeBrickSymbols(const Ctx& c);
 // Previews of every level of the pack in packDir, drawn with its tiles.
 void makeLevelPreviews(const Ctx& c, const std::string& packDir, const Image& tiles, const Image& walls);
 PackArt makePackTheme(const Ctx& c, PackStyle st);

@@ -3,14 +3,24 @@
 // chord progression, a generated but repeated melody, bass and drums, and
 // rendered as one seamless loop: every note and every reverb tail that runs
 // past the end is wrapped around to the start.
+//
+// A song is a short intro and a long body: its sections come back changed
+// (another bass figure, another lead voice, an arpeggio more or less, the
+// tune's ending answered differently), and a small ornament at the end of
+// each bar is chosen so that no bar sounds exactly like one heard before.
+// Over two minutes pass before anything repeats exactly, which is when the
+// whole file starts again.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "assets.h"
 #include "audio.h"
 #include "canvas.h"
+#include "loudness.h"
 
 namespace ag {
 namespace {
@@ -254,7 +264,7 @@ std::vector<Note> phrase(const Song& s, Rng& rng, int c0, int c1, int start, boo
   return out;
 }
 
-Pcm renderSong(const Song& s) {
+Pcm renderSong(const Song& s, float& repeatSeconds) {
   size_t step = size_t(std::lround(kRate * 60.0 / s.bpm / 4));
   size_t barLen = step * 16;
   Loop L(barLen * size_t(s.bars));
@@ -295,13 +305,23 @@ Pcm renderSong(const Song& s) {
   if (firstC >= 0) melodyC = makeMelody(firstC, 4);
 
   int sectionBar = 0;
+  int variant = 0;  // how many times this section letter was heard before
+  std::vector<std::string> heard;  // what each bar plays, to keep bars from repeating
+  std::string counts(128, '\0');
+  Rng orn(s.seed * 7 + 3);
   for (int bar = 0; bar < s.bars; bar++) {
     char sec = s.sections[size_t(bar)];
-    if (bar == 0 || s.sections[size_t(bar - 1)] != sec) sectionBar = 0;
+    if (bar == 0 || s.sections[size_t(bar - 1)] != sec) {
+      sectionBar = 0;
+      variant = counts[size_t(sec)]++;
+    }
     bool lastOfSection = bar + 1 == s.bars || s.sections[size_t(bar + 1)] != sec;
     int chord = s.chords[size_t(bar)];
     int bassRoot = degreeToMidi(s, chord, s.root);
     bool intro = sec == 'I';
+    // What this bar plays, as text: two bars alike in it sound alike.
+    std::string what = std::string(1, sec) + char('0' + variant % 3) + std::to_string(sectionBar % 8) + ',' +
+                       std::to_string(chord) + (lastOfSection ? "!" : "");
 
     // Pad: the chord in close position around middle C.
     std::vector<int> triad;
@@ -319,7 +339,15 @@ Pcm renderSong(const Song& s) {
       for (auto& b : bassI) bassNote(L, stepAt(bar, b[0]), float(b[1]) * stepSec, bassRoot + b[2], 0.3f);
     } else if (s.style == 1) {
       // A pumping eighth-note bass, the octave on the off-beats.
-      for (int st = 0; st < 16; st += 2) bassNote(L, stepAt(bar, st), 1.6f * stepSec, bassRoot + (st % 4 == 2 ? 12 : 0), 0.3f);
+      // A pumping eighth-note bass, the octave on the off-beats; when the
+      // section comes back, the fifth takes the octave's place.
+      int up = variant % 2 ? degreeToMidi(s, chord + 4, s.root) - bassRoot : 12;
+      for (int st = 0; st < 16; st += 2) bassNote(L, stepAt(bar, st), 1.6f * stepSec, bassRoot + (st % 4 == 2 ? up : 0), 0.3f);
+    } else if (variant % 3 == 1) {
+      // A walking figure: root, third, fifth, sixth.
+      static const int walk[4] = {0, 2, 4, 5};
+      for (int q = 0; q < 4; q++)
+        bassNote(L, stepAt(bar, q * 4), 3.4f * stepSec, degreeToMidi(s, chord + walk[q], s.root), 0.34f);
     } else {
       for (auto& b : bassA) {
         int semis = b[2] == 7 ? degreeToMidi(s, chord + 4, s.root) - bassRoot : b[2];
@@ -364,7 +392,9 @@ Pcm renderSong(const Song& s) {
     }
 
     // Arpeggio in the B and C sections: chord tones up and down.
-    if (sec == 'B' || sec == 'C' || (s.style == 2 && !intro)) {
+    bool arp = sec == 'B' || sec == 'C' || (s.style == 2 && !intro) || (sec == 'A' && variant % 2 == 1);
+    what += arp ? "a" : "-";
+    if (arp) {
       static const int pat[8] = {0, 2, 4, 7, 4, 2, 0, 2};
       for (int st = 0; st < 16; st++) {
         int d = pat[st % 8];
@@ -378,16 +408,45 @@ Pcm renderSong(const Song& s) {
     if (mel && !mel->empty()) {
       const std::vector<Note>& ph = (*mel)[size_t(sectionBar / 2) % mel->size()];
       int half = sectionBar % 2;
+      // A section heard again is sung by another voice, and every third
+      // time an octave higher.
+      int voice = (s.leadVoice + variant) % 3;
+      int octave = variant % 3 == 2 ? 12 : 0;
       for (const Note& nt : ph) {
         if (nt.step / 16 != half) continue;
-        int m = degreeToMidi(s, nt.degree, s.root + 24);
+        int m = degreeToMidi(s, nt.degree, s.root + 24) + octave;
         // The melody leads: the softer voices get more level to match.
-        float vol = s.leadVoice == 1 ? 0.42f : s.leadVoice == 2 ? 0.4f : 0.27f;
-        leadNote(L, stepAt(bar, nt.step % 16), float(nt.len) * stepSec * 0.92f, m, vol, s.leadVoice);
+        float vol = voice == 1 ? 0.42f : voice == 2 ? 0.4f : 0.27f;
+        leadNote(L, stepAt(bar, nt.step % 16), float(nt.len) * stepSec * 0.92f, m, vol, voice);
+        what += ' ' + std::to_string(nt.step) + ':' + std::to_string(nt.len) + ':' + std::to_string(m) + ':' + char('0' + voice);
+      }
+    }
+    // The ornament: one soft plucked chord tone late in the bar, the first
+    // choice that makes the bar unlike every bar before it.
+    static const int ornSteps[4] = {14, 15, 13, 11};
+    int first = orn.irange(0, 23);
+    for (int k = 0; k < 24; k++) {
+      int c = (first + k) % 24;
+      int st = ornSteps[c % 4], deg = chord + 2 * ((c / 4) % 3) + 7 * (c / 12);
+      std::string mine = what + " o" + std::to_string(st) + ':' + std::to_string(deg);
+      if (k == 23 || std::find(heard.begin(), heard.end(), mine) == heard.end()) {
+        pluck(L, stepAt(bar, st), degreeToMidi(s, deg, s.root + 36), intro ? 0.05f : 0.07f, 0.45f);
+        heard.push_back(mine);
+        break;
       }
     }
     sectionBar++;
   }
+  // How long until a bar comes back exactly: the first bar that repeats one
+  // before it, or else the whole song, after which the file starts again.
+  int firstRepeat = s.bars;
+  for (int b = 0; b < s.bars && firstRepeat == s.bars; b++)
+    for (int e = 0; e < b; e++)
+      if (heard[size_t(b)] == heard[size_t(e)]) {
+        firstRepeat = b;
+        break;
+      }
+  repeatSeconds = float(firstRepeat) * float(barLen) / kRate;
 
   // Reverb, run twice around the loop so its tail wraps into the start.
   Reverb rv(0.84f, 0.3f);
@@ -426,6 +485,34 @@ std::vector<int> cat(std::initializer_list<std::vector<int>> parts) {
   std::vector<int> out;
   for (auto& p : parts) out.insert(out.end(), p.begin(), p.end());
   return out;
+}
+
+// The body made long: the sections of the song's first pass (its intro, then
+// the first run of each letter) come round again in a longer form until the
+// whole lasts at least two minutes, ending where the intro can follow.
+Song lengthen(Song s) {
+  std::vector<int> prog[128];
+  for (int bar = 0; bar < s.bars; bar++) {
+    char sec = s.sections[size_t(bar)];
+    bool firstRun = true;
+    for (int b = 0; b < bar; b++)
+      if (s.sections[size_t(b)] == sec && s.sections[size_t(b + 1)] != sec) firstRun = false;
+    if (firstRun) prog[size_t(sec)].push_back(s.chords[size_t(bar)]);
+  }
+  const std::string form = "ABACBACAB";
+  std::string sections(prog[size_t('I')].size(), 'I');
+  std::vector<int> chords = prog[size_t('I')];
+  const float barSec = 4 * 60.0f / s.bpm;
+  for (size_t k = 0; float(chords.size()) * barSec < 125.0f; k++) {
+    char sec = form[k % form.size()];
+    if (prog[size_t(sec)].empty()) sec = 'A';
+    sections.append(prog[size_t(sec)].size(), sec);
+    chords.insert(chords.end(), prog[size_t(sec)].begin(), prog[size_t(sec)].end());
+  }
+  s.sections = sections;
+  s.chords = chords;
+  s.bars = int(chords.size());
+  return s;
 }
 
 std::vector<Song> songs() {
@@ -479,15 +566,31 @@ std::vector<Song> songs() {
   v.push_back(portal("gates3.ogg", 403, 96, 39, kLydian, 139,
                      cat({{0, 4, 0, 4}, rep({0, 4, 1, 5}, 2), rep({3, 1, 4, 4}, 2), rep({0, 4, 1, 5}, 2), {3, 1, 4, 4}}),
                      "IIIIAAAAAAAABBBBBBBBAAAAAAAACCCC", 2, 0.0f));
+  for (Song& s : v) s = lengthen(s);
   return v;
 }
 
 }  // namespace
 
+constexpr float kSongLoudnessDb = -16.0f;
+
 void makeMusic(const Ctx& c) {
+  int n = 0;
   for (const Song& s : songs()) {
-    Pcm p = renderSong(s);
-    normalise(p, 0.78f);
+    if (!c.mine(n++)) continue;
+    float repeat = 0;
+    Pcm p = renderSong(s, repeat);
+    // On the error stream: the regeneration check runs the generator in a
+    // pipeline, where standard output goes nowhere.
+    std::fprintf(stderr, "%s: %d bars, %.0f s, first exact repeat after %.0f s\n", s.file.c_str(), s.bars,
+                double(p.frames()) / kRate, double(repeat));
+    if (repeat < 120) throw std::runtime_error(s.file + ": a bar repeats within two minutes");
+    // Every song at one loudness, so that none stands out when the next
+    // level changes the tune.
+    normalise(p, 1.0f);
+    float gain = std::pow(10.0f, (kSongLoudnessDb - bodyLoudnessDb(p.s, p.channels, kRate)) / 20);
+    if (gain > 0.85f) throw std::runtime_error(s.file + ": too quiet to reach the songs' loudness");
+    for (float& v : p.s) v *= gain;
     writeOgg(c.path(s.file), p, 0.12f, s.serial);
   }
 }

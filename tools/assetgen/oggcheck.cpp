@@ -4,15 +4,23 @@
 // song of the wrong length or format.
 //
 //   oggcheck [--spectrogram OUT.png] effect|song FILE...
+//   oggcheck twins DB FILE...
+//
+// twins: files of the same name (one per pack) are the same sound in
+// different packs, and their loudness may differ by at most DB decibels;
+// with every name different, all the files are held to that.
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "canvas.h"
+#include "loudness.h"
 #include "png.h"
 
 namespace {
@@ -67,6 +75,53 @@ void spectrogram(const Decoded& d, const std::string& out) {
   ag::writePng(out, img, ag::Png::Opaque);
 }
 
+std::string baseName(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int twins(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: oggcheck twins DB FILE...\n");
+    return 2;
+  }
+  const float allowed = float(std::atof(argv[0]));
+  std::map<std::string, std::vector<std::pair<std::string, float>>> groups;
+  int bad = 0;
+  for (int i = 1; i < argc; i++) {
+    Decoded d;
+    if (!decode(argv[i], d) || d.s.empty()) {
+      std::printf("%s: cannot decode\n", argv[i]);
+      bad++;
+      continue;
+    }
+    groups[baseName(argv[i])].push_back({argv[i], ag::bodyLoudnessDb(d.s, d.channels, int(d.rate))});
+  }
+  // Files that all have names of their own form one group together.
+  bool allAlone = std::all_of(groups.begin(), groups.end(), [](const auto& g) { return g.second.size() == 1; });
+  if (allAlone && groups.size() > 1) {
+    std::vector<std::pair<std::string, float>> all;
+    for (auto& g : groups) all.push_back(g.second[0]);
+    groups.clear();
+    groups["all"] = all;
+  }
+  for (auto& [name, files] : groups) {
+    float lo = 1e9f, hi = -1e9f;
+    for (auto& [f, db] : files) {
+      lo = std::min(lo, db);
+      hi = std::max(hi, db);
+    }
+    std::printf("%-16s spread %4.1f dB:", name.c_str(), hi - lo);
+    for (auto& [f, db] : files) std::printf("  %s %.1f", f.c_str(), db);
+    std::printf("\n");
+    if (hi - lo > allowed) {
+      std::printf("  PROBLEM: loudness differs by more than %.1f dB\n", allowed);
+      bad++;
+    }
+  }
+  return bad ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -81,6 +136,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string kind = argv[i++];
+  if (kind == "twins") return twins(argc - i, argv + i);
   int bad = 0;
   for (; i < argc; i++) {
     Decoded d;
@@ -116,7 +172,9 @@ int main(int argc, char** argv) {
       if (secs > 2.0) problems.push_back("too long for an effect");
     } else {
       if (d.channels != 2) problems.push_back("not stereo");
-      if (secs < 30 || secs > 90) problems.push_back("not 30 to 90 seconds");
+      // Long enough that nothing repeats within two minutes, short enough
+      // to stay a small file.
+      if (secs < 120 || secs > 240) problems.push_back("not 120 to 240 seconds");
       if (seam > std::max(0.05f, worstJump * 0.8f)) problems.push_back("the loop seam jumps");
       if (rms < 0.05f) problems.push_back("too quiet");
     }

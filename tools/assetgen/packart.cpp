@@ -23,21 +23,18 @@ namespace {
 
 const float kPi = 3.14159265f;
 
-// Okabe-Ito-like hues first, then light and dark neutrals: neighbours in
-// the list differ in lightness as well as hue.
-const uint32_t kMachineHex[10] = {0xe69f00, 0x56b4e9, 0x009e73, 0xf0e442, 0x0072b2,
-                                  0xd55e00, 0xcc79a7, 0x8e939c, 0x8b5a2b, 0xeeeeee};
-const uint32_t kPortalHex[10] = {0xff4fa0, 0x30d0ff, 0xa8f040, 0xffc030, 0x8060ff,
-                                 0xff7050, 0x20c0a0, 0xf0f0ff, 0x3848b8, 0xc08060};
+// Every pair differs in lightness as well as hue, so the kinds stay apart
+// for a player who cannot tell red from green (tilecheck measures them on
+// the tiles as drawn).
+const uint32_t kMachineHex[10] = {0xf0a20a, 0x2ab7f7, 0x2d9d6d, 0xffff30, 0x115ec3,
+                                  0xb64300, 0xfde0fe, 0x907899, 0x4e3a24, 0xfffadd};
+const uint32_t kPortalHex[10] = {0xff1a73, 0x50cdff, 0xc5ff5c, 0xedb201, 0xb160ff,
+                                 0xf0a787, 0x02a097, 0xf2f1fc, 0x011669, 0xc65002};
 
 Col packBrickColour(PackStyle st, int kind) {
   return hex(st == PackStyle::Machines ? kMachineHex[kind - 1] : kPortalHex[kind - 1]);
 }
 
-bool paleKind(PackStyle st, int kind) {
-  if (st == PackStyle::Machines) return kind == 2 || kind == 4 || kind == 8 || kind == 10;
-  return kind == 2 || kind == 3 || kind == 4 || kind == 8;
-}
 
 float polar(float x, float y, float cx, float cy, float& ang) {
   ang = std::atan2(y - cy, x - cx);
@@ -126,15 +123,11 @@ void rivet(Image& img, float rx, float ry, float r) {
   fill(img, [=](float x, float y) { return sdCircle(x, y, rx - 0.6f, ry - 0.6f, r - 1.4f); }, hex(0xe4e8ee));
 }
 
-void stamp(Image& img, const Sdf& sym, Col base, bool pale) {
-  if (pale) {
-    fill(img, [&](float x, float y) { return sym(x - 2, y - 2); }, withAlpha(hex(0xffffff), 0.6f));
-    fill(img, sym, darken(base, 0.78f));
-  } else {
-    fill(img, [&](float x, float y) { return sym(x - 3, y - 3); }, withAlpha(darken(base, 0.75f), 0.8f));
-    fill(img, sym, [&](float, float y) { return gradientV(hex(0xffffff), lighten(base, 0.6f), y, 16, 64); });
-    stroke(img, sym, 2.5f, withAlpha(darken(base, 0.6f), 0.9f));
-  }
+// The symbol cut into the brick in a deep shade of its own colour, with a
+// light edge: the brick keeps its colour as a whole.
+void stamp(Image& img, const Sdf& sym, Col base) {
+  fill(img, [&](float x, float y) { return sym(x + 2, y + 2); }, withAlpha(lighten(base, 0.6f), 0.8f));
+  fill(img, sym, [&](float, float y) { return gradientV(darken(base, 0.5f), darken(base, 0.62f), y, 16, 64); });
 }
 
 void machineBrick(Image& img, int kind) {
@@ -156,28 +149,26 @@ void machineBrick(Image& img, int kind) {
   stroke(img, body, 4, darken(base, 0.7f));
   for (float rx : {11.0f, 69.0f})
     for (float ry : {11.0f, 69.0f}) rivet(img, rx, ry, 4.2f);
-  const float k = 1.1f;
-  stamp(img, [=](float x, float y) { return machineSymbol(kind, 40 + (x - 40) / k, 40 + (y - 40) / k, 40, 40) * k; }, base,
-        paleKind(PackStyle::Machines, kind));
+  const float k = 1.3f;
+  stamp(img, [=](float x, float y) { return machineSymbol(kind, 40 + (x - 40) / k, 40 + (y - 40) / k, 40, 40) * k; }, base);
 }
 
 void portalBrick(Image& img, int kind) {
   Col base = packBrickColour(PackStyle::Portals, kind);
   // A glowing orb in a dark setting.
   auto setting = [](float x, float y) { return sdBox(x, y, 40, 40, 38, 38, 18); };
-  fill(img, setting, hex(0x140c28));
+  fill(img, setting, darken(base, 0.78f));
   auto orb = [](float x, float y) { return sdCircle(x, y, 40, 40, 34); };
   fill(img, orb, [&](float x, float y) {
     float r = std::hypot(x - 30, y - 28) / 52;
-    return mix(lighten(base, 0.45f), darken(base, 0.45f), std::clamp(r, 0.0f, 1.0f));
+    return mix(lighten(base, 0.3f), darken(base, 0.3f), std::clamp(r, 0.0f, 1.0f));
   });
-  fill(img, [](float x, float y) { return std::fabs(sdCircle(x, y, 40, 40, 31)) - 1.2f; }, withAlpha(hex(0xffffff), 0.35f));
-  fill(img, [](float x, float y) { return sdBox(x, y, 30, 17, 12, 4, 4); }, withAlpha(hex(0xffffff), 0.45f));
+  fill(img, [](float x, float y) { return std::fabs(sdCircle(x, y, 40, 40, 31)) - 1.2f; }, withAlpha(hex(0xffffff), 0.25f));
+  fill(img, [](float x, float y) { return sdBox(x, y, 30, 17, 12, 4, 4); }, withAlpha(hex(0xffffff), 0.4f));
   stroke(img, orb, 3, darken(base, 0.7f));
-  stroke(img, setting, 2.5f, hex(0x6a58b0));
-  const float k = 1.0f;
-  stamp(img, [=](float x, float y) { return portalSymbol(kind, 40 + (x - 40) / k, 41 + (y - 41) / k, 40, 41) * k; }, base,
-        paleKind(PackStyle::Portals, kind));
+  stroke(img, setting, 2.5f, darken(base, 0.4f));
+  const float k = 1.2f;
+  stamp(img, [=](float x, float y) { return portalSymbol(kind, 40 + (x - 40) / k, 41 + (y - 41) / k, 40, 41) * k; }, base);
 }
 
 // ---------------------------------------------------------------- objects
@@ -188,22 +179,25 @@ void hazard(Image& img, const Sdf& area, Col a, Col b, float width) {
 }
 
 void machineMover(Image& img, bool vertical) {
-  drawBlock(img, hex(0x58606c), 5);
-  hazard(img, [](float x, float y) { return sdBox(x, y, 40, 10, 36, 7, 2); }, hex(0xffc814), hex(0x202028), 7);
+  // Painted blue, with a ribbed deck: the hazard stripes belong to the walls.
+  drawBlock(img, hex(0x2c5a9a), 5);
+  fill(img, [](float x, float y) { return sdBox(x, y, 40, 10, 36, 7, 2); },
+       [](float x, float) { return std::fmod(x + 400.0f, 8.0f) < 4 ? hex(0xd8e4f0) : hex(0x6a7c90); });
+  stroke(img, [](float x, float y) { return sdBox(x, y, 40, 10, 36, 7, 2); }, 2, hex(0x0c1420));
   // A hydraulic ram (lift) or a pair of wheels (platform).
   if (vertical) {
     fill(img, [](float x, float y) { return sdBox(x, y, 40, 46, 9, 26, 2); }, hex(0x2a2e36));
     fill(img, [](float x, float y) { return sdBox(x, y, 40, 46, 5, 24, 2); },
          [](float x, float) { return mix(hex(0xf0f4fa), hex(0x7a8290), std::fabs(x - 38) / 6); });
-    arrowHead(img, 22, 36, 0, -1, 9, hex(0xffd040), hex(0x302000));
-    arrowHead(img, 58, 60, 0, 1, 9, hex(0xffd040), hex(0x302000));
+    arrowHead(img, 22, 36, 0, -1, 9, hex(0xe8f4ff), hex(0x0c1420));
+    arrowHead(img, 58, 60, 0, 1, 9, hex(0xe8f4ff), hex(0x0c1420));
   } else {
     for (float wx : {22.0f, 58.0f}) {
       fill(img, [=](float x, float y) { return sdCircle(x, y, wx, 58, 13); }, hex(0x1a1c22));
       fill(img, [=](float x, float y) { return sdCircle(x, y, wx, 58, 6); }, hex(0xc8ccd4));
     }
-    arrowHead(img, 10, 34, -1, 0, 8, hex(0xffd040), hex(0x302000));
-    arrowHead(img, 70, 34, 1, 0, 8, hex(0xffd040), hex(0x302000));
+    arrowHead(img, 10, 34, -1, 0, 8, hex(0xe8f4ff), hex(0x0c1420));
+    arrowHead(img, 70, 34, 1, 0, 8, hex(0xe8f4ff), hex(0x0c1420));
   }
 }
 
@@ -242,15 +236,17 @@ void machineGlue(Image& img) {
 }
 
 void machineHatch(Image& img) {
-  // The mouth of a pneumatic tube.
-  fill(img, [](float x, float y) { return sdCircle(x, y, 40, 40, 33); }, hex(0x2a2e36));
-  fill(img, [](float x, float y) { return std::fabs(sdCircle(x, y, 40, 40, 28)) - 4; }, hex(0xffc814));
-  for (int i = 0; i < 6; i++) {
-    float a = kPi / 3 * i;
-    float ex = 40 + 22 * std::cos(a), ey = 40 + 22 * std::sin(a);
-    fill(img, [=](float x, float y) { return sdSegment(x, y, 40, 40, ex, ey, 2.2f); }, hex(0x9ad0ff));
+  // The mouth of a pneumatic tube, seen as its rim: a blue steel ring with
+  // four bolts round the open cell, so a brick inside it still shows.
+  auto ring = [](float x, float y) { return std::fabs(sdCircle(x, y, 40, 40, 32)) - 4.5f; };
+  fill(img, [&](float x, float y) { return ring(x, y) - 2.5f; }, hex(0x06121e));
+  fill(img, ring, [](float, float y) { return gradientV(hex(0xc8ecff), hex(0x2a7ac8), y, 6, 74); });
+  for (int i = 0; i < 4; i++) {
+    float a = kPi / 4 + kPi / 2 * i;
+    float bx = 40 + 32 * std::cos(a), by = 40 + 32 * std::sin(a);
+    fill(img, [=](float x, float y) { return sdCircle(x, y, bx, by, 6); }, hex(0x06121e));
+    fill(img, [=](float x, float y) { return sdCircle(x, y, bx, by, 3.8f); }, hex(0xe8f6ff));
   }
-  fill(img, [](float x, float y) { return sdCircle(x, y, 40, 40, 6); }, hex(0xffffff));
 }
 
 void portalMover(Image& img, bool vertical) {
@@ -271,14 +267,15 @@ void portalMover(Image& img, bool vertical) {
 }
 
 void portalOneWay(Image& img, int dir) {
-  // A rune stone: wind lines and an arrow glowing in its face.
-  drawBlock(img, hex(0x3c3060), 8);
+  // A rune stone, sea-green where the walls are violet: wind lines and an
+  // arrow glowing in its face.
+  drawBlock(img, hex(0x1c5a50), 8);
   for (int i = 0; i < 3; i++) {
     float y0 = 18 + i * 12.0f;
     float xa = dir < 0 ? 24 + i * 6.0f : 14, xb = dir < 0 ? 66 : 56 - i * 6.0f;
-    fill(img, [=](float x, float y) { return sdSegment(x, y, xa, y0, xb, y0, 2.2f); }, hex(0x70f0d0));
+    fill(img, [=](float x, float y) { return sdSegment(x, y, xa, y0, xb, y0, 2.2f); }, hex(0xd0fff0));
   }
-  arrowHead(img, 40 + dir * 8.0f, 60, float(dir), 0, 13, hex(0x70f0d0), hex(0x082018));
+  arrowHead(img, 40 + dir * 8.0f, 60, float(dir), 0, 13, hex(0xd0fff0), hex(0x082018));
 }
 
 void portalGlue(Image& img) {
@@ -296,6 +293,25 @@ void portalGlue(Image& img) {
 }
 
 void portalVortex(Image& img) {
+  // A swirling ring round the cell's edge; the middle stays open, so the
+  // gate reads as a place rather than a brick.
+  auto ring = [](float x, float y) { return std::fabs(sdCircle(x, y, 40, 40, 33)) - 4; };
+  fill(img, [&](float x, float y) { return ring(x, y) - 2.5f; }, hex(0x2a0a50));
+  fill(img, ring, [](float x, float y) {
+    float a;
+    polar(x, y, 40, 40, a);
+    return mix(hex(0xff60e0), hex(0x40e0ff), 0.5f + 0.5f * std::sin(3 * a));
+  });
+  for (int i = 0; i < 3; i++) {
+    float a = 2 * kPi / 3 * i;
+    float sx = 40 + 33 * std::cos(a), sy = 40 + 33 * std::sin(a);
+    fill(img, [=](float x, float y) { return sdPolygon(x, y, star(sx, sy, 8, 2.5f, 4, 0)); }, hex(0xffffff));
+  }
+}
+
+// The gate as an emblem (pack icon, board, end pictures): the full swirl.
+Image portalEmblem() {
+  Image img(80, 80);
   fill(img, [](float x, float y) { return sdCircle(x, y, 40, 40, 36); }, [](float x, float y) {
     float a;
     float r = polar(x, y, 40, 40, a);
@@ -304,6 +320,7 @@ void portalVortex(Image& img) {
     return withAlpha(mix(hex(0xffffff), c, std::clamp(r / 14, 0.0f, 1.0f)), std::clamp(1.2f - r / 36, 0.0f, 1.0f) + 0.2f);
   });
   fill(img, [](float x, float y) { return std::fabs(sdCircle(x, y, 40, 40, 33)) - 3; }, hex(0x2a0a50));
+  return img;
 }
 
 Image reservedTile() {
@@ -425,44 +442,39 @@ Image packExplosion(PackStyle st, int kind) {
 
 // ---------------------------------------------------------------- cursor
 
+// The cursor wears a colour nothing else in its theme has: magenta in the
+// works (lime when it grips), signal yellow among the gates (orange when it
+// grips); and corner brackets, a shape no brick, wall or gate uses.
 Image packCursor(PackStyle st) {
   Image img(224, 112);
+  bool m = st == PackStyle::Machines;
   for (int held = 0; held < 2; held++) {
     float ox = held * 112.0f;
-    if (st == PackStyle::Machines) {
-      // Hazard-striped corner brackets that close in when they grip.
-      float in = held ? 10 : 4;
-      auto brackets = [=](float x, float y) {
-        float d = 1e9f;
-        for (int sx = -1; sx <= 1; sx += 2)
-          for (int sy = -1; sy <= 1; sy += 2) {
-            float cx = ox + 56 + sx * (50 - in), cy = 56 + sy * (50 - in);
-            d = std::min(d, sdSegment(x, y, cx, cy, cx - sx * 28, cy, 6));
-            d = std::min(d, sdSegment(x, y, cx, cy, cx, cy - sy * 28, 6));
-          }
-        return d;
-      };
-      fill(img, [&](float x, float y) { return brackets(x, y) - 4; }, hex(0x0c0c10));
-      fill(img, brackets, [=](float x, float y) {
-        return std::fmod(x + y + 400.0f, 16.0f) < 8 ? (held ? hex(0xff7a1a) : hex(0xffd21a)) : hex(0x202028);
-      });
-    } else {
-      // A glowing ring with four notches; gripping turns it magenta.
-      float r = held ? 40 : 46;
-      Col c = held ? hex(0xff70e0) : hex(0x70f0ff);
-      auto ring = [=](float x, float y) {
-        float a;
-        float d = std::fabs(polar(x, y, ox + 56, 56, a) - r) - 5;
-        float notch = std::fabs(std::sin(2 * a)) < 0.18f ? -1.0f : 1.0f;
-        return notch < 0 ? d - 5 : d;
-      };
-      fill(img, [&](float x, float y) { return ring(x, y) - 4; }, hex(0x10061e));
-      fill(img, ring, c);
-    }
+    float in = held ? 10 : 4;  // closes in on the brick it grips
+    Col c = m ? (held ? hex(0xa8ff3c) : hex(0xff3cf0)) : (held ? hex(0xff8a00) : hex(0xfff200));
+    Col rim = m ? hex(0x1a0018) : hex(0x140c00);
+    auto brackets = [=](float x, float y) {
+      float d = 1e9f;
+      for (int sx = -1; sx <= 1; sx += 2)
+        for (int sy = -1; sy <= 1; sy += 2) {
+          float cx = ox + 56 + sx * (50 - in), cy = 56 + sy * (50 - in);
+          d = std::min(d, sdSegment(x, y, cx, cy, cx - sx * 26, cy, 5));
+          d = std::min(d, sdSegment(x, y, cx, cy, cx, cy - sy * 26, 5));
+        }
+      if (m) {  // and a tick in the middle of each side: a gauge's sight
+        for (int k = 0; k < 4; k++) {
+          float dx = k == 0 ? 1.0f : k == 1 ? -1.0f : 0.0f, dy = k == 2 ? 1.0f : k == 3 ? -1.0f : 0.0f;
+          float ex = ox + 56 + dx * (50 - in), ey = 56 + dy * (50 - in);
+          d = std::min(d, sdSegment(x, y, ex, ey, ex - dx * 12, ey - dy * 12, 4));
+        }
+      }
+      return d;
+    };
+    fill(img, [&](float x, float y) { return brackets(x, y) - 4; }, rim);
+    fill(img, brackets, c);
     if (held) {
-      Col c = st == PackStyle::Machines ? hex(0xff7a1a) : hex(0xff70e0);
-      arrowHead(img, ox + 7, 56, -1, 0, 8, c, hex(0x10101c));
-      arrowHead(img, ox + 105, 56, 1, 0, 8, c, hex(0x10101c));
+      arrowHead(img, ox + 7, 56, -1, 0, 8, c, rim);
+      arrowHead(img, ox + 105, 56, 1, 0, 8, c, rim);
     }
   }
   return shrink(img, 4);
@@ -544,7 +556,7 @@ Image packBoard(PackStyle st, const Image& tiles) {
                                  stroke(g, [](float x, float y) { return machineSymbol(1, 100 + (x - 100) / 3.5f, 100 + (y - 100) / 3.5f, 100, 100) * 3.5f; }, 8, hex(0x302008));
                                  return g; }()
                           : [] { Image g(200, 200);
-                                 Image v = packTileLarge(PackStyle::Portals, 17);
+                                 Image v = portalEmblem();
                                  Image big(200, 200);
                                  for (int y = 0; y < 200; y++)
                                    for (int x = 0; x < 200; x++) big.at(x, y) = v.at(std::min(79, x * 80 / 200), std::min(79, y * 80 / 200));
@@ -593,7 +605,7 @@ Image packIcon(PackStyle st) {
     for (int x = 2; x < 30; x += 4) fillRect(img, x, 26, 2, 3, hex(0x202028));
   } else {
     fill(img, sd, [](float, float y) { return mix(hex(0x2a1460), hex(0x0c0628), y / 32); });
-    blit(img, shrink(packTileLarge(PackStyle::Portals, 17), 3), 3, 3);
+    blit(img, shrink(portalEmblem(), 3), 3, 3);
   }
   stroke(img, sd, 1.2f, hex(0x08080e));
   return img;
@@ -607,7 +619,7 @@ Image packComplete(PackStyle st) {
     stroke(big, [](float x, float y) { return machineSymbol(1, 220 + (x - 220) / 7, 190 + (y - 190) / 7, 220, 190) * 7; }, 10, hex(0x301800));
     fill(big, [](float x, float y) { return sdPolygon(x, y, {{180, 190}, {210, 222}, {264, 150}, {280, 166}, {210, 252}, {164, 206}}); }, hex(0x30c040));
   } else {
-    Image v = packTileLarge(PackStyle::Portals, 17);
+    Image v = portalEmblem();
     for (int y = 0; y < 360; y++)
       for (int x = 40; x < 400; x++) big.blend(x, y + 10, v.at((x - 40) * 80 / 360, y * 80 / 360));
   }
@@ -653,7 +665,7 @@ Image packFinished(PackStyle st, const Image& tiles) {
     for (int i = 0; i < 140; i++) img.blend(rng.irange(0, 319), rng.irange(0, 239), withAlpha(hex(0xffffff), rng.range(0.3f, 1.0f)));
     // The gate sits between the words and the row of kinds, clear of the
     // "Press B" the game writes along the bottom.
-    Image v = packTileLarge(PackStyle::Portals, 17);
+    Image v = portalEmblem();
     Image big(128, 128);
     for (int y = 0; y < 128; y++)
       for (int x = 0; x < 128; x++) big.at(x, y) = v.at(x * 80 / 128, y * 80 / 128);

@@ -8,6 +8,7 @@
 
 #include "assets.h"
 #include "audio.h"
+#include "loudness.h"
 
 namespace ag {
 namespace {
@@ -431,6 +432,59 @@ Pcm pTeleported() {
   });
 }
 
+// The sounds every pack has its own version of. A player who changes packs
+// hears each one as loud as before: the three versions are scaled to one
+// loudness (over their bodies, not their peaks), the default pack's at its
+// own peak, or lower where another version would come too near full scale.
+struct Twin {
+  const char* file;
+  float peak;  // of the default pack's version
+  Pcm (*make[3])();  // default, machines, portals
+};
+const Twin kTwins[] = {
+    {"brickmove.ogg", 0.6f, {brickMove, mBrickMove, pBrickMove}},
+    {"brickgrab.ogg", 0.55f, {brickGrab, mBrickGrab, pBrickGrab}},
+    {"brickbreak.ogg", 0.75f, {brickBreak, mBrickBreak, pBrickBreak}},
+    {"scoretick.ogg", 0.4f, {scoreTick, mScoreTick, pScoreTick}},
+    {"rocketboom.ogg", 0.7f, {rocketBoom, mRocketBoom, pRocketBoom}},
+    {"rocketlaunch.ogg", 0.5f, {rocketLaunch, mRocketLaunch, pRocketLaunch}},
+    {"countdown.ogg", 0.65f, {countdownBeep, mCountdown, pCountdown}},
+    {"start.ogg", 0.75f, {startChime, mStart, pStart}},
+    {"timeout.ogg", 0.7f, {timeoutSad, mTimeout, pTimeout}},
+    {"victory.ogg", 0.8f, {victory, mVictory, pVictory}},
+    {"onewaymove.ogg", 0.55f, {oneWayMove, mOneWay, pOneWay}},
+    {"teleported.ogg", 0.6f, {teleported, mTeleported, pTeleported}},
+};
+
+float loudnessDb(const Pcm& p) { return bodyLoudnessDb(p.s, p.channels, kRate); }
+
+// Version `which` of the twin, scaled to the loudness all three share.
+Pcm twinAtCommonLoudness(const Twin& t, int which) {
+  // Well below full scale: the encoder's ringing adds to sharp peaks.
+  const float ceilingDb = 20 * std::log10(0.8f);
+  Pcm mine;
+  float target = 0, quietest = 1e9f;
+  for (int v = 0; v < 3; v++) {
+    Pcm p = t.make[v]();
+    normalise(p, 1.0f);
+    fadeEnds(p, 3.0f, 8.0f);  // measured as it will be heard
+    float l = loudnessDb(p);
+    if (v == 0) target = l + 20 * std::log10(t.peak);
+    quietest = std::min(quietest, l);
+    if (v == which) mine = std::move(p);
+  }
+  // At peak 1 a version is as loud as it can be; none may go past the ceiling.
+  target = std::min(target, quietest + ceilingDb);
+  float gain = std::pow(10.0f, (target - loudnessDb(mine)) / 20);
+  for (float& v : mine.s) v *= gain;
+  return mine;
+}
+
+void saveTwin(const Ctx& c, const std::string& dir, const Twin& t, int which, int serial) {
+  Pcm p = twinAtCommonLoudness(t, which);
+  writeOgg(c.path(dir + t.file), p, 0.4f, serial);
+}
+
 }  // namespace
 
 void makeSounds(const Ctx& c) {
@@ -438,41 +492,16 @@ void makeSounds(const Ctx& c) {
   save(c, "data/snd/menuclick.ogg", menuClick(), 0.35f, 102);
   std::string d = std::string(kPack) + "/themes/snd/";
   save(c, d + "click.ogg", click(), 0.5f, 110);
-  save(c, d + "brickmove.ogg", brickMove(), 0.6f, 111);
-  save(c, d + "brickgrab.ogg", brickGrab(), 0.55f, 112);
-  save(c, d + "brickbreak.ogg", brickBreak(), 0.75f, 113);
-  save(c, d + "scoretick.ogg", scoreTick(), 0.4f, 114);
-  save(c, d + "rocketboom.ogg", rocketBoom(), 0.7f, 115);
-  save(c, d + "rocketlaunch.ogg", rocketLaunch(), 0.5f, 116);
-  save(c, d + "countdown.ogg", countdownBeep(), 0.65f, 117);
-  save(c, d + "start.ogg", startChime(), 0.75f, 118);
-  save(c, d + "timeout.ogg", timeoutSad(), 0.7f, 119);
-  save(c, d + "victory.ogg", victory(), 0.8f, 120);
-  save(c, d + "onewaymove.ogg", oneWayMove(), 0.55f, 121);
-  save(c, d + "teleported.ogg", teleported(), 0.6f, 122);
+  int serial = 111;
+  for (const Twin& t : kTwins) saveTwin(c, d, t, 0, serial++);
 }
-
-}  // namespace ag
-
-namespace ag {
 
 void makePackSounds(const Ctx& c, PackStyle st) {
   // click.ogg is never played, so the packs leave it to the default pack.
   bool m = st == PackStyle::Machines;
   std::string d = std::string(m ? kMachinesPack : kPortalsPack) + "/themes/snd/";
-  int serial = m ? 300 : 400;
-  save(c, d + "brickmove.ogg", m ? mBrickMove() : pBrickMove(), 0.6f, serial + 1);
-  save(c, d + "brickgrab.ogg", m ? mBrickGrab() : pBrickGrab(), 0.55f, serial + 2);
-  save(c, d + "brickbreak.ogg", m ? mBrickBreak() : pBrickBreak(), 0.75f, serial + 3);
-  save(c, d + "scoretick.ogg", m ? mScoreTick() : pScoreTick(), 0.4f, serial + 4);
-  save(c, d + "rocketboom.ogg", m ? mRocketBoom() : pRocketBoom(), 0.7f, serial + 5);
-  save(c, d + "rocketlaunch.ogg", m ? mRocketLaunch() : pRocketLaunch(), 0.5f, serial + 6);
-  save(c, d + "countdown.ogg", m ? mCountdown() : pCountdown(), 0.65f, serial + 7);
-  save(c, d + "start.ogg", m ? mStart() : pStart(), 0.75f, serial + 8);
-  save(c, d + "timeout.ogg", m ? mTimeout() : pTimeout(), 0.7f, serial + 9);
-  save(c, d + "victory.ogg", m ? mVictory() : pVictory(), 0.8f, serial + 10);
-  save(c, d + "onewaymove.ogg", m ? mOneWay() : pOneWay(), 0.55f, serial + 11);
-  save(c, d + "teleported.ogg", m ? mTeleported() : pTeleported(), 0.6f, serial + 12);
+  int serial = (m ? 300 : 400) + 1;
+  for (const Twin& t : kTwins) saveTwin(c, d, t, m ? 1 : 2, serial++);
 }
 
 }  // namespace ag

@@ -80,8 +80,11 @@ void makeFonts(const Ctx& c) {
 
 namespace {
 
-const uint32_t kBrickHex[10] = {0xe63946, 0xf78c28, 0xf5cf32, 0x46be50, 0x1fb4a6,
-                                0x3a6ee6, 0x8c50d2, 0xf064b4, 0xa0643c, 0xbec3cd};
+// Chosen so that every pair differs in lightness as well as hue: the kinds
+// stay apart for a player who cannot tell red from green (tilecheck measures
+// them on the tiles as drawn).
+const uint32_t kBrickHex[10] = {0xff0c28, 0xff9601, 0xffe676, 0x78b26a, 0x30adb2,
+                                0x366be0, 0xb08ef6, 0xfd4f97, 0x756262, 0xc4ccdc};
 
 }  // namespace
 
@@ -155,19 +158,13 @@ namespace {
 void drawBrick(Image& img, int kind) {
   Col base = brickColour(kind);
   drawBlock(img, base, 13);
-  const float k = 1.15f;  // symbols as large as the bevel allows
+  const float k = 1.22f;  // symbols filling most of the brick
   auto sym = [=](float x, float y) { return symbolSdf(kind, 40 + (x - 40) / k, 41 + (y - 41) / k, 40, 41) * k; };
-  // Pale bricks carry a dark symbol, the others a light one, so the symbol
-  // always stands out from its brick.
-  bool pale = kind == 3 || kind == 10;
-  if (pale) {
-    fill(img, [&](float x, float y) { return sym(x - 2, y - 3); }, withAlpha(hex(0xffffff), 0.55f));
-    fill(img, sym, [&](float, float y) { return gradientV(darken(base, 0.55f), darken(base, 0.72f), y, 18, 62); });
-  } else {
-    fill(img, [&](float x, float y) { return sym(x - 3, y - 4); }, withAlpha(darken(base, 0.7f), 0.75f));
-    fill(img, sym, [&](float, float y) { return gradientV(hex(0xffffff), lighten(base, 0.55f), y, 18, 62); });
-    stroke(img, sym, 3.0f, withAlpha(darken(base, 0.55f), 0.9f));
-  }
+  // The symbol is cut into the brick in a deep shade of its own colour, with
+  // a light edge where the light falls: the brick keeps its colour as a
+  // whole, and its kind still shows in its shape.
+  fill(img, [&](float x, float y) { return sym(x + 2, y + 2); }, withAlpha(lighten(base, 0.6f), 0.8f));
+  fill(img, sym, [&](float, float y) { return gradientV(darken(base, 0.5f), darken(base, 0.62f), y, 18, 62); });
 }
 
 }  // namespace
@@ -186,7 +183,7 @@ void arrowHead(Image& img, float cx, float cy, float dx, float dy, float size, C
 namespace {
 
 void drawMover(Image& img, bool vertical) {
-  Col steel = hex(0x8a96ae);
+  Col steel = hex(0xb07a48);  // copper, where the walls are blue-grey stone
   drawBlock(img, steel, 9);
   // Hazard deck along the top: the thing bricks ride on.
   auto deck = [](float x, float y) { return sdBox(x, y, 40, 12, 35, 7, 3); };
@@ -383,12 +380,14 @@ Image explosionStrip(int kind) {
       float r = 30 + 14 * t * 4;
       fill(fr, [=](float x, float y) { return sdCircle(x, y, 60, 60, r); }, withAlpha(lighten(base, 0.75f), 0.9f - f * 0.2f));
     }
-    float rr = 24 + 34 * std::pow(t, 0.6f);
+    // The ring grows to a whole circle inside the 30 x 30 frame (radius
+    // 50 of 60 at this size), never flattened by the frame's edges.
+    float rr = 24 + 26 * std::pow(t, 0.6f);
     float w = 10 * (1 - t) + 2;
     fill(fr, [=](float x, float y) { return std::fabs(sdCircle(x, y, 60, 60, rr)) - w / 2; },
          withAlpha(mix(hex(0xffffff), base, std::min(1.0f, t * 1.6f)), fade));
     for (const Spark& s : sparks) {
-      float d = 8 + 52 * s.speed * std::pow(t, 0.7f);
+      float d = 8 + 42 * s.speed * std::pow(t, 0.7f);
       float sx = 60 + d * std::cos(s.ang), sy = 60 + d * std::sin(s.ang) + 10 * t * t;
       float sz = 4 * s.size * (1 - 0.7f * t);
       Col c = s.white ? hex(0xffffff) : lighten(base, 0.4f);
@@ -504,6 +503,19 @@ Image countdownPicture() {
 }
 
 }  // namespace
+
+// The symbols of the high-contrast look: white on the transparent key, as
+// large as a tile allows, one per kind. The game inks them black or white.
+void makeBrickSymbols(const Ctx& c) {
+  Image img(800, 80);
+  const float k = 1.7f;
+  for (int kind = 1; kind <= 10; kind++) {
+    float ox = (kind - 1) * 80.0f;
+    fill(img, [=](float x, float y) { return symbolSdf(kind, ox + 40 + (x - ox - 40) / k, 40 + (y - 40) / k, ox + 40, 40) * k; },
+         hex(0xffffff));
+  }
+  writePng(c.path("data/bricksymbols.png"), shrink(img, 4), Png::Keyed);
+}
 
 ThemeArt makeTheme(const Ctx& c) {
   std::string th = std::string(kPack) + "/themes/";

@@ -42,6 +42,7 @@ int usage() {
   std::fprintf(stderr,
                "usage: levelsolve check LEVEL.tvl SOLUTION.txt [--slack FRAMES]\n"
                "           follows a written solution: 0 when it wins within the time limit, 1 when not\n"
+               "           or when the level has mistakes (each warned of with its file and line)\n"
                "       levelsolve solve LEVEL.tvl [LIMITS]\n"
                "           the shortest line: 0 solved, 1 no solution, 3 gave up at the bounds,\n"
                "           4 the board never comes to rest\n"
@@ -74,11 +75,18 @@ int check(const std::string& level, const std::string& file, int slack) {
   Sim sim;
   std::string err;
   std::vector<Move> moves;
+  const int warningsBefore = levelWarningCount();
   if (!sim.load(level, err) || !readMovesFile(file, moves, err)) {
     std::printf("%s\n", err.c_str());
     return EXIT_BAD_INPUT;
   }
   CheckReport r = checkMoves(sim, moves, slack);
+  // A level the game reads only with warnings is not ready to ship, whatever
+  // the solution does on it.
+  if (const int found = levelWarningCount() - warningsBefore) {
+    std::printf("%s: NOT WON: the level has %d mistake(s), each said above\n", level.c_str(), found);
+    return 1;
+  }
   std::printf("%s: %s; %d pushes, frame %d (%.2f s of %d s), rules result %d\n", level.c_str(),
               r.won ? "won" : ("NOT WON: " + r.message).c_str(), r.pushes, r.frames, seconds(r.frames),
               sim.frameLimit() * TIC_MS / 1000, r.result);
