@@ -80,9 +80,16 @@ if(NOT TAVRICK_SANITIZE)
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/debian_package.sh ${CMAKE_BINARY_DIR})
   set_tests_properties(debian_package_lists_its_dependencies PROPERTIES
     ENVIRONMENT "CPACK_COMMAND=${CMAKE_CPACK_COMMAND}" TIMEOUT 300)
+  # Slow and the same in every build: ./test.sh runs it once, not per stage.
+  set_tests_properties(debian_package_lists_its_dependencies PROPERTIES LABELS once)
 endif()
 # The script that makes the README's and the metainfo's screenshots keeps
 # working (into a scratch directory; the committed pictures are left alone).
 add_test(NAME screenshot_script_makes_the_pictures
   COMMAND bash -c "out=$(mktemp -d) && trap 'rm -rf \"$out\"' EXIT && \"$0\" \"$1\" \"$out\" && for f in title level-choice playing editor; do test -s \"$out/$f.png\" || { echo \"missing $f.png\"; exit 1; }; done"
     ${CMAKE_SOURCE_DIR}/scripts/screenshots.sh $<TARGET_FILE:tavrick>)
+# test.sh's stages, with stub tools in a scratch copy: a failing stage never
+# hides the others. The same in every build, so run once.
+add_test(NAME test_sh_runs_every_stage
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/test_sh_stages.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(test_sh_runs_every_stage PROPERTIES LABELS once TIMEOUT 120)

@@ -37,8 +37,14 @@ std::optional<std::string> unlessNone(const std::string& v) {
 void applyHeaderLine(levelInfo_t* li, const std::string& line, const std::string& where) {
   std::string key, val;
   if (!splitVals('=', line, key, val)) return;
-  if (key == "seconds")
-    li->seconds = std::clamp(lenientInt(val), -LEVEL_MAX_SECONDS, LEVEL_MAX_SECONDS);
+  if (key == "seconds") {
+    long long v = 0;
+    if (strictInt(val, -LEVEL_MAX_SECONDS, LEVEL_MAX_SECONDS, v))
+      li->seconds = static_cast<int>(v);
+    else
+      std::printf("Warning: 'seconds=%s'%s%s is not a number from %d to %d, ignored.\n", val.c_str(),
+                  where.empty() ? "" : " in ", where.c_str(), -LEVEL_MAX_SECONDS, LEVEL_MAX_SECONDS);
+  }
   else if (key == "board") li->bgFile = val;
   else if (key == "tileset") li->tileFile = val;
   else if (key == "author") li->author = val;

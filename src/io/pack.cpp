@@ -8,6 +8,7 @@
 #include "platform/safeopen.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -81,12 +82,16 @@ void packInfoFromText(const std::string& text, const std::string& dir, packInfoT
     } else if (key == "mus") {
       std::string::size_type comma = val.find(',');
       std::string::size_type dash = val.find('-');
-      if (comma == std::string::npos || dash == std::string::npos || dash > comma) {
+      // Both ends must be whole level numbers: "1x" or a number past int
+      // would otherwise become a range nobody wrote.
+      long long from = 0, to = 0;
+      if (comma == std::string::npos || dash == std::string::npos || dash > comma ||
+          !strictInt(val.substr(0, dash), 0, INT_MAX, from) ||
+          !strictInt(val.substr(dash + 1, comma - dash - 1), 0, INT_MAX, to)) {
         std::printf("   Playlist entry format is mus=XX-XX,song name.ogg where XX-XX is a level range.\n");
         continue;
       }
-      playList.push_back({lenientInt(val.substr(0, dash)),
-                          lenientInt(val.substr(dash + 1, comma - dash - 1)), val.substr(comma + 1)});
+      playList.push_back({static_cast<int>(from), static_cast<int>(to), val.substr(comma + 1)});
     }
   }
   // A file without a name still needs something in the pack choice.

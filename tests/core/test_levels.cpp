@@ -84,7 +84,7 @@ TEST(LevelHeader, ReadsKeysAsTheFormatSays) {
                           "levelname\n"
                           "board =ignored, the key ends in a blank\n"
                           "Board=ignored, keys are case-sensitive\n"
-                          "seconds= 90s\n"
+                          "seconds=90\n"
                           "board=none\n"
                           "tileset=bricks\n"
                           "sounddir=snd\n"
@@ -371,18 +371,27 @@ TEST(LevelFile, FailedLoadLeavesThingsAsTheyWere) {
   EXPECT_EQ(doRules(&pf, RULES_FRAME_MS), -1);
 }
 
-// The limit is counted in milliseconds in an int: a file's seconds are kept
-// within what that can hold, either way.
-TEST(LevelHeader, SecondsAreKeptWithinTheMillisecondClock) {
+// The limit is counted in milliseconds in an int: a file's seconds must fit
+// it, and anything but a whole number in that range keeps the default, with a
+// word that names the level.
+TEST(LevelHeader, SecondsAreWholeNumbersWithinTheMillisecondClock) {
   TempDir d;
   const struct {
     const char* value;
     int want;
-  } cases[] = {{"2147483", 2147483},    {"2147484", 2147483},     {"99999999999", 2147483},
-               {"-2147483", -2147483}, {"-2147484", -2147483}, {"-99999999999", -2147483}};
+  } cases[] = {{"2147483", 2147483}, {"-2147483", -2147483}, {"+90", 90},      {"090", 90},
+               {"2147484", 0},       {"-2147484", 0},        {"99999999999", 0}, {"4294967386", 0},
+               {"90s", 0},           {" 90", 0},             {"0x5a", 0},        {"", 0},
+               {"-", 0}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    testing::internal::CaptureStdout();
     LevelInfoPtr li(mkLevelInfo(d.write("t.tvl", std::string("seconds=") + c.value + "\n" + kBlock)));
+    const std::string out = testing::internal::GetCapturedStdout();
     ASSERT_TRUE(li);
-    EXPECT_EQ(li->seconds, c.want) << c.value;
+    EXPECT_EQ(li->seconds, c.want);
+    const bool warned = out.find(std::string("'seconds=") + c.value + "'") != std::string::npos &&
+                        out.find("t.tvl") != std::string::npos;
+    EXPECT_EQ(warned, c.want == 0) << out;
   }
 }
