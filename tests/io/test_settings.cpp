@@ -145,7 +145,7 @@ TEST_F(Settings, ReadingRules) {
          EXPECT_EQ(s.packDir, " packs/x ");
          EXPECT_EQ(s.playerName, "");
        }},
-      {"binary junk and no final line end", std::string("\0\xff=\x01\nparticles=0", 17),
+      {"binary junk and no final line end", std::string("\0\xff=\x01\nparticles=0", 16),
        [](const settings_t& s) { EXPECT_EQ(s.particles, 0); }},
   };
   for (const Case& c : cases) {
