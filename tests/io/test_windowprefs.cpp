@@ -5,8 +5,11 @@
 #include "io/desktopini.h"
 #include "io/userfiles.h"
 #include "io/windowprefs.h"
+#include "platform/notice.h"
+#include "platform/safefile.h"
 #include "support/data_testutil.h"
 
+#include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,4 +82,13 @@ TEST(WindowPrefs, ALinkedFileIsWrittenThroughTheLink) {
   ASSERT_EQ(lstat(desktopIniPath().c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(windowPrefsLoad().scale, 3);
+
+  // A link to nothing is told on screen and creates nothing.
+  ASSERT_EQ(unlink(target.c_str()), 0);
+  std::string out = captureStdout([] { EXPECT_FALSE(windowPrefsSave(2, false)); });
+  EXPECT_NE(out.find("Couldn't write"), std::string::npos) << out;
+  EXPECT_EQ(noticeText(), "Window settings not saved: " + saveErrorText(ENOENT));
+  EXPECT_FALSE(exists(target));
+  ASSERT_EQ(lstat(desktopIniPath().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
