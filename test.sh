@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Tavrick and runs its tests in stages:
 #   normal  the release build and every test
 #   asan    a build under AddressSanitizer and UndefinedBehaviorSanitizer and

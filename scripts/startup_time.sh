@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The one-frame headless run from start to exit: the time a player waits for
 # nothing, and what every end-to-end test pays per run. A figure, not a test:
 # it prints the best and the median of RUNS runs (default 20) against the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the tests beside a CPU hog, to show that none of them decides from how
 # fast the machine is. Not part of CI: it takes hours with the defaults.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # test.sh in a scratch copy, with cmake, ctest and clang++ replaced by stubs
 # that only log their calls: a deliberately failing stage must not keep the
 # others from running, every stage gets its summary line, and the exit status
