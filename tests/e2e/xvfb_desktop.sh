@@ -28,7 +28,11 @@ until_ok() {
   done
 }
 # Lines the game has printed so far.
-printed() { grep -c "$1" "$dir/out.txt" 2>/dev/null || true; }
+printed() {
+  local n
+  n=$(grep -c "$1" "$dir/out.txt" 2>/dev/null)
+  echo "${n:-0}"
+}
 more_printed() { [ "$(printed "$1")" -gt "$2" ]; }
 
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$dir/display" >/dev/null 2>&1 &
