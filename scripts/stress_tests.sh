@@ -68,6 +68,7 @@ for t in $tests; do
       # No test of that name ran: a figure of nothing is no figure.
       echo "no test $t"; cat "$logs/run.log"; exit 1
     fi
+    [ $((n % 10)) -ne 0 ] || echo "  $t: $n runs, $fails failed, load $(load)"
   done
   [ $fails -eq 0 ] || failed=1
   figures+=("$t: $((repeat - fails))/$repeat passed, $((SECONDS - began)) s, load $(load)")
