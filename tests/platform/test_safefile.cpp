@@ -120,7 +120,9 @@ TEST(SafeFile, SavesThroughSymlinksKeepTheLinks) {
     SCOPED_TRACE(c.path);
     const std::string content = "saved through " + c.path + "\n";
     EXPECT_EQ(writeFileAtomicErr(c.path, content), c.err);
-    if (!c.err) EXPECT_EQ(readFile(c.target), content);
+    if (!c.err) {
+      EXPECT_EQ(readFile(c.target), content);
+    }
   }
   EXPECT_EQ(readFile("dotfiles/locked.ini"), "old\n");
   EXPECT_FALSE(exists("dotfiles/gone.ini"));
