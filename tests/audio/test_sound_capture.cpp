@@ -97,7 +97,12 @@ class Capture : public ::testing::Test {
     release();
     waitMixed(target);
     hold();
-    maxAhead = std::max(maxAhead, soundMixStats().mixedFrames - target);
+    const long long mixed = soundMixStats().mixedFrames;
+    maxAhead = std::max(maxAhead, mixed - target);
+    // A test starved of the processor while the mixer ran on: the frames
+    // start again from where the sound is (as the game's own clock does after
+    // a stall), so the next frame waits for a buffer of its own.
+    if (mixed - target > soundBufferFrames()) target = mixed;
     ticksAdvance(FRAME_MS);
     frameStart();
     soundRun(nullptr, state, menuMusicHold());
@@ -169,10 +174,12 @@ TEST_F(Capture, EffectsStartInTheBufferAfterTheirFrame) {
   ASSERT_LE(static_cast<size_t>(lead), p.frames());
   for (long long i = 0; i < lead; ++i)
     ASSERT_TRUE(p.left[i] == 0 && p.right[i] == 0) << "the driver's lead holds sound at frame " << i;
-  // Requests in one buffer start together, by design.
+  // Requests in one buffer would start together, by design; two frames
+  // apart (40 ms, more than a buffer) and in step with the mixer, each has a
+  // buffer of its own.
   std::vector<long long> starts = mixedAt;
   starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-  ASSERT_GE(starts.size(), 2u) << "the mixer never ran between the frames";
+  ASSERT_EQ(starts.size(), playAt.size()) << "the mixer did not run between the frames";
   const std::vector<capture::onset_t> on = capture::onsets(p, 2000);
   ASSERT_EQ(on.size(), starts.size());
   for (size_t i = 0; i < on.size(); ++i) {
