@@ -88,3 +88,8 @@ endif()
 add_test(NAME screenshot_script_makes_the_pictures
   COMMAND bash -c "out=$(mktemp -d) && trap 'rm -rf \"$out\"' EXIT && \"$0\" \"$1\" \"$out\" && for f in title level-choice playing editor; do test -s \"$out/$f.png\" || { echo \"missing $f.png\"; exit 1; }; test \"$(identify -format %wx%h \"$out/960x720/$f.png\")\" = 960x720 || { echo \"$f.png is not 960x720\"; exit 1; }; done"
     ${CMAKE_SOURCE_DIR}/scripts/screenshots.sh $<TARGET_FILE:tavrick>)
+# test.sh's stages, with stub tools in a scratch copy: a failing stage never
+# hides the others. The same in every build, so run once.
+add_test(NAME test_sh_runs_every_stage
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/scripts/test_sh_stages.sh ${CMAKE_SOURCE_DIR})
+set_tests_properties(test_sh_runs_every_stage PROPERTIES LABELS once TIMEOUT 120)

@@ -13,9 +13,10 @@ TAVRICK_PACKAGES=(
 )
 if [ -n "${TAVRICK_TEST_PACKAGES:-}" ]; then
   # libx11-dev: scripts/measure_desktop.sh closes the window as a desktop
-  # does; openbox: full screen needs a window manager; python3: the sound
+  # does; openbox: full screen needs a window manager, x11-utils (xprop) tells
+  # when it is up; python3: the sound
   # capture's analysis.
-  TAVRICK_PACKAGES+=(xvfb xdotool xauth imagemagick libx11-dev openbox python3)
+  TAVRICK_PACKAGES+=(xvfb xdotool xauth x11-utils imagemagick libx11-dev openbox python3)
 fi
 
 tavrick_install_deps() {

@@ -17,9 +17,16 @@ int teleAddFromString(listItem* l, const std::string& str, const std::string& wh
     std::printf("teleAddFromString failed because of string '%s'\n", str.c_str());
     return 0;
   }
-  int sx = lenientInt(sxs), sy = lenientInt(sys), dx = lenientInt(dxs), dy = lenientInt(dys);
   // A teleport off the board could never fire and would make every user
-  // check its cells; refuse it here, where the text names the culprit.
+  // check its cells; refuse it here, where the text names the culprit. So is
+  // one whose numbers are no whole numbers ("4xyz", "a"): read loosely they
+  // would put a teleport on a cell the maker never wrote.
+  long long v[4] = {-1, -1, -1, -1};
+  const std::string* text[4] = {&sxs, &sys, &dxs, &dys};
+  for (int i = 0; i < 4; ++i)
+    if (!strictInt(*text[i], 0, BOARD_SIZE - 1, v[i])) v[i] = -1;
+  const int sx = static_cast<int>(v[0]), sy = static_cast<int>(v[1]);
+  const int dx = static_cast<int>(v[2]), dy = static_cast<int>(v[3]);
   if (!onBoard(sx, sy) || !onBoard(dx, dy)) {
     std::printf("teleAddFromString refused '%s'%s%s: cells must lie in 0..10\n", str.c_str(),
                 where.empty() ? "" : " in ", where.c_str());

@@ -3,6 +3,7 @@
 
 #include "core/strutil.h"
 #include "io/userfiles.h"
+#include "platform/notice.h"
 #include "platform/safefile.h"
 #include "platform/safeopen.h"
 
@@ -67,7 +68,9 @@ bool desktopIniWrite(const std::vector<std::pair<std::string, std::string>>& val
   }
   for (const auto& kv : values)
     if (written.insert(kv.first).second) out += lineOf(kv.first, kv.second) + "\n";
-  if (writeFileAtomic(desktopIniPath(), out)) return true;
+  const int err = writeFileAtomicErr(desktopIniPath(), out);
+  if (!err) return true;
   std::printf("desktopIniWrite(); Error: Couldn't write '%s'.\n", desktopIniPath().c_str());
+  noticeShow("Window settings not saved: " + saveErrorText(err));
   return false;
 }

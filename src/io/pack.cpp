@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>

@@ -7,6 +7,7 @@
 #include "core/strutil.h"
 #include "io/userfiles.h"
 
+#include <climits>
 #include <cstdio>
 #include <sstream>
 
@@ -20,18 +21,35 @@ void applyLine(settings_t& s, const std::string& key, const std::string& val) {
   struct IntKey {
     const char* key;
     int settings_t::*field;
+    int lo, hi;
   };
+  // The two handheld values are only kept and written back: any int will do.
   static const IntKey intKeys[] = {
-      {"wizvolume", &settings_t::wizVol},       {"soundvol", &settings_t::soundVol},
-      {"musicvol", &settings_t::musicVol},      {"showfps", &settings_t::showFps},
-      {"wizclock", &settings_t::wizClock},      {"arcademode", &settings_t::arcadeMode},
-      {"particles", &settings_t::particles},    {"usermusic", &settings_t::userMusic},
-      {"disablemusic", &settings_t::disableMusic}, {"uploadstats", &settings_t::uploadStats},
-      {"highcontrast", &settings_t::highContrast},
+      {"wizvolume", &settings_t::wizVol, 0, INT_MAX},
+      {"soundvol", &settings_t::soundVol, 0, 128},
+      {"musicvol", &settings_t::musicVol, 0, 128},
+      {"showfps", &settings_t::showFps, 0, 1},
+      {"wizclock", &settings_t::wizClock, 0, INT_MAX},
+      {"arcademode", &settings_t::arcadeMode, 0, 1},
+      {"particles", &settings_t::particles, 0, 1},
+      {"usermusic", &settings_t::userMusic, 0, 1},
+      {"disablemusic", &settings_t::disableMusic, 0, 1},
+      {"uploadstats", &settings_t::uploadStats, 0, 1},
+      {"highcontrast", &settings_t::highContrast, 0, 1},
   };
   for (const IntKey& k : intKeys) {
     if (key == k.key) {
-      s.*k.field = lenientInt(val);
+      // Blanks before the number are an old habit of hand-edited files;
+      // anything after it, or a number out of range, is a mistake that must
+      // not become a wrapped or half-read volume.
+      const std::string::size_type start = val.find_first_not_of(" \t");
+      long long v = 0;
+      if (strictInt(start == std::string::npos ? "" : val.substr(start), k.lo, k.hi, v)) {
+        s.*k.field = static_cast<int>(v);
+      } else {
+        std::printf("loadSetting(); Warning: '%s=%s' is not a number from %d to %d, keeping %d.\n", k.key,
+                    val.c_str(), k.lo, k.hi, s.*k.field);
+      }
       if (k.field == &settings_t::uploadStats) s.firstRun = 0;
       return;
     }

@@ -3,7 +3,9 @@
 
 #include "io/desktopini.h"
 
-#include <cstdlib>
+#include "core/strutil.h"
+
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -13,13 +15,19 @@ constexpr int MAX_SCALE = 16;  // as --scale takes it
 windowPrefs_t windowPrefsLoad() {
   windowPrefs_t p;
   const auto ini = desktopIniRead();
-  auto value = [&ini](const char* key) {
+  // A value that is not a whole number in its range is the default, with a
+  // word: read loosely, "scale=4294967298" once wrapped round to a 2x window.
+  auto value = [&ini](const char* key, long long lo, long long hi, long long fallback) {
     auto it = ini.find(key);
-    return it == ini.end() ? 0 : std::atoi(it->second.c_str());
+    if (it == ini.end()) return fallback;
+    long long v = fallback;
+    if (!strictInt(it->second, lo, hi, v))
+      std::printf("windowPrefsLoad(); Warning: '%s=%s' in desktop.ini is not a number from %lld to %lld, ignored.\n",
+                  key, it->second.c_str(), lo, hi);
+    return v;
   };
-  const int scale = value("scale");
-  p.scale = scale > 0 && scale <= MAX_SCALE ? scale : 0;
-  p.fullscreen = value("fullscreen") != 0;
+  p.scale = static_cast<int>(value("scale", 1, MAX_SCALE, 0));
+  p.fullscreen = value("fullscreen", 0, 1, 0) != 0;
   return p;
 }
 

@@ -45,17 +45,65 @@ void syncDir(const std::string& path) {
   ::close(dfd);
 }
 
+// Follows a chain of symbolic links to the file they finally name, so that a
+// save changes the linked file and the player's links stay links (a dotfiles
+// folder, a shared card). A path that is no link comes back as it is. A link
+// whose end does not exist yet is an error: creating a file somewhere the
+// link points at would be a guess about where the player wants it.
+int resolveLinks(const std::string& path, std::string& target) {
+  std::string cur = path;
+  // The kernel gives up after 40 links in a path; so do we.
+  for (int hops = 0; hops <= 40; ++hops) {
+    struct stat st;
+    if (::lstat(cur.c_str(), &st) != 0) {
+      if (errno != ENOENT) return errno;
+      // The first name not existing is a plain new file; a missing end of a
+      // link is a dangling link.
+      if (hops > 0) return ENOENT;
+      target = cur;
+      return 0;
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      target = cur;
+      return 0;
+    }
+    std::string next;
+    next.resize(st.st_size > 0 ? static_cast<size_t>(st.st_size) + 1 : 256);
+    for (;;) {
+      ssize_t n = ::readlink(cur.c_str(), &next[0], next.size());
+      if (n < 0) return errno;
+      if (static_cast<size_t>(n) < next.size()) {
+        next.resize(static_cast<size_t>(n));
+        break;
+      }
+      // The link changed under us and grew: read it again with more room.
+      next.resize(next.size() * 2);
+    }
+    if (next.empty()) return ENOENT;
+    // A relative link is relative to the directory holding the link.
+    cur = next[0] == '/' ? next : dirOf(cur) + "/" + next;
+  }
+  return ELOOP;
+}
+
 }  // namespace
 
 bool writeFileAtomic(const std::string& path, const std::string& content) {
   return writeFileAtomicErr(path, content) == 0;
 }
 
-int writeFileAtomicErr(const std::string& path, const std::string& content, WriteMode mode) {
+int writeFileAtomicErr(const std::string& linkPath, const std::string& content, WriteMode mode) {
   struct stat st;
+  // A new file must not appear where any name is, a link included.
+  if (mode == WriteMode::NoReplace && ::lstat(linkPath.c_str(), &st) == 0) return EEXIST;
+  std::string path;
+  if (int err = resolveLinks(linkPath, path)) return err;
   if (::stat(path.c_str(), &st) == 0) {
     if (mode == WriteMode::NoReplace) return EEXIST;
     if (::access(path.c_str(), W_OK) != 0) return errno;
+    // A file without a single write bit was made read-only on purpose; the
+    // superuser's access() says yes to it all the same.
+    if (S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
   }
   // Same directory as the target, so the rename never crosses file systems,
   // and a short name of its own: the target's name plus a suffix could pass

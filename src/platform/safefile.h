@@ -10,6 +10,12 @@
 // disk and only then renamed over the old file. On any failure the temporary
 // file is removed, the old file stays exactly as it was, and false is
 // returned; the caller prints its own message.
+//
+// A path that is a symbolic link (or a chain of them) keeps being one: the
+// temporary file goes beside the file the links finally name and replaces
+// that file, so a settings file the player links into a dotfiles folder
+// changes there. A dangling link, or one into a directory the game cannot
+// write, fails and changes nothing.
 bool writeFileAtomic(const std::string& path, const std::string& content);
 
 enum class WriteMode {

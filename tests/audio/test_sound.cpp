@@ -192,8 +192,13 @@ Energy playThroughDisk(const std::string& dir, int posX) {
   EXPECT_EQ(loadSample(dir + "/fx.wav", SND_ROCKETBOOM), 1);
   sndPlay(SND_ROCKETBOOM, posX);
   EXPECT_EQ(Mix_Playing(0), 1);
-  for (int i = 0; i < 200 && Mix_Playing(-1); ++i) SDL_Delay(10);
-  SDL_Delay(300);  // let the last buffers reach the file
+  // Polled with a ceiling only a stuck mixer reaches: a busy machine may run
+  // the mixer's thread late, never wrongly.
+  for (int i = 0; i < 6000 && Mix_Playing(-1); ++i) SDL_Delay(10);
+  EXPECT_EQ(Mix_Playing(-1), 0) << "the effect never ended";
+  // One more buffer mixed: the driver has written the one with the tail.
+  const long long tail = soundMixStats().mixedFrames + soundBufferFrames();
+  for (int i = 0; i < 6000 && soundMixStats().mixedFrames < tail; ++i) SDL_Delay(10);
   soundCleanUp();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 

@@ -32,7 +32,12 @@ namespace {
 class Capture : public ::testing::Test {
  protected:
   std::string dir, oldCwd, raw;
-  uint32_t deadline = 0;
+  // The mixer's count of frames that the game's frames so far stand for.
+  long long target = 0;
+  // How far the mixer ever ran past that (a busy machine may be slow to
+  // stop it), so that a check on silence can tell the machine from the game.
+  long long maxAhead = 0;
+  bool held = false;
 
   void SetUp() override {
     dir = makeTempDir();
@@ -47,7 +52,7 @@ class Capture : public ::testing::Test {
     setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
     ASSERT_NE(gfxtest::screen(), nullptr);
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    // The game's clock in 20 ms frames, paced to real time like the mixer.
+    // The game's clock in 20 ms frames, paced by the mixer's own output.
     ticksSetMode(CLOCK_FIXED);
     *setting() = settings_t{};
     setMenu(MENUMAIN);
@@ -55,9 +60,11 @@ class Capture : public ::testing::Test {
     ASSERT_EQ(initSound(), 1);
     testing::internal::GetCapturedStdout();
     volumes(128, 128);
-    deadline = SDL_GetTicks();
+    hold();
+    target = soundMixStats().mixedFrames;
   }
   void TearDown() override {
+    release();
     soundCleanUp();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -72,14 +79,30 @@ class Capture : public ::testing::Test {
     soundSetSndVol(snd);
     soundSetMusVol(mus);
   }
-  // One main-loop frame, 20 ms after the previous one by the wall clock.
+  // The mixer runs only while the test lets it, so that the game's frames
+  // and the mixed sound keep in step however busy the machine is: frame n
+  // comes once the mixer has mixed n frames' worth of sound, as on a machine
+  // that keeps up.
+  void hold() {
+    if (!held) SDL_LockAudio();
+    held = true;
+  }
+  void release() {
+    if (held) SDL_UnlockAudio();
+    held = false;
+  }
+  // One main-loop frame, 20 ms of sound after the previous one.
   void frame(int state) {
-    deadline += FRAME_MS;
-    const uint32_t now = SDL_GetTicks();
-    // After a pause of the test's own (making its tunes), no burst of
-    // frames to catch up.
-    if (static_cast<int32_t>(now - deadline) > FRAME_MS) deadline = now;
-    if (static_cast<int32_t>(deadline - now) > 0) SDL_Delay(deadline - now);
+    target += capture::RATE * FRAME_MS / 1000;
+    release();
+    waitMixed(target);
+    hold();
+    const long long mixed = soundMixStats().mixedFrames;
+    maxAhead = std::max(maxAhead, mixed - target);
+    // A test starved of the processor while the mixer ran on: the frames
+    // start again from where the sound is (as the game's own clock does after
+    // a stall), so the next frame waits for a buffer of its own.
+    if (mixed - target > soundBufferFrames()) target = mixed;
     ticksAdvance(FRAME_MS);
     frameStart();
     soundRun(nullptr, state, menuMusicHold());
@@ -87,11 +110,27 @@ class Capture : public ::testing::Test {
   void frames(int n, int state) {
     for (int i = 0; i < n; ++i) frame(state);
   }
+  // Waits until the mixer has mixed at least frames frames: what was asked
+  // for is in the file then, however slowly a busy machine ran the mixer's
+  // thread. The ceiling only keeps a broken mixer from hanging the test.
+  static void waitMixed(long long frames) {
+    for (int waited = 0; soundMixStats().mixedFrames < frames; waited += 5) {
+      if (waited > 60000) {
+        ADD_FAILURE() << "the mixer stopped at " << soundMixStats().mixedFrames << " of " << frames
+                      << " frames";
+        return;
+      }
+      SDL_Delay(5);
+    }
+  }
   // Closes the mixer, which completes the file, and reads it. lead is set to
   // the frames the driver wrote before the mixer's first buffer: a frame
-  // counted by soundMixStats() sits at lead + that count in the file.
-  capture::pcm_t finish(long long* lead = nullptr) {
-    SDL_Delay(100);
+  // counted by soundMixStats() sits at lead + that count in the file. Before
+  // closing, the mixer has mixed up to mixedUntil (by default, one buffer
+  // more than it has now).
+  capture::pcm_t finish(long long* lead = nullptr, long long mixedUntil = -1) {
+    release();
+    waitMixed(mixedUntil >= 0 ? mixedUntil : soundMixStats().mixedFrames + soundBufferFrames());
     soundCleanUp();
     // Counted after the close: on a busy machine a buffer may be mixed
     // while the mixer shuts down, and it is in the file too.
@@ -104,10 +143,12 @@ class Capture : public ::testing::Test {
 
 }  // namespace
 
-// Effects 40 ms and more apart each begin in the first buffer mixed after
-// the frame that asked for them: none waits longer than one buffer (23 ms),
-// and none starts together with one asked for in an earlier buffer (two at
-// once would be twice as loud).
+// Every effect begins in the first buffer mixed after the frame that asked
+// for it: none waits longer than one buffer (23 ms), and none starts together
+// with one asked for in an earlier buffer (two at once would be twice as
+// loud). Judged against the mixer's own count of frames at the request, so a
+// busy machine that runs the frames late changes which buffer that is, never
+// the verdict.
 TEST_F(Capture, EffectsStartInTheBufferAfterTheirFrame) {
   writeTone("click.wav", 5, 1000, 12000);
   ASSERT_EQ(loadSample("click.wav", SND_BRICKMOVE), 1);
@@ -116,6 +157,8 @@ TEST_F(Capture, EffectsStartInTheBufferAfterTheirFrame) {
   for (int f = 1; f <= 40; ++f) {
     frame(STATEMENU);
     if (std::find(playAt.begin(), playAt.end(), f) != playAt.end()) {
+      // The mixer is held during the frame: no buffer is mixed between the
+      // count and the request.
       mixedAt.push_back(soundMixStats().mixedFrames);
       sndPlay(SND_BRICKMOVE, 160);
     }
@@ -123,15 +166,20 @@ TEST_F(Capture, EffectsStartInTheBufferAfterTheirFrame) {
   const int buffer = soundBufferFrames();
   EXPECT_EQ(buffer, 1024);
   long long lead = 0;
-  const capture::pcm_t p = finish(&lead);
-  // The disk driver writes one buffer of its own before the mixer's first.
-  EXPECT_GE(lead, 0);
-  EXPECT_LE(lead, buffer);
-  // Requests in one buffer start together, by design; a machine too busy to
-  // keep the frames 40 ms apart may make a few such pairs.
+  const capture::pcm_t p = finish(&lead, mixedAt.back() + 2 * buffer);
+  // What the driver wrote before the mixer's first buffer (one buffer on a
+  // quiet machine, more while a busy one is slow to unpause the device) is
+  // silence of its own.
+  ASSERT_GE(lead, 0);
+  ASSERT_LE(static_cast<size_t>(lead), p.frames());
+  for (long long i = 0; i < lead; ++i)
+    ASSERT_TRUE(p.left[i] == 0 && p.right[i] == 0) << "the driver's lead holds sound at frame " << i;
+  // Requests in one buffer would start together, by design; two frames
+  // apart (40 ms, more than a buffer) and in step with the mixer, each has a
+  // buffer of its own.
   std::vector<long long> starts = mixedAt;
   starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
-  EXPECT_GE(starts.size(), playAt.size() - 2);
+  ASSERT_EQ(starts.size(), playAt.size()) << "the mixer did not run between the frames";
   const std::vector<capture::onset_t> on = capture::onsets(p, 2000);
   ASSERT_EQ(on.size(), starts.size());
   for (size_t i = 0; i < on.size(); ++i) {
@@ -178,10 +226,12 @@ TEST_F(Capture, SongChangesFadeWithoutClickOrGap) {
     EXPECT_LE(s.size, steady.size * 11 / 10) << "at frame " << s.frame;
     const size_t gap = capture::longestQuiet(p, at, at + capture::RATE * 3 / 2);
     // The last step of the fade is silent, then the next tune starts within
-    // a frame and a buffer (46 ms here); a busy machine may hold the frame
-    // back a little, but no silence a listener hears as a pause between
-    // tunes (a tenth of a second) is allowed.
-    EXPECT_LE(capture::ms(gap), 100.0);
+    // a frame and a buffer (46 ms here), and no silence a listener hears as a
+    // pause between tunes (a tenth of a second) is allowed. Only the sound
+    // a busy machine mixed past the frames before the test could stop its
+    // mixer (one buffer at most on one that keeps up) may add to that.
+    const long long late = std::max(0LL, maxAhead - soundBufferFrames());
+    EXPECT_LE(capture::ms(gap), 100.0 + capture::ms(static_cast<size_t>(late)));
     std::printf("song change: largest step %d (steady tone %d), longest silence %.1f ms\n", s.size,
                 steady.size, capture::ms(gap));
   }
@@ -210,7 +260,8 @@ TEST_F(Capture, LoudestMomentsStayUnderFullScale) {
   sndPlay(SND_VICTORY, 160);
   frames(20, STATEMENU);
   long long lead = 0;
-  const capture::pcm_t p = finish(&lead);
+  // The victory sound (300 ms) is mixed whole before the file is closed.
+  const capture::pcm_t p = finish(&lead, single + capture::RATE * 3 / 10 + 2 * soundBufferFrames());
   EXPECT_EQ(capture::fullScaleSamples(p), 0);
   EXPECT_LT(capture::peak(p), 32767);
   capture::pcm_t alone;

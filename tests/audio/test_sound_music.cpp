@@ -112,7 +112,9 @@ class Music : public ::testing::Test {
     return names;
   }
   static void waitForSongEnd() {
-    for (int i = 0; i < 300 && Mix_PlayingMusic(); ++i) SDL_Delay(10);
+    // A ceiling only a stuck mixer reaches: the song ends when the mixer's
+    // thread has played it, however late a busy machine runs that thread.
+    for (int i = 0; i < 6000 && Mix_PlayingMusic(); ++i) SDL_Delay(10);
     ASSERT_FALSE(Mix_PlayingMusic()) << "song did not end";
   }
 };

@@ -85,7 +85,7 @@ TEST(LevelHeader, ReadsKeysAsTheFormatSays) {
                           "levelname\n"
                           "board =ignored, the key ends in a blank\n"
                           "Board=ignored, keys are case-sensitive\n"
-                          "seconds= 90s\n"
+                          "seconds=90\n"
                           "board=none\n"
                           "tileset=bricks\n"
                           "sounddir=snd\n"

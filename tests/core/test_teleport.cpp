@@ -28,8 +28,12 @@ TEST(TeleportText, ParsesOrRefuses) {
   } cases[] = {
       {"3,4:7,8", true, {3, 4, 7, 8}},
       {"10,10:0,0", true, {10, 10, 0, 0}},
-      {" 1,+2:03,4xyz", true, {1, 2, 3, 4}},  // lenient numbers, tail ignored
-      {"a,b:c,d", true, {0, 0, 0, 0}},        // no digits read as 0
+      {"1,+2:03,4", true, {1, 2, 3, 4}},  // a sign and a leading zero are still decimal
+      {"1,2:3,4xyz", false, {}},          // a tail is no part of a number
+      {" 1,2:3,4", false, {}},
+      {"a,b:c,d", false, {}},             // no digits is no cell, not cell 0
+      {"0x1,2:3,4", false, {}},
+      {"1,2:3,", false, {}},
       {"3,4;7,8", false, {}},                 // no colon
       {"3:7,8", false, {}},                   // no comma in the source
       {"3,4:7", false, {}},                   // no comma in the destination

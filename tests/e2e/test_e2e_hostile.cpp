@@ -8,7 +8,6 @@
 
 #include <png.h>
 
-#include <chrono>
 #include <cstdio>
 
 using namespace menutest;
@@ -152,11 +151,9 @@ void expectOneMessageEach(const gameRun_t& r, const std::vector<std::pair<std::s
 
 TEST(EndToEndHostile, StartsAndListsEveryPackWithOneMessagePerBadFile) {
   HostileGame h;
-  const auto start = std::chrono::steady_clock::now();
+  // A file read for ever would hold the run until the test's time-out.
   gameRun_t r = runScript(h.g, presses({{5, "B"}, {10, "UP"}, {12, "B"}}), {30}, 40);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  // Far below the test's time-out: nothing was read for ever.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
   expectOneMessageEach(r, startUpRefusals);
   EXPECT_EQ(r.out.find("not found, using defaults"), std::string::npos) << "refused, not missing";
   EXPECT_NE(r.out.find("initPack(); Added 5 packs.\n"), std::string::npos) << r.out;

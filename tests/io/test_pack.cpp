@@ -176,14 +176,19 @@ TEST_F(Packs, Playlist) {
       {"the name keeps further commas", "mus=9-9,x,y.ogg\n",
        {"own.ogg", "own.ogg", "own.ogg", "own.ogg", "own.ogg", "own.ogg", "own.ogg", "own.ogg",
         "own.ogg", "x,y.ogg"}, false},
-      {"lenient numbers", "mus= 1x-2y,d.ogg\n",
+      {"whole numbers", "mus=1-+02,d.ogg\n",
        {"own.ogg", "d.ogg", "d.ogg", "own.ogg", "own.ogg", "own.ogg", "own.ogg", "own.ogg", "own.ogg",
         "own.ogg"}, false},
-      // "-3-1" splits at its first dash into "" (0) and "3-1" (3).
-      {"negative and reversed ranges", "mus=-3-1,e.ogg\nmus=5-2,f.ogg\n",
-       {"e.ogg", "e.ogg", "e.ogg", "e.ogg", "own.ogg", "own.ogg", "own.ogg", "own.ogg", "own.ogg",
-        "own.ogg"}, false},
-      {"huge range", "mus=0-99999999999,g.ogg\n", std::vector<std::string>(10, "g.ogg"), false},
+      {"a reversed range covers nothing", "mus=5-2,f.ogg\n", own, false},
+      // Anything that is not a whole level number is no range at all.
+      {"trailing text", "mus=1x-2y,d.ogg\n", own, true},
+      {"a blank", "mus= 1-2,d.ogg\n", own, true},
+      {"hex", "mus=0x1-2,d.ogg\n", own, true},
+      {"empty", "mus=-2,d.ogg\n", own, true},
+      // "-3-1" splits at its first dash into "" and "3-1".
+      {"negative", "mus=-3-1,e.ogg\n", own, true},
+      {"beyond an int", "mus=0-99999999999,g.ogg\n", own, true},
+      {"wrapping to a small number", "mus=4294967297-4294967298,g.ogg\n", own, true},
   };
   makePack("packs/000_tavrick", 1);
   makePack("packs/p", 10, "music=own.ogg\n");

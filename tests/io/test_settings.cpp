@@ -11,6 +11,8 @@
 #include <csignal>
 #include <functional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace testutil;
 
@@ -125,14 +127,11 @@ TEST_F(Settings, ReadingRules) {
        }},
       {"a 12-character name is cut to 10", "playername=abcdefghijkl\n",
        [](const settings_t& s) { EXPECT_EQ(s.playerName, "abcdefghij"); }},
-      {"no digits gives 0", "soundvol=loud\n", [](const settings_t& s) { EXPECT_EQ(s.soundVol, 0); }},
-      {"a blank before the digits", "soundvol= 40x\n",
+      {"a blank before the digits", "soundvol= 40\n",
        [](const settings_t& s) { EXPECT_EQ(s.soundVol, 40); }},
       {"the later line wins, CR LF ends, comments and unknown keys",
        "musicvol=1\r\n#musicvol=99\r\nmusicvol =7\r\nMusicvol=8\r\nvolume\r\nmusicvol=2\r\n",
        [](const settings_t& s) { EXPECT_EQ(s.musicVol, 2); }},
-      {"a huge number saturates", "wizclock=99999999999999999999\n",
-       [](const settings_t& s) { EXPECT_EQ(s.wizClock, 2147483647); }},
       {"a line far beyond 127 characters is read whole", "musicdir=" + longDir + "\nshowfps=1\n",
        [longDir](const settings_t& s) {
          EXPECT_EQ(s.musicDir, longDir);
@@ -149,7 +148,7 @@ TEST_F(Settings, ReadingRules) {
          EXPECT_EQ(s.packDir, " packs/x ");
          EXPECT_EQ(s.playerName, "");
        }},
-      {"binary junk and no final line end", std::string("\0\xff=\x01\nparticles=0", 17),
+      {"binary junk and no final line end", std::string("\0\xff=\x01\nparticles=0", 16),
        [](const settings_t& s) { EXPECT_EQ(s.particles, 0); }},
   };
   for (const Case& c : cases) {
@@ -158,6 +157,44 @@ TEST_F(Settings, ReadingRules) {
     captureStdout([] { loadSettings(); });
     c.check(*setting());
   }
+}
+
+// A number that is not a whole one in its range keeps the default and says
+// so: a wrapped or half-read value would be a volume nobody chose.
+TEST_F(Settings, BadNumbersWarnAndKeepTheDefault) {
+  const settings_t defaults;
+  struct Case {
+    const char* line;
+    int settings_t::*field;
+  } cases[] = {
+      {"soundvol=loud", &settings_t::soundVol},
+      {"soundvol=", &settings_t::soundVol},
+      {"soundvol=40x", &settings_t::soundVol},
+      {"soundvol=0x40", &settings_t::soundVol},
+      {"soundvol=129", &settings_t::soundVol},
+      {"musicvol=-1", &settings_t::musicVol},
+      {"musicvol=4294967368", &settings_t::musicVol},  // 72 once wrapped to 32 bits
+      {"wizclock=99999999999999999999", &settings_t::wizClock},
+      {"wizvolume=-5", &settings_t::wizVol},
+      {"particles=2", &settings_t::particles},
+      {"showfps= 1 ", &settings_t::showFps},
+      {"uploadstats=yes", &settings_t::uploadStats},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    writeSettings(std::string(c.line) + "\n");
+    const std::string out = captureStdout([] { loadSettings(); });
+    EXPECT_EQ(setting()->*c.field, defaults.*c.field);
+    EXPECT_NE(out.find("Warning: '" + std::string(c.line) + "' is not a number"), std::string::npos) << out;
+  }
+  // Edge values are numbers like any other.
+  writeSettings("soundvol=0\nmusicvol=128\nwizclock=2147483647\nparticles=0\n");
+  const std::string out = captureStdout([] { loadSettings(); });
+  EXPECT_EQ(out.find("Warning"), std::string::npos) << out;
+  EXPECT_EQ(setting()->soundVol, 0);
+  EXPECT_EQ(setting()->musicVol, 128);
+  EXPECT_EQ(setting()->wizClock, 2147483647);
+  EXPECT_EQ(setting()->particles, 0);
 }
 
 TEST_F(Settings, ReloadResetsToDefaultsFirst) {
@@ -203,6 +240,31 @@ TEST_F(Settings, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(setting()->soundVol, 99) << "the record in memory keeps working";
   // Nothing but the settings and the user directories is left behind.
   EXPECT_EQ(listDir("."), (std::vector<std::string>{"editorlevels", "highscores", "settings.ini"}));
+}
+
+// settings.ini kept as a link into the player's dotfiles: a save changes the
+// linked file and keeps the link; a link to nothing is told on screen and
+// creates nothing.
+TEST_F(Settings, SavesThroughALinkAndTellsOfADanglingOne) {
+  const std::string link = std::string(getConfigDir()) + "/settings.ini";
+  writeFile("dotfiles/settings.ini", "soundvol=3\n");
+  ASSERT_EQ(symlink((dir.path() + "/dotfiles/settings.ini").c_str(), link.c_str()), 0);
+  captureStdout([] { loadSettings(); });
+  EXPECT_EQ(setting()->soundVol, 3);
+  setting()->soundVol = 12;
+  saveSettings();
+  EXPECT_EQ(lines(readFile("dotfiles/settings.ini"))[0], "soundvol=12");
+  struct stat st;
+  ASSERT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+
+  ASSERT_EQ(unlink("dotfiles/settings.ini"), 0);
+  const std::string out = captureStdout([] { saveSettings(); });
+  EXPECT_EQ(out, "saveSettings(); Error: Couldn't open 'settings.ini' for writing.\n");
+  EXPECT_EQ(noticeText(), "Settings not saved: " + saveErrorText(ENOENT));
+  EXPECT_FALSE(exists("dotfiles/settings.ini"));
+  ASSERT_EQ(lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 TEST_F(Settings, UnwritableDirectoryReportsAndLeavesNothing) {

@@ -4,11 +4,13 @@
 #include "support/data_testutil.h"
 #include "platform/safefile.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <vector>
 
 using namespace testutil;
@@ -74,4 +76,81 @@ TEST(SafeFile, OnlyTheTemporariesOfDeadSavesAreRemoved) {
   std::sort(left.begin(), left.end());
   EXPECT_EQ(listDir("."), left);
   EXPECT_EQ(removeStaleTempFiles("no such directory"), 0);
+}
+
+// Players keep configuration as links into a folder of their own: a save must
+// change the linked file and leave every link in place.
+TEST(SafeFile, SavesThroughSymlinksKeepTheLinks) {
+  ScratchDir tmp;
+  mkdirs("dotfiles");
+  mkdirs("config");
+  writeFile("dotfiles/settings.ini", "old\n");
+  writeFile("dotfiles/chained.ini", "old\n");
+  writeFile("dotfiles/locked.ini", "old\n");
+  ASSERT_EQ(chmod("dotfiles/locked.ini", 0444), 0);
+  struct Link {
+    const char* at;
+    const char* to;
+  } links[] = {
+      {"config/settings.ini", "../dotfiles/settings.ini"},    // relative
+      {"config/absolute.ini", nullptr},                       // absolute, filled below
+      {"config/middle.ini", "../dotfiles/chained.ini"},
+      {"config/chain.ini", "middle.ini"},                     // a chain of two links
+      {"config/dangling.ini", "../dotfiles/gone.ini"},
+      {"config/locked.ini", "../dotfiles/locked.ini"},
+      {"config/loop.ini", "loop.ini"},
+  };
+  const std::string absTarget = tmp.path() + "/dotfiles/settings.ini";
+  for (const Link& l : links)
+    ASSERT_EQ(symlink(l.to ? l.to : absTarget.c_str(), l.at), 0) << l.at;
+
+  struct Case {
+    std::string path;
+    int err;
+    std::string target;  // the file that must hold the content afterwards
+  } cases[] = {
+      {"config/settings.ini", 0, "dotfiles/settings.ini"},
+      {"config/absolute.ini", 0, "dotfiles/settings.ini"},
+      {"config/chain.ini", 0, "dotfiles/chained.ini"},
+      {"config/dangling.ini", ENOENT, ""},
+      {"config/locked.ini", EACCES, ""},
+      {"config/loop.ini", ELOOP, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const std::string content = "saved through " + c.path + "\n";
+    EXPECT_EQ(writeFileAtomicErr(c.path, content), c.err);
+    if (!c.err) {
+      EXPECT_EQ(readFile(c.target), content);
+    }
+  }
+  EXPECT_EQ(readFile("dotfiles/locked.ini"), "old\n");
+  EXPECT_FALSE(exists("dotfiles/gone.ini"));
+  // Every link is still a link, and no temporary file was left anywhere.
+  for (const Link& l : links) {
+    struct stat st;
+    ASSERT_EQ(lstat(l.at, &st), 0) << l.at;
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << l.at;
+  }
+  EXPECT_EQ(listDir("dotfiles"),
+            (std::vector<std::string>{"chained.ini", "locked.ini", "settings.ini"}));
+  EXPECT_EQ(listDir("config").size(), std::size(links));
+  // A new file never lands on a link, not even a dangling one.
+  EXPECT_EQ(writeFileAtomicErr("config/dangling.ini", "x", WriteMode::NoReplace), EEXIST);
+  EXPECT_FALSE(exists("dotfiles/gone.ini"));
+}
+
+TEST(SafeFile, ALinkIntoADirectoryTheGameCannotWriteChangesNothing) {
+  ScratchDir tmp;
+  writeFile("shut/settings.ini", "old\n");
+  ASSERT_EQ(chmod("shut", 0555), 0);
+  ASSERT_EQ(symlink("shut/settings.ini", "settings.ini"), 0);
+  if (access("shut", W_OK) == 0) {
+    chmod("shut", 0755);
+    GTEST_SKIP() << "the superuser writes into any directory";
+  }
+  EXPECT_EQ(writeFileAtomicErr("settings.ini", "new\n"), EACCES);
+  chmod("shut", 0755);
+  EXPECT_EQ(readFile("shut/settings.ini"), "old\n");
+  EXPECT_EQ(listDir("shut"), (std::vector<std::string>{"settings.ini"}));
 }

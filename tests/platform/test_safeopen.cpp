@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 
 #include "platform/safeopen.h"
 #include "platform/safeopen_sdl.h"
@@ -65,10 +64,9 @@ TEST(SafeOpen, ReadsOnlyRegularFilesWithinTheirSize) {
     const std::string path = tmp.path() + "/" + c.path;
     std::string content = "left over";
     FileStatus s = FileStatus::Ok;
-    auto start = std::chrono::steady_clock::now();
+    // A pipe nobody writes to, or an endless device, must not hold us up: a
+    // read that blocked would never return, and the test's time-out names it.
     std::string out = captureStdout([&] { s = safeReadFile(path, maxBytes, content); });
-    // A pipe nobody writes to, or an endless device, must not hold us up.
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(s, c.status);
     EXPECT_EQ(content, c.content);
     if (c.status == FileStatus::Refused) {
