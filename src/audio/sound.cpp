@@ -525,7 +525,7 @@ void soundPlayUserSongNum(int num, std::string* songName) {
   ms.numUserSongs = count;
 }
 
-void soundRun(SDL_Surface* screen, int state, MusicHold hold) {
+void soundRun(Surface* screen, int state, MusicHold hold) {
   const settings_t* set = setting();
   if (set->musicVol == 0 || set->disableMusic) return;
   const int frameMs = getTicks();

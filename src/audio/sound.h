@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-struct SDL_Surface;
+struct Surface;
 
 // Effect slots, named by their file stem. Slot 4 is never loaded.
 enum {
@@ -76,7 +76,7 @@ enum class MusicHold {
   LevelDone,    // the level-done screen: whatever plays goes on
   BeforeLevel,  // the screen before a level: the level's song goes on
 };
-void soundRun(SDL_Surface* screen, int state, MusicHold hold);
+void soundRun(Surface* screen, int state, MusicHold hold);
 // Music volume (0-128 from the settings' musicVol): 0 pauses the music,
 // anything else resumes it. v is the volume being applied.
 void soundSetMusVol(int v);

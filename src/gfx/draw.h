@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include "platform/surface.h"
+
 #include <cstdint>
 
 #include "gfx/sprite.h"
@@ -51,18 +53,18 @@ int initDraw(levelInfo_t* li);
 void cleanUpDraw();
 // How many times initDraw has loaded a theme from its files since start.
 int drawThemeLoads();
-void draw(cursorType* cur, playField* pf, SDL_Surface* screen);
+void draw(cursorType* cur, playField* pf, Surface* screen);
 // Countdown picture i (0-3) at (90, 90); a newly shown number also bursts
 // into particles.
-void drawShowCountDown(SDL_Surface* screen, int i);
+void drawShowCountDown(Surface* screen, int i);
 // The tile of brick type brickNum (1-18) at (x, y): the editor's palette.
-void drawBrick(SDL_Surface* screen, int brickNum, int x, int y);
+void drawBrick(Surface* screen, int brickNum, int x, int y);
 // The path between the centres of cell (sx, sy) and cell (dx, dy): a moving
 // gradient when animate is set, else a dotted line.
-void drawPath(SDL_Surface* screen, int sx, int sy, int dx, int dy, int animate);
-void drawTelePath(SDL_Surface* screen, telePort_t* tp, int animate);
+void drawPath(Surface* screen, int sx, int sy, int dx, int dy, int animate);
+void drawTelePath(Surface* screen, telePort_t* tp, int animate);
 // The still path of every teleport in l (telePort_t*).
-void drawAllTelePaths(SDL_Surface* screen, listItem* l);
+void drawAllTelePaths(Surface* screen, listItem* l);
 // Drops the cursor sprites: draw then shows no cursor and no trail.
 void drawDisableCursor();
 boardGraphics_t* stealGfxPtr();

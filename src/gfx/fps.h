@@ -1,5 +1,5 @@
 #pragma once
-struct SDL_Surface;
+struct Surface;
 
 // Counts the frame and draws the frame rate at the top-left corner.
-void drawFPS(SDL_Surface* scr);
+void drawFPS(Surface* scr);

@@ -9,7 +9,7 @@
 
 namespace {
 listItem* pSystems = nullptr;
-SDL_Surface* screen = nullptr;
+Surface* screen = nullptr;
 
 bool enabled() { return setting()->particles != 0; }
 
@@ -50,11 +50,11 @@ inline void stepParticle(particle_t* p, const psysSet_t& s, int ms) {
 
 void spawnFromPicture(pSystem_t* sys) {
   psysSet_t& s = sys->settings;
-  SDL_Surface* img = s.srcImg;
+  Surface* img = s.srcImg;
   const int w = s.srcRect.w, h = s.srcRect.h;
   s.numParticles = w * h;
   sys->particles.resize(static_cast<size_t>(s.numParticles));
-  const ColorKey key = colorKeyOf(img->format);
+  const ColorKey key = colorKeyOf();
   particle_t* p = sys->particles.data();
   for (int row = 0; row < h; ++row) {
     const int iy = s.srcRect.y + row;
@@ -95,9 +95,7 @@ void spawnPoints(pSystem_t* sys) {
       Uint8 r = static_cast<Uint8>(std::rand() & 0xFF);
       Uint8 g = static_cast<Uint8>(std::rand() & 0xFF);
       Uint8 b = static_cast<Uint8>(std::rand() & 0xFF);
-      SDL_PixelFormat* f = screen ? screen->format : nullptr;
-      p.color = f ? static_cast<uint16_t>(SDL_MapRGB(f, r, g, b))
-                  : static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+      p.color = mapRGB(r, g, b);
     } else {
       p.color = s.color;
     }
@@ -105,7 +103,7 @@ void spawnPoints(pSystem_t* sys) {
 }
 }  // namespace
 
-void initParticles(SDL_Surface* scr) {
+void initParticles(Surface* scr) {
   systems();
   screen = scr;
 }
@@ -114,20 +112,18 @@ void spawnParticleSystem(psysSet_t* settings) {
   if (!enabled() || !settings) return;
   pSystem_t* sys = new pSystem_t;
   sys->settings = *settings;
-  if (sys->settings.srcImg && sys->settings.srcImg->format->BytesPerPixel == 2)
+  if (sys->settings.srcImg)
     spawnFromPicture(sys);
-  else if (sys->settings.srcImg)
-    sys->settings.numParticles = 0;  // only 16-bit pictures can be read
   else
     spawnPoints(sys);
   listAddData(systems(), sys);
 }
 
-void updateParticle(particle_t* p, SDL_Surface* /*screen*/, psysSet_t* s) {
+void updateParticle(particle_t* p, Surface* /*screen*/, psysSet_t* s) {
   stepParticle(p, *s, getTicks());
 }
 
-void runParticles(SDL_Surface* scr) {
+void runParticles(Surface* scr) {
   if (!enabled()) return;
   const int ms = getTicks();
   listItem* head = systems();

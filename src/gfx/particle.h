@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include "platform/surface.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -24,7 +26,7 @@ struct psysSet_t {
   uint8_t bounce = 0;      // bounce off the right and bottom edges, else die there
   uint16_t fadeColor = 0;  // carried, not used
   uint16_t color = 0;      // point systems only; PSYS_RANDOM_COLOR for random
-  SDL_Surface* srcImg = nullptr;  // set: a picture system made from this image
+  Surface* srcImg = nullptr;  // set: a picture system made from this image
   SDL_Rect srcRect{};
 };
 
@@ -40,12 +42,12 @@ struct pSystem_t {
   psysSet_t settings;  // its life counts the system's remaining lifetime down
 };
 
-void initParticles(SDL_Surface* scr);
+void initParticles(Surface* scr);
 void spawnParticleSystem(psysSet_t* settings);
 // Draws and advances every live particle, ages the systems and drops the ones
 // whose lifetime has run out.
-void runParticles(SDL_Surface* screen);
-void updateParticle(particle_t* p, SDL_Surface* screen, psysSet_t* s);
+void runParticles(Surface* screen);
+void updateParticle(particle_t* p, Surface* screen, psysSet_t* s);
 void clearSystem(pSystem_t* s);
 void clearParticles();
 

@@ -1,13 +1,16 @@
 #include "platform/display.h"
 
 #include "platform/screenshot.h"
+#include "platform/surface.h"
 #include "platform/ticks.h"
 
 #include <SDL.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace {
@@ -21,6 +24,8 @@ int scaleNow = 1;
 bool fullNow = false;
 std::string notice;
 int noticeLeft = 0;
+SurfacePtr screenPic;
+bool presenting = false;
 
 void remember() {
   if (rememberHook) rememberHook(scaleNow, fullNow);
@@ -54,6 +59,30 @@ void displayInit(const std::string& shotDir, int scale, bool fullscreen,
   remember();
 }
 
+Surface* displayOpen(bool fullscreen, bool present) {
+  if (!SDL_SetVideoMode(SCREEN_W, SCREEN_H, 16, fullscreen ? SDL_FULLSCREEN : 0)) {
+    std::printf("SDL_SetVideoMode failed: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  presenting = present;
+  // A new mode starts black, as SDL's own screen did.
+  if (!screenPic) screenPic = makeSurface(SCREEN_W, SCREEN_H);
+  fillRect(screenPic.get(), nullptr, 0);
+  return screenPic.get();
+}
+
+void displayPresent(const Surface* screen) {
+  if (!presenting || !screen) return;
+  SDL_Surface* win = SDL_GetVideoSurface();
+  if (!win || win->format->BytesPerPixel != 2) return;
+  if (SDL_MUSTLOCK(win) && SDL_LockSurface(win) != 0) return;
+  const int w = std::min(win->w, screen->w), h = std::min(win->h, screen->h);
+  for (int y = 0; y < h; ++y)
+    std::memcpy(static_cast<uint8_t*>(win->pixels) + y * win->pitch, screen->row(y), static_cast<size_t>(w) * 2);
+  if (SDL_MUSTLOCK(win)) SDL_UnlockSurface(win);
+  SDL_Flip(win);
+}
+
 bool displayFullscreen() { return fullNow; }
 
 void displayToggleFullscreen() {
@@ -76,7 +105,7 @@ void displayToggleFullscreen() {
 
 void displayRequestScreenshot() { shotPending = true; }
 
-std::string displayTakeScreenshot(SDL_Surface* s) {
+std::string displayTakeScreenshot(Surface* s) {
   if (!shotPending || !s) return "";
   shotPending = false;
   mkdir(shotFolder.c_str(), 0755);

@@ -1,6 +1,9 @@
 #include "platform/picture.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
+
+#include <memory>
 
 bool pngHeaderSize(const std::string& bytes, uint32_t& w, uint32_t& h) {
   // The signature, then the first chunk, which must be the 13-byte header:
@@ -39,14 +42,15 @@ SurfacePtr loadImg(const std::string& fileName, const pictureLimits_t& limits, F
                   " pixels, larger than the " + std::to_string(limits.maxW) + "x" +
                   std::to_string(limits.maxH) + " a picture here may be");
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SurfacePtr loaded(rw ? IMG_LoadPNG_RW(rw) : nullptr);
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> loaded(rw ? IMG_LoadPNG_RW(rw) : nullptr,
+                                                              SDL_FreeSurface);
   if (rw) SDL_RWclose(rw);
   if (!loaded) return refuse(std::string("it cannot be read as a picture (") + IMG_GetError() + ")");
-  SurfacePtr img(SDL_DisplayFormat(loaded.get()));
+  SurfacePtr img = surfaceFromSdl(loaded.get());
   if (!img) {
     st = FileStatus::Refused;
     return nullptr;
   }
-  SDL_SetColorKey(img.get(), SDL_SRCCOLORKEY, SDL_MapRGB(img->format, 0, 255, 255));
+  setColorKey(img.get(), containsColorKey(img.get()));
   return img;
 }

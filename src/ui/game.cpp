@@ -243,7 +243,7 @@ void playHint() {
 }
 
 // The board's frame: the rules step and the board is drawn.
-int playBoardStep(SDL_Surface* screen) {
+int playBoardStep(Surface* screen) {
   simField(&pf, &cur, getTicks());
   int r = doRules(&pf, getTicks());
   draw(&cur, &pf, screen);
@@ -306,7 +306,7 @@ std::optional<int> playScore(player_t* p, int r) {
   return std::nullopt;
 }
 
-int runPlay(SDL_Surface* screen) {
+int runPlay(Surface* screen) {
   player_t* p = player();
   if (std::optional<int> next = playLeave(p)) return *next;
   const PlayDirections d = readDirections();
@@ -324,7 +324,7 @@ int runPlay(SDL_Surface* screen) {
   return STATEPLAY;
 }
 
-int runCountdown(SDL_Surface* screen) {
+int runCountdown(Surface* screen) {
   draw(&cur, &pf, screen);
   countdown -= getTicks();
   if (getButton(CTRL_HELP1)) {
@@ -353,7 +353,7 @@ int runCountdown(SDL_Surface* screen) {
   return STATEPLAY;
 }
 
-int runLost(SDL_Surface* screen) {
+int runLost(Surface* screen) {
   player_t* p = player();
   const bool timeout = gameStateVar == GAMESTATEOUTOFTIME;
   draw(&cur, &pf, screen);
@@ -381,7 +381,7 @@ int runLost(SDL_Surface* screen) {
   return STATEPLAY;
 }
 
-int runStartStopImage(SDL_Surface* screen) {
+int runStartStopImage(Surface* screen) {
   const bool start = gameStateVar == GAMESTATESTARTIMAGE;
   if (!startStopImg) {
     startStopImgCounter = 0;
@@ -398,7 +398,7 @@ int runStartStopImage(SDL_Surface* screen) {
     cleanUpGame();
     return STATEMENU;
   }
-  SDL_BlitSurface(startStopImg.get(), nullptr, screen, nullptr);
+  blitSurface(startStopImg.get(), nullptr, screen, nullptr);
   if (startStopImgCounter > 4000) {
     // The stop picture gets a plain prompt of its own, so that a player who
     // has just won is not left wondering how to go on.
@@ -488,7 +488,7 @@ void cleanUpGame() {
   freeLevelInfo(&pf.levelInfo);
 }
 
-int runGame(SDL_Surface* screen) {
+int runGame(Surface* screen) {
   // Without a level (before the first one, or after one could not be
   // started again) there is nothing to draw or run.
   if (!pf.levelInfo) return STATEPLAY;
@@ -508,7 +508,7 @@ int runGame(SDL_Surface* screen) {
   }
 }
 
-void drawUi(SDL_Surface* screen) {
+void drawUi(Surface* screen) {
   player_t* p = player();
   char buf[32];
   std::snprintf(buf, sizeof buf, "Level %i", p->level);

@@ -96,14 +96,14 @@ void remove(int x, int y) {
 
 // A clean panel on the left for the editor's texts, over the board
 // picture's own decoration.
-void drawPanel(SDL_Surface* screen) {
+void drawPanel(Surface* screen) {
   SDL_Rect r{0, 0, 88, 240};
-  SDL_FillRect(screen, &r, SDL_MapRGB(screen->format, 16, 20, 40));
+  fillRect(screen, &r, mapRGB(16, 20, 40));
   SDL_Rect rim{87, 0, 1, 240};
-  SDL_FillRect(screen, &rim, SDL_MapRGB(screen->format, 120, 140, 200));
+  fillRect(screen, &rim, mapRGB(120, 140, 200));
 }
 
-void drawEditor(SDL_Surface* screen) {
+void drawEditor(Surface* screen) {
   draw(&ed.cur, &ed.pf, screen);
   drawPanel(screen);
 
@@ -142,7 +142,7 @@ void drawEditor(SDL_Surface* screen) {
 
   if (ed.changed == 2) {
     SDL_Rect band{0, 96, 320, 44};
-    SDL_FillRect(screen, &band, SDL_MapRGB(screen->format, 16, 20, 40));
+    fillRect(screen, &band, mapRGB(16, 20, 40));
     txtWriteCenter(screen, 1, "Not Saved!", 160, 100);
     txtWriteCenter(screen, 0, "Press Help1 to exit without saving.", 160, 120);
     txtWriteCenter(screen, 0, "Press Help2 to save the level.", 160, 130);
@@ -263,7 +263,7 @@ int editorSave() {
   return 1;
 }
 
-int runEditor(SDL_Surface* screen) {
+int runEditor(Surface* screen) {
   if (!ed.loaded) {
     editorCleanUp();
     return STATEMENU;

@@ -27,7 +27,7 @@ constexpr int BEST_X = 250;
 // Seconds always in two digits: "1:05", never "1:5".
 std::string clockText(int seconds) { return menuFormat("%i:%02i", seconds / 60, seconds % 60); }
 
-void statRow(SDL_Surface* screen, const char* label, int y, const std::string& yours,
+void statRow(Surface* screen, const char* label, int y, const std::string& yours,
              const std::string& best) {
   txtWrite(screen, 0, label, 7, y);
   txtWriteCenter(screen, 0, yours, YOURS_X, y);
@@ -56,7 +56,7 @@ bool pointPlayerAt(int l) {
 }
 }  // namespace
 
-int menuNewGame(SDL_Surface* screen) {
+int menuNewGame(Surface* screen) {
   menuCore_t& m = menuCore();
   const int n = getNumLevels();
   starField(screen, 1);
@@ -87,7 +87,7 @@ int menuNewGame(SDL_Surface* screen) {
   return STATEMENU;
 }
 
-int menuStartLevel(SDL_Surface* screen) {
+int menuStartLevel(Surface* screen) {
   starField(screen, 0);
   levelSelector(screen, player()->level, 1);
   if (menuBlinkOn()) txtWriteCenter(screen, 0, "Press B to Play", 160, 228);
@@ -110,7 +110,7 @@ int menuStartLevel(SDL_Surface* screen) {
   return STATEMENU;
 }
 
-int menuLevelDone(SDL_Surface* screen) {
+int menuLevelDone(Surface* screen) {
   menuCore_t& m = menuCore();
   player_t* p = player();
   const int n = getNumLevels();
@@ -143,7 +143,7 @@ int menuLevelDone(SDL_Surface* screen) {
   return STATEMENU;
 }
 
-int menuGameOver(SDL_Surface* screen) {
+int menuGameOver(Surface* screen) {
   menuCore_t& m = menuCore();
   starField(screen, 0);
   txtWriteCenter(screen, 1, "Game Over!", 160, 35);
@@ -162,7 +162,7 @@ int menuGameOver(SDL_Surface* screen) {
   return STATEMENU;
 }
 
-int menuPackDone(SDL_Surface* screen) {
+int menuPackDone(Surface* screen) {
   menuCore_t& m = menuCore();
   packStateType* ps = packState();
   static bool noPicture = false;  // this visit shows the text: the picture failed
@@ -177,7 +177,7 @@ int menuPackDone(SDL_Surface* screen) {
     }
   }
   if (ps->finishedImg) {
-    SDL_BlitSurface(ps->finishedImg.get(), nullptr, screen, nullptr);
+    blitSurface(ps->finishedImg.get(), nullptr, screen, nullptr);
   } else {
     fireWorks(screen);
     txtWave(screen, 1, "Good job!", 160, 15, &m.rot);
@@ -201,7 +201,7 @@ int menuPackDone(SDL_Surface* screen) {
   return STATEMENU;
 }
 
-int menuHighScores(SDL_Surface* screen) {
+int menuHighScores(Surface* screen) {
   starField(screen, 0);
   fireWorks(screen);
   menuCore().menuMaxY = 1;

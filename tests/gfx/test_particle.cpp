@@ -9,7 +9,7 @@
 using namespace gfxtest;
 
 namespace {
-int drawn(SDL_Surface* s) {
+int drawn(Surface* s) {
   int n = 0;
   for (int y = 0; y < s->h; ++y)
     for (int x = 0; x < s->w; ++x) n += at(s, x, y) != 0;
