@@ -18,9 +18,22 @@ listItem* systems() {
   return pSystems;
 }
 
+// The particles' own generator: a few instructions a number where the C
+// library's rand() took tens, and seeded here, so that a replay draws the same
+// bursts every time whatever else drew random numbers before.
+uint32_t rngState = PARTICLE_SEED;
+uint32_t nextRandom() {
+  uint32_t x = rngState;
+  x ^= x << 13;
+  x ^= x >> 17;
+  x ^= x << 5;
+  rngState = x;
+  return x;
+}
+
 // A random value from 0 to range-1; a range below 1 gives 0 rather than a
 // division by zero.
-int randBelow(int range) { return range > 0 ? std::rand() % range : 0; }
+int randBelow(int range) { return range > 0 ? static_cast<int>(nextRandom() % static_cast<uint32_t>(range)) : 0; }
 
 // One frame of one particle; inline so the per-particle loop carries no call.
 inline void stepParticle(particle_t* p, const psysSet_t& s, int ms) {
@@ -51,15 +64,20 @@ inline void stepParticle(particle_t* p, const psysSet_t& s, int ms) {
 void spawnFromPicture(pSystem_t* sys) {
   psysSet_t& s = sys->settings;
   Surface* img = s.srcImg;
-  const int w = s.srcRect.w, h = s.srcRect.h;
+  // A picture larger than the cap bursts from every second (or third...)
+  // pixel of every second row and column, so no burst costs more than the
+  // cap's worth of particles in a frame.
+  int step = 1;
+  while ((s.srcRect.w / step) * (s.srcRect.h / step) > PARTICLE_CAP) ++step;
+  const int w = s.srcRect.w / step, h = s.srcRect.h / step;
   s.numParticles = w * h;
   sys->particles.resize(static_cast<size_t>(s.numParticles));
   const ColorKey key = colorKeyOf();
   particle_t* p = sys->particles.data();
   for (int row = 0; row < h; ++row) {
-    const int iy = s.srcRect.y + row;
+    const int iy = s.srcRect.y + row * step;
     for (int col = 0; col < w; ++col, ++p) {
-      const int ix = s.srcRect.x + col;
+      const int ix = s.srcRect.x + col * step;
       p->life = s.life - randBelow(s.lifeVar);
       // A rectangle reaching past the picture (a theme's picture smaller than
       // its layout) gives dead particles there instead of reading outside it.
@@ -76,8 +94,8 @@ void spawnFromPicture(pSystem_t* sys) {
       } else {
         p->velx = p->vely = 0;
       }
-      p->x = (s.x + col) * 100;
-      p->y = (s.y + row) * 100;
+      p->x = (s.x + col * step) * 100;
+      p->y = (s.y + row * step) * 100;
     }
   }
 }
@@ -92,10 +110,8 @@ void spawnPoints(pSystem_t* sys) {
     p.x = s.x * 100;
     p.y = s.y * 100;
     if (s.color == PSYS_RANDOM_COLOR) {
-      Uint8 r = static_cast<Uint8>(std::rand() & 0xFF);
-      Uint8 g = static_cast<Uint8>(std::rand() & 0xFF);
-      Uint8 b = static_cast<Uint8>(std::rand() & 0xFF);
-      p.color = mapRGB(r, g, b);
+      const uint32_t v = nextRandom();
+      p.color = mapRGB(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
     } else {
       p.color = s.color;
     }
@@ -106,6 +122,7 @@ void spawnPoints(pSystem_t* sys) {
 void initParticles(Surface* scr) {
   systems();
   screen = scr;
+  rngState = PARTICLE_SEED;
 }
 
 void spawnParticleSystem(psysSet_t* settings) {

@@ -12,6 +12,12 @@
 #include <cstdint>
 #include <vector>
 
+// The most particles one picture burst makes: larger pictures burst from a
+// sparser grid of their pixels.
+constexpr int PARTICLE_CAP = 16384;
+// Where the particles' random numbers start at initParticles.
+constexpr uint32_t PARTICLE_SEED = 0x9E3779B9u;
+
 // A point system's colour value asking for a random colour per particle.
 constexpr uint16_t PSYS_RANDOM_COLOR = 7727;
 
