@@ -200,6 +200,9 @@ int main(int argc, char** argv) {
   std::printf("Applying settings..\n");
   applySettings();
   packSetByPath(setting()->packDir);
+  // Every shipped level names this sound folder; the loader decodes its
+  // effects while the title runs.
+  soundPrefetchSamples("themes/snd");
   std::printf("Setting Music...\n");
   soundSetMusic();
   std::printf("Initializing Credits...\n");

@@ -48,6 +48,14 @@ void loadMenuSamples();
 // Level set-up: slots 2-15 from the level's sound directory (through the
 // pack asset lookup) and the level's song, unless it is the one already held.
 void loadSamples(const std::string& sndDir, const std::optional<std::string>& musicFile);
+// Starts decoding the level effects of sndDir (as loadSamples would look them
+// up now) on a thread of their own, so that the first level's start does not
+// spend its frame on them; loadSample takes them from there. Nothing waits
+// for it: the title runs meanwhile. Does nothing with sound off.
+void soundPrefetchSamples(const std::string& sndDir);
+// Waits until the loader has decoded what it was given (tests and
+// measurements; the game itself never waits for it).
+void soundPrefetchWait();
 
 // Plays a slot once, panned by the screen x position (0-320). Dropped when
 // all sixteen channels are busy.
