@@ -117,6 +117,23 @@ SurfacePtr surfaceFromSdl(SDL_Surface* in) {
   SurfacePtr out = makeSurface(in->w, in->h);
   if (!out) return nullptr;
   const bool locked = SDL_MUSTLOCK(in) && SDL_LockSurface(in) == 0;
+  // What PNGs decode to, 8-bit channels in whole bytes, is read byte by byte.
+  auto byteOf = [&](uint32_t mask, int shift, int loss) {
+    if (loss != 0 || mask != (0xFFu << shift) || shift % 8 != 0) return -1;
+    return SDL_BYTEORDER == SDL_LIL_ENDIAN ? shift / 8 : bpp - 1 - shift / 8;
+  };
+  const int ri = bpp >= 3 ? byteOf(f->Rmask, f->Rshift, f->Rloss) : -1;
+  const int gi = bpp >= 3 ? byteOf(f->Gmask, f->Gshift, f->Gloss) : -1;
+  const int bi = bpp >= 3 ? byteOf(f->Bmask, f->Bshift, f->Bloss) : -1;
+  if (ri >= 0 && gi >= 0 && bi >= 0) {
+    for (int y = 0; y < in->h; ++y) {
+      const uint8_t* p = static_cast<const uint8_t*>(in->pixels) + y * in->pitch;
+      uint16_t* o = out->row(y);
+      for (int x = 0; x < in->w; ++x, p += bpp) o[x] = mapRGB(p[ri], p[gi], p[bi]);
+    }
+    if (locked) SDL_UnlockSurface(in);
+    return out;
+  }
   // Each channel comes out as its 8-bit value and is cut to 5-6-5, as the
   // display conversion always did.
   auto channel = [](uint32_t px, uint32_t mask, int shift, int loss) {
