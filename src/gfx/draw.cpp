@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 boardGraphics_t graphics;
@@ -69,6 +70,23 @@ bool loadInto(SurfacePtr& slot, const std::string& path) {
   return slot != nullptr;
 }
 }  // namespace
+
+void drawPrefetchTheme(const levelInfo_t* li) {
+  if (!li) return;
+  // The level's font (txtLoadGameCharSet) comes with its theme.
+  std::vector<std::string> files = {packGetFile("themes/chars/", li->fontName + "0.png"),
+                                    packGetFile("themes/chars/", li->fontName + "1.png")};
+  if (loadedTheme.empty() || themeKey(li) != loadedTheme) {
+    const std::string tile = li->tileFile.value_or("");
+    for (const std::string& f : {li->bgFile.value_or("") + ".png", tile + ".png", tile + "-walls.png"})
+      files.push_back(packGetFile("themes", f));
+    for (int i = 0; i < DRAW_NUMKINDS; ++i)
+      files.push_back(packGetFile("themes", tile + "-expl" + std::to_string(i) + ".png"));
+    files.push_back(packGetFile("themes/cursors", li->cursorName));
+    files.push_back(packGetFile(".", "countdown.png"));
+  }
+  picturePrefetch(files);
+}
 
 int initDraw(levelInfo_t* li) {
   if (li && !loadedTheme.empty() && themeKey(li) == loadedTheme) {

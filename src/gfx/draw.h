@@ -49,6 +49,10 @@ struct boardGraphics_t {
 // The theme already loaded for the same pack, board, tiles and cursor is
 // kept as it is: the next level of a theme starts without a reload.
 int initDraw(levelInfo_t* li);
+// Has the pictures initDraw will load for li, and its font, decoded ahead on
+// a thread, so that the level's first frame finds them ready; a theme that
+// is already loaded is not decoded again.
+void drawPrefetchTheme(const levelInfo_t* li);
 // Frees the whole theme; harmless on an empty one.
 void cleanUpDraw();
 // How many times initDraw has loaded a theme from its files since start.

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/safeopen.h"
 #include "platform/surface.h"
@@ -30,6 +31,14 @@ constexpr pictureLimits_t PICTURE_LIMITS{4096, 4096, 16 * 1024 * 1024};
 // when given, tells the two apart. Needs no video mode.
 SurfacePtr loadImg(const std::string& fileName, const pictureLimits_t& limits = PICTURE_LIMITS,
                    FileStatus* status = nullptr);
+
+// Starts decoding these pictures on a thread of their own, so that the frame
+// that needs them (a level's first) does not spend its time decoding:
+// loadImg then takes each from there, provided the file has not changed
+// since. A new list replaces the old; the same list again changes nothing.
+void picturePrefetch(const std::vector<std::string>& files);
+// Waits until the prefetching thread is done (tests and measurements).
+void picturePrefetchWait();
 
 // Width and height from the header of a PNG file's bytes; false when they do
 // not begin as a PNG with its header chunk.

@@ -1,6 +1,7 @@
 // The screens around a campaign: choosing the level to start from, the
 // screen before each level, a won level with its statistics, game over, the
 // end of the pack and the pack's high-score table.
+#include "gfx/draw.h"
 #include "ui/game.h"
 #include "platform/input.h"
 #include "core/levels.h"
@@ -88,6 +89,15 @@ int menuNewGame(Surface* screen) {
 }
 
 int menuStartLevel(Surface* screen) {
+  // While the player looks at the level's preview, its theme's pictures are
+  // decoded on the side, so that its first frame does not wait for them.
+  static std::string prefetched;
+  if (player()->levelFile != prefetched) {
+    prefetched = player()->levelFile;
+    levelInfo_t* li = mkLevelInfo(prefetched);
+    drawPrefetchTheme(li);
+    freeLevelInfo(&li);
+  }
   starField(screen, 0);
   levelSelector(screen, player()->level, 1);
   if (menuBlinkOn()) txtWriteCenter(screen, 0, "Press B to Play", 160, 228);

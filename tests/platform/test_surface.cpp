@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -160,4 +162,36 @@ TEST(Surface, OnlyPicturesWithCyanGetTheColourKey) {
   EXPECT_FALSE(containsColorKey(a.get()));
   EXPECT_EQ(makeSurface(0, 4), nullptr);
   EXPECT_EQ(makeSurface(4, -1), nullptr);
+}
+
+// Pictures decoded ahead on the side are what loadImg gives, but only while
+// their file is unchanged; a changed file is decoded afresh.
+TEST(Surface, PrefetchedPicturesAreUsedOnlyWhileTheirFileIsUnchanged) {
+  gfxtest::TempDir dir;
+  SurfacePtr red = makeSurface(4, 4), blue = makeSurface(5, 3);
+  gfxtest::fill(red.get(), 0, 0, 4, 4, 0xF800);
+  gfxtest::fill(blue.get(), 0, 0, 5, 3, 0x001F);
+  ASSERT_TRUE(gfxtest::savePng(red.get(), dir / "kept.png"));
+  ASSERT_TRUE(gfxtest::savePng(red.get(), dir / "changed.png"));
+  picturePrefetch({dir / "kept.png", dir / "changed.png", dir / "absent.png"});
+  picturePrefetchWait();
+  ASSERT_TRUE(gfxtest::savePng(blue.get(), dir / "changed.png"));
+  // Unreadable now: only the picture decoded ahead can give it back (a
+  // superuser reads it all the same).
+  ASSERT_EQ(chmod((dir / "kept.png").c_str(), 0), 0);
+  SurfacePtr kept = loadImg(dir / "kept.png");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->w, 4);
+  EXPECT_EQ(gfxtest::at(kept.get(), 3, 3), 0xF800);
+  SurfacePtr changed = loadImg(dir / "changed.png");
+  ASSERT_NE(changed, nullptr);
+  EXPECT_EQ(changed->w, 5);
+  EXPECT_EQ(gfxtest::at(changed.get(), 4, 2), 0x001F);
+  FileStatus st = FileStatus::Ok;
+  EXPECT_EQ(loadImg(dir / "absent.png", PICTURE_LIMITS, &st), nullptr);
+  EXPECT_EQ(st, FileStatus::Missing);
+  if (geteuid() != 0) {
+    EXPECT_EQ(loadImg(dir / "kept.png"), nullptr) << "taken once, then read from the file";
+  }
+  chmod((dir / "kept.png").c_str(), 0644);
 }
