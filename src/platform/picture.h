@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures from files: every picture is a PNG turned into the game's own
 // 16-bit pixels (platform/surface), with cyan (0, 255, 255) as its

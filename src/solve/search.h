@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The state-space search behind the solver and the level metrics. A state is
 // a board at a moment the player decides (no brick moves or vanishes), held
@@ -65,6 +66,7 @@ class Search {
   const Edge& win() const { return win_; }
   bool startWon() const { return startWon_; }
   bool startLost() const { return startLost_; }
+  bool startUnsettled() const { return startUnsettled_; }
   const SolveStats& stats() const { return stats_; }
   // The line of edges from the start to the winning transition.
   std::vector<Edge> winningLine() const;
@@ -78,7 +80,7 @@ class Search {
   std::vector<Node> nodes_;
   std::vector<Edge> edges_;
   Edge win_;
-  bool startWon_ = false, startLost_ = false;
+  bool startWon_ = false, startLost_ = false, startUnsettled_ = false;
   SolveStats stats_;
 };
 

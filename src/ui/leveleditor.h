@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The level editor: the player's own levels on the 11x11 board. The editor
 // level list opens it (editorLoad, then editorFileName for a new or cloned
@@ -9,6 +10,7 @@
 #include "platform/surface.h"
 
 #include <string>
+#include <vector>
 
 #include "core/board.h"
 #include "core/cursor.h"
@@ -34,6 +36,9 @@ editorState_t* editorState();
 std::string editorObjectName(int kind);
 // Whether the level-properties page is open.
 bool editorPropsOpen();
+// The lines of the Check panel as shown: "Checking the level..." while the
+// solver runs, then its answer; empty when the panel is closed.
+const std::vector<std::string>& editorCheckLines();
 
 // Opens the level in fn, to be saved back to fn. A file that does not exist
 // opens as the empty level template, marked as not saved; a file that exists

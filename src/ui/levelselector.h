@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The big dotted preview of a level on the level choice and before a level:
 // the level's picture waving gently from side to side, with its number, name,

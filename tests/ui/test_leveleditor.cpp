@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level editor in-process, frame by frame with real button events: the
 // kind cycle, putting and deleting bricks and teleports on its real board,
 // the cursor at the board's edges, saving, leaving, and what it shows.
@@ -486,7 +487,8 @@ TEST_F(Editor, CheckTellsSolvableFromUnsolvable) {
     open(level);
     frame({BTN_R});
     for (int i = 0; i < 30; ++i) frame();
-    EXPECT_EQ(noticeText(), c.says) << c.row8;
+    ASSERT_FALSE(editorCheckLines().empty()) << c.row8;
+    EXPECT_EQ(editorCheckLines()[0], c.says) << c.row8;
     editorCleanUp();
   }
 }
