@@ -68,3 +68,5 @@ done
 echo
 echo "worst ten frames (frame 0 is the start-up before the first frame):"
 sort -k3,3nr "$work/all.txt" | head -10 | awk '{ printf "  %-14s frame %5d %12d\n", $1, $2, $3 }'
+echo "worst ten frames after the start-up:"
+awk '$2 > 0' "$work/all.txt" | sort -k3,3nr | head -10 | awk '{ printf "  %-14s frame %5d %12d\n", $1, $2, $3 }'
