@@ -46,11 +46,11 @@ namespace {
 constexpr int EXIT_USAGE = 2;
 
 // A short notice (where a screenshot went) over the bottom of the frame.
-void drawNotice(SDL_Surface* screen) {
+void drawNotice(Surface* screen) {
   std::string text = displayNotice();
   if (text.empty()) return;
   SDL_Rect bar{0, 212, 320, 28};
-  SDL_FillRect(screen, &bar, 0);
+  fillRect(screen, &bar, 0);
   txtWrite(screen, 0, text, 4, 214);
 }
 
@@ -176,11 +176,8 @@ int main(int argc, char** argv) {
   }
   SDL_WM_SetCaption("Tavrick", "Tavrick");
   const bool fullscreen = chooseWindow(opt);
-  SDL_Surface* screen = SDL_SetVideoMode(320, 240, 16, fullscreen ? SDL_FULLSCREEN : 0);
-  if (!screen) {
-    std::printf("SDL_SetVideoMode failed: %s\n", SDL_GetError());
-    return -1;
-  }
+  Surface* screen = displayOpen(fullscreen, onDesktop(opt));
+  if (!screen) return -1;
   // A replay is the only input of its run: a pad on this machine stays shut.
   const bool replaying = !opt.replayFile.empty();
   const int padCount = replaying ? 0 : inputOpenPads();
@@ -210,6 +207,9 @@ int main(int argc, char** argv) {
   std::printf("Applying settings..\n");
   applySettings();
   packSetByPath(setting()->packDir);
+  // Every shipped level names this sound folder; the loader decodes its
+  // effects while the title runs.
+  soundPrefetchSamples("themes/snd");
   std::printf("Setting Music...\n");
   soundSetMusic();
   std::printf("Initializing Credits...\n");
@@ -283,7 +283,7 @@ int main(int argc, char** argv) {
     drawNotice(screen);
     takeShots(frame);
     ticksWaitFrame(lastTick);
-    SDL_Flip(screen);
+    displayPresent(screen);
     if (opt.frames > 0 && frame >= opt.frames) break;
     if (levelEnded || editorLeft) break;
   } while (state != STATEQUIT);

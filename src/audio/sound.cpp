@@ -16,6 +16,9 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "platform/input.h"
 #include "core/list.h"
@@ -49,6 +52,61 @@ constexpr int MIX_RATE = 44100;
 bool mixerOpen = false;
 std::string offReason;
 std::array<ChunkPtr, SND_NUMSLOTS> samples;
+
+// Effects decoded ahead on the loader thread, by file name. The thread only
+// reads files and decodes them into chunks in the mixer's format; the
+// mixer's channels are only ever touched on the main thread.
+struct prefetch_t {
+  std::thread worker;
+  std::mutex lock;
+  std::vector<std::string> files;          // what the worker was given
+  std::map<std::string, ChunkPtr> ready;   // decoded, not yet taken
+  std::atomic<bool> stop{false};
+} prefetch;
+
+void prefetchJoin() {
+  prefetch.stop = true;
+  if (prefetch.worker.joinable()) prefetch.worker.join();
+  prefetch.stop = false;
+}
+
+// The chunk the loader decoded for fileName, if it was given that file; the
+// loader is waited for only when it has not got that far (a level started
+// within moments of the start-up).
+ChunkPtr takePrefetched(const std::string& fileName) {
+  if (std::find(prefetch.files.begin(), prefetch.files.end(), fileName) == prefetch.files.end())
+    return nullptr;
+  {
+    std::lock_guard<std::mutex> g(prefetch.lock);
+    auto it = prefetch.ready.find(fileName);
+    if (it != prefetch.ready.end()) {
+      ChunkPtr c = std::move(it->second);
+      prefetch.ready.erase(it);
+      return c;
+    }
+  }
+  if (prefetch.worker.joinable()) prefetch.worker.join();
+  std::lock_guard<std::mutex> g(prefetch.lock);
+  auto it = prefetch.ready.find(fileName);
+  if (it == prefetch.ready.end()) return nullptr;
+  ChunkPtr c = std::move(it->second);
+  prefetch.ready.erase(it);
+  return c;
+}
+
+// The level's effects: slot and file in the level's sound directory.
+const struct {
+  int slot;
+  const char* file;
+} LEVEL_SAMPLES[] = {
+    {SND_CLICK, "click.ogg"},         {SND_BRICKMOVE, "brickmove.ogg"},
+    {SND_BRICKGRAB, "brickgrab.ogg"}, {SND_BRICKBREAK, "brickbreak.ogg"},
+    {SND_SCORETICK, "scoretick.ogg"}, {SND_ROCKETBOOM, "rocketboom.ogg"},
+    {SND_ROCKETLAUNCH, "rocketlaunch.ogg"}, {SND_COUNTDOWN, "countdown.ogg"},
+    {SND_START, "start.ogg"},         {SND_TIMEOUT, "timeout.ogg"},
+    {SND_VICTORY, "victory.ogg"},     {SND_ONEWAYMOVE, "onewaymove.ogg"},
+    {SND_TELEPORTED, "teleported.ogg"},
+};
 // The file name last asked for in each slot, also when it failed to load, so
 // that the same missing file is not tried again on every level.
 std::array<std::optional<std::string>, SND_NUMSLOTS> loadedSamples;
@@ -391,6 +449,7 @@ int loadSample(const std::string& fileName, int index) {
   samples[index].reset();
   ++sampleLoads;
   if (!mixerOpen) return 0;  // sound is off: nothing to load, nothing to report
+  if ((samples[index] = takePrefetched(fileName))) return 1;
   FileStatus st = FileStatus::Missing;
   std::string bytes;
   if (mixerOpen && (st = safeReadFile(fileName, SAMPLE_FILE_MAX, bytes)) == FileStatus::Ok) {
@@ -412,19 +471,7 @@ void loadMenuSamples() {
 }
 
 void loadSamples(const std::string& sndDir, const std::optional<std::string>& musicFile) {
-  static const struct {
-    int slot;
-    const char* file;
-  } levelSamples[] = {
-      {SND_CLICK, "click.ogg"},         {SND_BRICKMOVE, "brickmove.ogg"},
-      {SND_BRICKGRAB, "brickgrab.ogg"}, {SND_BRICKBREAK, "brickbreak.ogg"},
-      {SND_SCORETICK, "scoretick.ogg"}, {SND_ROCKETBOOM, "rocketboom.ogg"},
-      {SND_ROCKETLAUNCH, "rocketlaunch.ogg"}, {SND_COUNTDOWN, "countdown.ogg"},
-      {SND_START, "start.ogg"},         {SND_TIMEOUT, "timeout.ogg"},
-      {SND_VICTORY, "victory.ogg"},     {SND_ONEWAYMOVE, "onewaymove.ogg"},
-      {SND_TELEPORTED, "teleported.ogg"},
-  };
-  for (const auto& s : levelSamples) loadSample(packGetFile(sndDir, s.file), s.slot);
+  for (const auto& s : LEVEL_SAMPLES) loadSample(packGetFile(sndDir, s.file), s.slot);
 
   const settings_t* set = setting();
   if (set->disableMusic || !musicFile) return;
@@ -526,7 +573,7 @@ void soundPlayUserSongNum(int num, std::string* songName) {
   ms.numUserSongs = count;
 }
 
-void soundRun(SDL_Surface* screen, int state, MusicHold hold) {
+void soundRun(Surface* screen, int state, MusicHold hold) {
   const settings_t* set = setting();
   if (set->musicVol == 0 || set->disableMusic) return;
   const int frameMs = getTicks();
@@ -625,7 +672,43 @@ int soundMixerVolume(int v) { return mixerVolume(v); }
 
 const soundMusicState_t& soundMusicState() { return ms; }
 
+void soundPrefetchSamples(const std::string& sndDir) {
+  if (!mixerOpen) return;
+  prefetchJoin();
+  {
+    std::lock_guard<std::mutex> g(prefetch.lock);
+    prefetch.ready.clear();
+  }
+  prefetch.files.clear();
+  for (const auto& s : LEVEL_SAMPLES) prefetch.files.push_back(packGetFile(sndDir, s.file));
+  // The Ogg decoder is set up here, on the main thread, not first on the loader.
+  Mix_Init(MIX_INIT_OGG);
+  prefetch.worker = std::thread([files = prefetch.files] {
+    for (const std::string& file : files) {
+      if (prefetch.stop) return;
+      std::string bytes;
+      // Failures are left to loadSample, which reports them as it always has.
+      if (safeReadFile(file, SAMPLE_FILE_MAX, bytes) != FileStatus::Ok) continue;
+      SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+      ChunkPtr c(rw ? Mix_LoadWAV_RW(rw, 1) : nullptr);
+      if (!c) continue;
+      std::lock_guard<std::mutex> g(prefetch.lock);
+      prefetch.ready[file] = std::move(c);
+    }
+  });
+}
+
+void soundPrefetchWait() {
+  if (prefetch.worker.joinable()) prefetch.worker.join();
+}
+
 void soundCleanUp() {
+  prefetchJoin();
+  {
+    std::lock_guard<std::mutex> g(prefetch.lock);
+    prefetch.ready.clear();
+  }
+  prefetch.files.clear();
   if (mixerOpen) Mix_HaltMusic();
   current = nullptr;
   pending = pendingStart_t{};

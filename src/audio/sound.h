@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-struct SDL_Surface;
+struct Surface;
 
 // Effect slots, named by their file stem. Slot 4 is never loaded.
 enum {
@@ -49,6 +49,14 @@ void loadMenuSamples();
 // Level set-up: slots 2-15 from the level's sound directory (through the
 // pack asset lookup) and the level's song, unless it is the one already held.
 void loadSamples(const std::string& sndDir, const std::optional<std::string>& musicFile);
+// Starts decoding the level effects of sndDir (as loadSamples would look them
+// up now) on a thread of their own, so that the first level's start does not
+// spend its frame on them; loadSample takes them from there. Nothing waits
+// for it: the title runs meanwhile. Does nothing with sound off.
+void soundPrefetchSamples(const std::string& sndDir);
+// Waits until the loader has decoded what it was given (tests and
+// measurements; the game itself never waits for it).
+void soundPrefetchWait();
 
 // Plays a slot once, panned by the screen x position (0-320). Dropped when
 // all sixteen channels are busy.
@@ -77,7 +85,7 @@ enum class MusicHold {
   LevelDone,    // the level-done screen: whatever plays goes on
   BeforeLevel,  // the screen before a level: the level's song goes on
 };
-void soundRun(SDL_Surface* screen, int state, MusicHold hold);
+void soundRun(Surface* screen, int state, MusicHold hold);
 // Music volume (0-128 from the settings' musicVol): 0 pauses the music,
 // anything else resumes it. v is the volume being applied.
 void soundSetMusVol(int v);

@@ -11,6 +11,7 @@
 #include "gfx/draw.h"
 #include "core/levels.h"
 #include "io/pack.h"
+#include "platform/display.h"
 #include "platform/safefile.h"
 #include "gfx/sprite.h"
 
@@ -98,21 +99,19 @@ std::string listedPacks() {
   return all;
 }
 
-void drawBoard(shownLevel& l, SDL_Surface* screen) {
+void drawBoard(shownLevel& l, Surface* screen) {
   // A board picture smaller than the screen must not leave the last level's
   // pixels around it.
-  SDL_FillRect(screen, nullptr, 0);
+  fillRect(screen, nullptr, 0);
   draw(&l.cur, &l.pf, screen);
 }
 }  // namespace
 
-int tgaSave(SDL_Surface* screen, const std::string& fileName) {
-  if (!screen || screen->format->BytesPerPixel != 2) {
-    std::printf("tgaSave(); Only 16-bit pictures can be saved, not '%s'\n", fileName.c_str());
+int tgaSave(Surface* screen, const std::string& fileName) {
+  if (!screen) {
+    std::printf("tgaSave(); Nothing to save for '%s'\n", fileName.c_str());
     return 0;
   }
-  if (SDL_MUSTLOCK(screen) && SDL_LockSurface(screen) < 0) return 0;
-  const SDL_PixelFormat* f = screen->format;
   const int w = screen->w, h = screen->h;
 
   std::string out;
@@ -124,23 +123,20 @@ int tgaSave(SDL_Surface* screen, const std::string& fileName) {
   out += static_cast<char>(24);
   out += static_cast<char>(0x20);
 
-  std::printf("Surf info:\n  Pitch: %i\n  BytesPrPixel: %i\n  BitsPrPixel: %i\n", screen->pitch,
-              f->BytesPerPixel, f->BitsPerPixel);
-  std::printf("Rmask: %i\nGmask %i\nBmask %i\nRshift: %i\nGshift %i\nBshift: %i\n",
-              static_cast<int>(f->Rmask), static_cast<int>(f->Gmask), static_cast<int>(f->Bmask),
-              f->Rshift, f->Gshift, f->Bshift);
+  std::printf("Surf info:\n  Pitch: %i\n  BytesPrPixel: %i\n  BitsPrPixel: %i\n", screen->pitch, 2, 16);
+  std::printf("Rmask: %i\nGmask %i\nBmask %i\nRshift: %i\nGshift %i\nBshift: %i\n", 0xF800, 0x07E0,
+              0x001F, 11, 5, 0);
 
   const uint8_t* rows = static_cast<const uint8_t*>(screen->pixels);
   for (int y = 0; y < h; ++y) {
     const uint16_t* row = reinterpret_cast<const uint16_t*>(rows + static_cast<size_t>(y) * screen->pitch);
     for (int x = 0; x < w; ++x) {
       const uint32_t p = row[x];
-      out += static_cast<char>((((p & f->Bmask) >> f->Bshift) << 3) & 0xFF);
-      out += static_cast<char>((((p & f->Gmask) >> f->Gshift) << 2) & 0xFF);
-      out += static_cast<char>((((p & f->Rmask) >> f->Rshift) << 3) & 0xFF);
+      out += static_cast<char>(((p & 0x1F) << 3) & 0xFF);
+      out += static_cast<char>((((p >> 5) & 63) << 2) & 0xFF);
+      out += static_cast<char>(((p >> 11) << 3) & 0xFF);
     }
   }
-  if (SDL_MUSTLOCK(screen)) SDL_UnlockSurface(screen);
 
   if (!writeFileAtomic(fileName, out)) {
     std::printf("tgaSave(); Couldn't write '%s'\n", fileName.c_str());
@@ -150,7 +146,7 @@ int tgaSave(SDL_Surface* screen, const std::string& fileName) {
   return 1;
 }
 
-int thumblevelimage(SDL_Surface* screen, const std::string& lvlfile, const std::string& outimg) {
+int thumblevelimage(Surface* screen, const std::string& lvlfile, const std::string& outimg) {
   // A level of a listed pack is drawn with that pack's theme; any other
   // level with the default pack's.
   const int pack = packOfLevel(lvlfile);
@@ -167,11 +163,11 @@ int thumblevelimage(SDL_Surface* screen, const std::string& lvlfile, const std::
   }
   drawBoard(l, screen);
   const int ok = tgaSave(screen, outimg);
-  SDL_Flip(screen);
+  displayPresent(screen);
   return ok;
 }
 
-int dumplevelimages(SDL_Surface* screen, const std::string& packName, int dumpStartImage,
+int dumplevelimages(Surface* screen, const std::string& packName, int dumpStartImage,
                     const std::string& outDir) {
   // The registry falls back to the default pack for a name it does not
   // know; a dump must not quietly draw another pack instead.
@@ -202,14 +198,14 @@ int dumplevelimages(SDL_Surface* screen, const std::string& packName, int dumpSt
       const std::string imgPath = packGetFile("themes", *l.li->startImg);
       if (SurfacePtr img = loadImg(imgPath)) {
         std::printf("Found image: '%s'\n", imgPath.c_str());
-        SDL_FillRect(screen, nullptr, 0);
+        fillRect(screen, nullptr, 0);
         SDL_Rect at{0, 0, 0, 0};
-        SDL_BlitSurface(img.get(), nullptr, screen, &at);
+        blitSurface(img.get(), nullptr, screen, &at);
         shown = true;
       }
     }
     if (!shown) drawBoard(l, screen);
-    SDL_Flip(screen);
+    displayPresent(screen);
     // Into the output directory, never beside the level: the pack may be
     // the installed game's.
     if (!tgaSave(screen, outDir + "/" + baseName(file) + ".tga")) all = 0;

@@ -7,21 +7,23 @@
 
 #include <SDL.h>
 
+#include "platform/surface.h"
+
 #include <string>
 
 // Writes a 16-bit surface as a 24-bit top-down TGA. 1 on success; 0 when
 // the surface is not 16-bit or the file cannot be written (nothing is then
 // left at fileName).
-int tgaSave(SDL_Surface* screen, const std::string& fileName);
+int tgaSave(Surface* screen, const std::string& fileName);
 
 // Draws the level in lvlfile on screen, with the theme of the listed pack it
 // belongs to (the default pack's for any other level), and saves it as
 // outimg. 1 on success.
-int thumblevelimage(SDL_Surface* screen, const std::string& lvlfile, const std::string& outimg);
+int thumblevelimage(Surface* screen, const std::string& lvlfile, const std::string& outimg);
 
 // Draws and saves every level of a listed pack (its directory name, or a
 // path to it) into outDir as "<level file name>.tga"; with dumpStartImage
 // set, a level that has a start picture is saved as that picture. Stops at
 // the first level that cannot be shown; 1 when every level was written.
-int dumplevelimages(SDL_Surface* screen, const std::string& packName, int dumpStartImage,
+int dumplevelimages(Surface* screen, const std::string& packName, int dumpStartImage,
                     const std::string& outDir);

@@ -10,27 +10,24 @@ constexpr int TILE = 20;
 constexpr const char* SYMBOLS_FILE = "data/bricksymbols.png";
 
 // A symbol pixel is one of the picture's white ones; the rest is its key.
-bool symbolAt(SDL_Surface* symbols, int kind, int x, int y) {
+bool symbolAt(Surface* symbols, int kind, int x, int y) {
   int r = 0, g = 0, b = 0;
   readPixel(symbols, kind * TILE + x, y, &r, &g, &b);
   return r > 128 && g > 128 && b > 128;
 }
 }  // namespace
 
-SurfacePtr contrastMakeTiles(SDL_Surface* tiles, SDL_Surface* symbols) {
-  if (!tiles || !symbols || tiles->format->BytesPerPixel != 2 || symbols->format->BytesPerPixel != 2 ||
-      tiles->w < CONTRAST_KINDS * TILE || tiles->h < TILE || symbols->w < CONTRAST_KINDS * TILE ||
+SurfacePtr contrastMakeTiles(Surface* tiles, Surface* symbols) {
+  if (!tiles || !symbols || tiles->w < CONTRAST_KINDS * TILE || tiles->h < TILE || symbols->w < CONTRAST_KINDS * TILE ||
       symbols->h < TILE)
     return nullptr;
-  const SDL_PixelFormat* f = tiles->format;
-  SurfacePtr out(SDL_CreateRGBSurface(SDL_SWSURFACE, CONTRAST_KINDS * TILE, TILE, 16, f->Rmask, f->Gmask,
-                                      f->Bmask, 0));
+  SurfacePtr out = makeSurface(CONTRAST_KINDS * TILE, TILE);
   if (!out) return nullptr;
-  const uint16_t key = static_cast<uint16_t>(SDL_MapRGB(out->format, 0, 255, 255));
-  SDL_SetColorKey(out.get(), SDL_SRCCOLORKEY, key);
-  const ColorKey tileKey = colorKeyOf(f);
-  const uint16_t black = static_cast<uint16_t>(SDL_MapRGB(out->format, 0, 0, 0));
-  const uint16_t white = static_cast<uint16_t>(SDL_MapRGB(out->format, 255, 255, 255));
+  const uint16_t key = COLOR_KEY;
+  setColorKey(out.get(), true);
+  const ColorKey tileKey = colorKeyOf();
+  const uint16_t black = mapRGB(0, 0, 0);
+  const uint16_t white = mapRGB(255, 255, 255);
   for (int k = 0; k < CONTRAST_KINDS; ++k) {
     // The brick's colour is the average of its tile as the theme drew it.
     long sum[3] = {0, 0, 0};
@@ -48,8 +45,7 @@ SurfacePtr contrastMakeTiles(SDL_Surface* tiles, SDL_Surface* symbols) {
     const int r = n ? static_cast<int>(sum[0] / n) : 128;
     const int g = n ? static_cast<int>(sum[1] / n) : 128;
     const int b = n ? static_cast<int>(sum[2] / n) : 128;
-    const uint16_t body = static_cast<uint16_t>(SDL_MapRGB(out->format, static_cast<Uint8>(r), static_cast<Uint8>(g),
-                                                           static_cast<Uint8>(b)));
+    const uint16_t body = mapRGB(r, g, b);
     // Black on light colours, white on dark ones (by the eye's weights).
     const uint16_t ink = 299 * r + 587 * g + 114 * b > 140000 ? black : white;
     for (int y = 0; y < TILE; ++y)
@@ -66,7 +62,7 @@ SurfacePtr contrastMakeTiles(SDL_Surface* tiles, SDL_Surface* symbols) {
   return out;
 }
 
-SDL_Surface* contrastSymbols() {
+Surface* contrastSymbols() {
   static SurfacePtr symbols;
   static bool tried = false;
   if (!tried) {

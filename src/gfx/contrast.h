@@ -15,7 +15,7 @@ constexpr int CONTRAST_KINDS = 10;
 // format of tiles, built from the first ten tiles of the theme's strip and
 // the symbol picture. Null when either is missing or too small; the game
 // then keeps the theme's own tiles.
-SurfacePtr contrastMakeTiles(SDL_Surface* tiles, SDL_Surface* symbols);
+SurfacePtr contrastMakeTiles(Surface* tiles, Surface* symbols);
 // The symbol picture, loaded once and kept for the whole run; null (and
 // said once) when it cannot be loaded.
-SDL_Surface* contrastSymbols();
+Surface* contrastSymbols();

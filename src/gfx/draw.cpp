@@ -15,6 +15,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 boardGraphics_t graphics;
@@ -64,7 +65,7 @@ const spriteType* tileFor(int type) {
   return graphics.tiles[type - 1].get();
 }
 
-void drawVanishing(SDL_Surface* screen, brickType* b) {
+void drawVanishing(Surface* screen, brickType* b) {
   const spriteType* tile = tileFor(b->type);
   const int x = boardScreenX(b->pxx), y = boardScreenY(b->pxy);
   // The tile shows for the first half of the vanish, under the explosion.
@@ -81,6 +82,23 @@ bool loadInto(SurfacePtr& slot, const std::string& path) {
   return slot != nullptr;
 }
 }  // namespace
+
+void drawPrefetchTheme(const levelInfo_t* li) {
+  if (!li) return;
+  // The level's font (txtLoadGameCharSet) comes with its theme.
+  std::vector<std::string> files = {packGetFile("themes/chars/", li->fontName + "0.png"),
+                                    packGetFile("themes/chars/", li->fontName + "1.png")};
+  if (loadedTheme.empty() || themeKey(li) != loadedTheme) {
+    const std::string tile = li->tileFile.value_or("");
+    for (const std::string& f : {li->bgFile.value_or("") + ".png", tile + ".png", tile + "-walls.png"})
+      files.push_back(packGetFile("themes", f));
+    for (int i = 0; i < DRAW_NUMKINDS; ++i)
+      files.push_back(packGetFile("themes", tile + "-expl" + std::to_string(i) + ".png"));
+    files.push_back(packGetFile("themes/cursors", li->cursorName));
+    files.push_back(packGetFile(".", "countdown.png"));
+  }
+  picturePrefetch(files);
+}
 
 int initDraw(levelInfo_t* li) {
   if (li && !loadedTheme.empty() && themeKey(li) == loadedTheme) {
@@ -139,7 +157,7 @@ int initDraw(levelInfo_t* li) {
       if (i == 0) std::printf("Couldn't open '%s'\n", path.c_str());
       if (i == 1) std::printf("Optional explosion images not found.\n");
     }
-    SDL_Surface* strip = g.explImg[i] ? g.explImg[i].get() : g.explImg[0].get();
+    Surface* strip = g.explImg[i] ? g.explImg[i].get() : g.explImg[0].get();
     for (int j = 0; j < DRAW_EXPLFRAMES; ++j) g.expl[i][j] = cutSprite(strip, 30 * j, 0, 30, 30);
   }
 
@@ -172,7 +190,7 @@ int initDraw(levelInfo_t* li) {
 
   g.teleColorIndex = 0;
   for (int i = 0; i < DRAW_TELECOLORS; ++i)
-    g.teleColorTable[i] = static_cast<uint16_t>(SDL_MapRGB(g.tileImg->format, 0, static_cast<Uint8>(255 - 7 * i), 0));
+    g.teleColorTable[i] = static_cast<uint16_t>(mapRGB(0, static_cast<Uint8>(255 - 7 * i), 0));
   loadedTheme = themeKey(li);
   ++themeLoads;
   return 1;
@@ -200,16 +218,16 @@ void cleanUpDraw() {
   g.countDownImg.reset();
 }
 
-void draw(cursorType* cur, playField* pf, SDL_Surface* screen) {
+void draw(cursorType* cur, playField* pf, Surface* screen) {
   if (cur) updateCursor(cur);
   drawBoard(cur, pf, screen);
 }
 
-void drawBoard(const cursorType* cur, const playField* pf, SDL_Surface* screen) {
+void drawBoard(const cursorType* cur, const playField* pf, Surface* screen) {
   boardGraphics_t& g = graphics;
   if (g.boardImg) {
     SDL_Rect dst{0, 0, 0, 0};
-    SDL_BlitSurface(g.boardImg.get(), nullptr, screen, &dst);
+    blitSurface(g.boardImg.get(), nullptr, screen, &dst);
   }
 
   if (pf) {
@@ -249,7 +267,7 @@ void drawBoard(const cursorType* cur, const playField* pf, SDL_Surface* screen) 
   if (g.curSpr[0] && cur->moving) burstSprite(g.curSpr[0].get(), cx, cy, 50, 100, 100, 0);
 }
 
-void drawShowCountDown(SDL_Surface* screen, int i) {
+void drawShowCountDown(Surface* screen, int i) {
   if (i < 0 || i >= DRAW_NUMCOUNTDOWN) return;
   const spriteType* spr = graphics.countDownSpr[i].get();
   drawSprite(screen, spr, 90, 90);
@@ -259,9 +277,9 @@ void drawShowCountDown(SDL_Surface* screen, int i) {
   }
 }
 
-void drawBrick(SDL_Surface* screen, int brickNum, int x, int y) { drawSprite(screen, tileFor(brickNum), x, y); }
+void drawBrick(Surface* screen, int brickNum, int x, int y) { drawSprite(screen, tileFor(brickNum), x, y); }
 
-void drawPath(SDL_Surface* screen, int sx, int sy, int dx, int dy, int animate) {
+void drawPath(Surface* screen, int sx, int sy, int dx, int dy, int animate) {
   boardGraphics_t& g = graphics;
   if (animate) {
     g.teleColorIndex += 2;
@@ -284,11 +302,11 @@ void drawPath(SDL_Surface* screen, int sx, int sy, int dx, int dy, int animate) 
   }
 }
 
-void drawTelePath(SDL_Surface* screen, telePort_t* tp, int animate) {
+void drawTelePath(Surface* screen, telePort_t* tp, int animate) {
   if (tp) drawPath(screen, tp->sx, tp->sy, tp->dx, tp->dy, animate);
 }
 
-void drawAllTelePaths(SDL_Surface* screen, listItem* l) {
+void drawAllTelePaths(Surface* screen, listItem* l) {
   if (!l) return;
   for (listItem* it = l->next; it; it = it->next) drawTelePath(screen, listData<telePort_t>(it), 0);
 }

@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include "platform/surface.h"
+
 #include <cstdint>
 
 #include "gfx/sprite.h"
@@ -55,27 +57,31 @@ struct boardGraphics_t {
 // The theme already loaded for the same pack, board, tiles and cursor is
 // kept as it is: the next level of a theme starts without a reload.
 int initDraw(levelInfo_t* li);
+// Has the pictures initDraw will load for li, and its font, decoded ahead on
+// a thread, so that the level's first frame finds them ready; a theme that
+// is already loaded is not decoded again.
+void drawPrefetchTheme(const levelInfo_t* li);
 // Frees the whole theme; harmless on an empty one.
 void cleanUpDraw();
 // How many times initDraw has loaded a theme from its files since start.
 int drawThemeLoads();
 // Glides the cursor one step on (updateCursor) and draws the board: for
 // screens that show a board without running its rules (editor, pictures).
-void draw(cursorType* cur, playField* pf, SDL_Surface* screen);
+void draw(cursorType* cur, playField* pf, Surface* screen);
 // The board as it is, cursor included (null: none); a level in play moves
 // its cursor in its own tics.
-void drawBoard(const cursorType* cur, const playField* pf, SDL_Surface* screen);
+void drawBoard(const cursorType* cur, const playField* pf, Surface* screen);
 // Countdown picture i (0-3) at (90, 90); a newly shown number also bursts
 // into particles.
-void drawShowCountDown(SDL_Surface* screen, int i);
+void drawShowCountDown(Surface* screen, int i);
 // The tile of brick type brickNum (1-18) at (x, y): the editor's palette.
-void drawBrick(SDL_Surface* screen, int brickNum, int x, int y);
+void drawBrick(Surface* screen, int brickNum, int x, int y);
 // The path between the centres of cell (sx, sy) and cell (dx, dy): a moving
 // gradient when animate is set, else a dotted line.
-void drawPath(SDL_Surface* screen, int sx, int sy, int dx, int dy, int animate);
-void drawTelePath(SDL_Surface* screen, telePort_t* tp, int animate);
+void drawPath(Surface* screen, int sx, int sy, int dx, int dy, int animate);
+void drawTelePath(Surface* screen, telePort_t* tp, int animate);
 // The still path of every teleport in l (telePort_t*).
-void drawAllTelePaths(SDL_Surface* screen, listItem* l);
+void drawAllTelePaths(Surface* screen, listItem* l);
 // Drops the cursor sprites: draw then shows no cursor and no trail.
 void drawDisableCursor();
 boardGraphics_t* stealGfxPtr();

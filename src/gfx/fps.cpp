@@ -4,4 +4,4 @@
 #include "gfx/text.h"
 #include "platform/ticks.h"
 
-void drawFPS(SDL_Surface* scr) { txtWrite(scr, 0, fpsCountFrame(), 0, 0); }
+void drawFPS(Surface* scr) { txtWrite(scr, 0, fpsCountFrame(), 0, 0); }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-struct SDL_Surface;
+struct Surface;
 
 // Counts the frame and draws the frame rate at the top-left corner.
-void drawFPS(SDL_Surface* scr);
+void drawFPS(Surface* scr);

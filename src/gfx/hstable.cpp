@@ -5,7 +5,7 @@
 #include "io/pack.h"
 #include "io/stats.h"
 
-void statsDrawHs(SDL_Surface* screen) {
+void statsDrawHs(Surface* screen) {
   txtWriteCenter(screen, 1, "Highscores!", 160, 15);
   if (packInfoType* cp = packState()->cp) txtWriteCenter(screen, 0, cp->name, 160, 40);
   // The score column starts one further right than it used to: a space now

@@ -2,6 +2,6 @@
 #pragma once
 // The current pack's high-score table as the menus show it.
 
-struct SDL_Surface;
+struct Surface;
 
-void statsDrawHs(SDL_Surface* screen);
+void statsDrawHs(Surface* screen);

@@ -15,7 +15,7 @@ SurfacePtr boxImg;
 SpritePtr boxSpr[2];  // 0 the selected box, 1 the others
 }  // namespace
 
-void showPackBox(SDL_Surface* screen, int posx, int posy, int packNum) {
+void showPackBox(Surface* screen, int posx, int posy, int packNum) {
   const packStateType* ps = packState();
   if (!boxImg) {
     boxImg = loadImg("data/pack-box-small.png");
@@ -29,7 +29,7 @@ void showPackBox(SDL_Surface* screen, int posx, int posy, int packNum) {
     SDL_Rect src{0, 0, static_cast<Uint16>(std::min(p->icon->w, PACK_ICON_SIZE)),
                  static_cast<Uint16>(std::min(p->icon->h, PACK_ICON_SIZE))};
     SDL_Rect dst{static_cast<Sint16>(posx + 5), static_cast<Sint16>(posy + 5), 0, 0};
-    SDL_BlitSurface(p->icon.get(), &src, screen, &dst);
+    blitSurface(p->icon.get(), &src, screen, &dst);
   }
   // Font 0 is 9 pixels wide; author and level count end at posx + 258.
   auto rightAt = [posx](const std::string& s) { return posx + 258 - 9 * static_cast<int>(s.size()); };

@@ -10,7 +10,7 @@
 
 namespace {
 listItem* pSystems = nullptr;
-SDL_Surface* screen = nullptr;
+Surface* screen = nullptr;
 
 bool enabled() { return setting()->particles != 0; }
 
@@ -19,9 +19,22 @@ listItem* systems() {
   return pSystems;
 }
 
+// The particles' own generator: a few instructions a number where the C
+// library's rand() took tens, and seeded here, so that a replay draws the same
+// bursts every time whatever else drew random numbers before.
+uint32_t rngState = PARTICLE_SEED;
+uint32_t nextRandom() {
+  uint32_t x = rngState;
+  x ^= x << 13;
+  x ^= x >> 17;
+  x ^= x << 5;
+  rngState = x;
+  return x;
+}
+
 // A random value from 0 to range-1; a range below 1 gives 0 rather than a
 // division by zero.
-int randBelow(int range) { return range > 0 ? std::rand() % range : 0; }
+int randBelow(int range) { return range > 0 ? static_cast<int>(nextRandom() % static_cast<uint32_t>(range)) : 0; }
 
 // One frame of one particle; inline so the per-particle loop carries no call.
 inline void stepParticle(particle_t* p, const psysSet_t& s, int ms) {
@@ -51,16 +64,21 @@ inline void stepParticle(particle_t* p, const psysSet_t& s, int ms) {
 
 void spawnFromPicture(pSystem_t* sys) {
   psysSet_t& s = sys->settings;
-  SDL_Surface* img = s.srcImg;
-  const int w = s.srcRect.w, h = s.srcRect.h;
+  Surface* img = s.srcImg;
+  // A picture larger than the cap bursts from every second (or third...)
+  // pixel of every second row and column, so no burst costs more than the
+  // cap's worth of particles in a frame.
+  int step = 1;
+  while ((s.srcRect.w / step) * (s.srcRect.h / step) > PARTICLE_CAP) ++step;
+  const int w = s.srcRect.w / step, h = s.srcRect.h / step;
   s.numParticles = w * h;
   sys->particles.resize(static_cast<size_t>(s.numParticles));
-  const ColorKey key = colorKeyOf(img->format);
+  const ColorKey key = colorKeyOf();
   particle_t* p = sys->particles.data();
   for (int row = 0; row < h; ++row) {
-    const int iy = s.srcRect.y + row;
+    const int iy = s.srcRect.y + row * step;
     for (int col = 0; col < w; ++col, ++p) {
-      const int ix = s.srcRect.x + col;
+      const int ix = s.srcRect.x + col * step;
       p->life = s.life - randBelow(s.lifeVar);
       // A rectangle reaching past the picture (a theme's picture smaller than
       // its layout) gives dead particles there instead of reading outside it.
@@ -77,8 +95,8 @@ void spawnFromPicture(pSystem_t* sys) {
       } else {
         p->velx = p->vely = 0;
       }
-      p->x = (s.x + col) * 100;
-      p->y = (s.y + row) * 100;
+      p->x = (s.x + col * step) * 100;
+      p->y = (s.y + row * step) * 100;
     }
   }
 }
@@ -93,12 +111,8 @@ void spawnPoints(pSystem_t* sys) {
     p.x = s.x * 100;
     p.y = s.y * 100;
     if (s.color == PSYS_RANDOM_COLOR) {
-      Uint8 r = static_cast<Uint8>(std::rand() & 0xFF);
-      Uint8 g = static_cast<Uint8>(std::rand() & 0xFF);
-      Uint8 b = static_cast<Uint8>(std::rand() & 0xFF);
-      SDL_PixelFormat* f = screen ? screen->format : nullptr;
-      p.color = f ? static_cast<uint16_t>(SDL_MapRGB(f, r, g, b))
-                  : static_cast<uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
+      const uint32_t v = nextRandom();
+      p.color = mapRGB(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
     } else {
       p.color = s.color;
     }
@@ -106,29 +120,28 @@ void spawnPoints(pSystem_t* sys) {
 }
 }  // namespace
 
-void initParticles(SDL_Surface* scr) {
+void initParticles(Surface* scr) {
   systems();
   screen = scr;
+  rngState = PARTICLE_SEED;
 }
 
 void spawnParticleSystem(psysSet_t* settings) {
   if (!enabled() || !settings) return;
   pSystem_t* sys = new pSystem_t;
   sys->settings = *settings;
-  if (sys->settings.srcImg && sys->settings.srcImg->format->BytesPerPixel == 2)
+  if (sys->settings.srcImg)
     spawnFromPicture(sys);
-  else if (sys->settings.srcImg)
-    sys->settings.numParticles = 0;  // only 16-bit pictures can be read
   else
     spawnPoints(sys);
   listAddData(systems(), sys);
 }
 
-void updateParticle(particle_t* p, SDL_Surface* /*screen*/, psysSet_t* s) {
+void updateParticle(particle_t* p, Surface* /*screen*/, psysSet_t* s) {
   stepParticle(p, *s, getTicks());
 }
 
-void runParticles(SDL_Surface* scr) {
+void runParticles(Surface* scr) {
   if (!enabled()) return;
   const int ms = getTicks();
   listItem* head = systems();

@@ -8,8 +8,16 @@
 
 #include <SDL.h>
 
+#include "platform/surface.h"
+
 #include <cstdint>
 #include <vector>
+
+// The most particles one picture burst makes: larger pictures burst from a
+// sparser grid of their pixels.
+constexpr int PARTICLE_CAP = 16384;
+// Where the particles' random numbers start at initParticles.
+constexpr uint32_t PARTICLE_SEED = 0x9E3779B9u;
 
 // A point system's colour value asking for a random colour per particle.
 constexpr uint16_t PSYS_RANDOM_COLOR = 7727;
@@ -25,7 +33,7 @@ struct psysSet_t {
   uint8_t bounce = 0;      // bounce off the right and bottom edges, else die there
   uint16_t fadeColor = 0;  // carried, not used
   uint16_t color = 0;      // point systems only; PSYS_RANDOM_COLOR for random
-  SDL_Surface* srcImg = nullptr;  // set: a picture system made from this image
+  Surface* srcImg = nullptr;  // set: a picture system made from this image
   SDL_Rect srcRect{};
 };
 
@@ -41,12 +49,12 @@ struct pSystem_t {
   psysSet_t settings;  // its life counts the system's remaining lifetime down
 };
 
-void initParticles(SDL_Surface* scr);
+void initParticles(Surface* scr);
 void spawnParticleSystem(psysSet_t* settings);
 // Draws and advances every live particle, ages the systems and drops the ones
 // whose lifetime has run out.
-void runParticles(SDL_Surface* screen);
-void updateParticle(particle_t* p, SDL_Surface* screen, psysSet_t* s);
+void runParticles(Surface* screen);
+void updateParticle(particle_t* p, Surface* screen, psysSet_t* s);
 void clearSystem(pSystem_t* s);
 void clearParticles();
 

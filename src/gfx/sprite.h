@@ -13,17 +13,17 @@
 // sprites too and must free them together.
 struct spriteType {
   SDL_Rect clip{};
-  SDL_Surface* img = nullptr;
+  Surface* img = nullptr;
 };
 using SpritePtr = std::unique_ptr<spriteType>;
 
 // A sprite showing (x, y, w, h) of img; null when img is null. The rectangle
 // is not checked against the picture: the blit clips it.
-SpritePtr cutSprite(SDL_Surface* img, int x, int y, int w, int h);
+SpritePtr cutSprite(Surface* img, int x, int y, int w, int h);
 
 // Blits the sprite with its top-left corner at (x, y); a null sprite draws
 // nothing.
-void drawSprite(SDL_Surface* scr, const spriteType* spr, int x, int y);
-inline void drawSprite(SDL_Surface* scr, const SpritePtr& spr, int x, int y) {
+void drawSprite(Surface* scr, const spriteType* spr, int x, int y);
+inline void drawSprite(Surface* scr, const SpritePtr& spr, int x, int y) {
   drawSprite(scr, spr.get(), x, y);
 }

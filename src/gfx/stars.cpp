@@ -24,12 +24,9 @@ void freeRocket(rocket_t* r) {
   delete r;
 }
 
-uint16_t mapColor(SDL_Surface* screen, int r, int g, int b) {
-  return static_cast<uint16_t>(SDL_MapRGB(screen->format, static_cast<Uint8>(r), static_cast<Uint8>(g),
-                                          static_cast<Uint8>(b)));
-}
+uint16_t mapColor(int r, int g, int b) { return mapRGB(r & 0xFF, g & 0xFF, b & 0xFF); }
 
-void launchRocket(SDL_Surface* screen) {
+void launchRocket() {
   nextExpl = std::rand() % 2000;
   rocket_t* r = new rocket_t;
   r->y = 2400;
@@ -45,7 +42,7 @@ void launchRocket(SDL_Surface* screen) {
     s->sx = (std::rand() % 500) - 250;
     s->sy = (std::rand() % 500) - 250;
     int r1 = std::rand(), r2 = std::rand(), r3 = std::rand();
-    s->color = mapColor(screen, 128 + r1 % 128, r2 % 256, r3 % 128);
+    s->color = mapColor(128 + r1 % 128, r2 % 256, r3 % 128);
     s->life = (std::rand() % 3000) + 500;
     listAddData(r->p, s);
   }
@@ -54,7 +51,7 @@ void launchRocket(SDL_Surface* screen) {
 }
 }  // namespace
 
-void initStars(SDL_Surface* screen) {
+void initStars(Surface*) {
   ensureLists();
   for (int i = 0; i < NUM_STARS; ++i) {
     star_t* s = new star_t;
@@ -63,14 +60,14 @@ void initStars(SDL_Surface* screen) {
     s->sx = std::rand() % 10;
     s->sy = 0;
     int grey = (std::rand() % 230) + 25;
-    s->color = mapColor(screen, grey, grey, grey);
+    s->color = mapColor(grey, grey, grey);
     listAddData(stars, s);
   }
 }
 
-void starField(SDL_Surface* screen, int move) {
+void starField(Surface* screen, int move) {
   ensureLists();
-  SDL_FillRect(screen, nullptr, 0);
+  fillRect(screen, nullptr, 0);
   for (listItem* it = stars->next; it; it = it->next) {
     star_t* s = listData<star_t>(it);
     if (move) {
@@ -84,14 +81,14 @@ void starField(SDL_Surface* screen, int move) {
   }
 }
 
-void fireWorks(SDL_Surface* screen) {
+void fireWorks(Surface* screen) {
   ensureLists();
-  const uint16_t white = mapColor(screen, 255, 255, 255);
-  const uint16_t yellow = mapColor(screen, 255, 255, 0);
+  const uint16_t white = mapColor(255, 255, 255);
+  const uint16_t yellow = mapColor(255, 255, 0);
   const int ms = getTicks();
 
   nextExpl -= ms;
-  if (nextExpl <= 0) launchRocket(screen);
+  if (nextExpl <= 0) launchRocket();
 
   for (listItem* it = rockets->next; it;) {
     rocket_t* r = listData<rocket_t>(it);

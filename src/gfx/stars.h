@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include "platform/surface.h"
+
 #include <cstdint>
 
 struct listItem;
@@ -29,11 +31,11 @@ struct rocket_t {
 
 constexpr int NUM_STARS = 500;
 
-void initStars(SDL_Surface* screen);
+void initStars(Surface* screen);
 // Clears the screen to black, moves the stars when move is non-zero, draws them.
-void starField(SDL_Surface* screen, int move);
+void starField(Surface* screen, int move);
 // Launches, flies, bursts, draws and retires rockets and sparks over the screen.
-void fireWorks(SDL_Surface* screen);
+void fireWorks(Surface* screen);
 // Takes every rocket and its sparks off the sky: a screen's fireworks end
 // with the screen, instead of bursting on the next one that has fireworks.
 void fireWorksClear();

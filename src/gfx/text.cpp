@@ -80,7 +80,7 @@ void txtFreeGameCharSet() {
   freeSlot(3);
 }
 
-void txtWrite(SDL_Surface* scr, int fontNum, const std::string& txt, int x, int y) {
+void txtWrite(Surface* scr, int fontNum, const std::string& txt, int x, int y) {
   if (!validSlot(fontNum)) return;
   const int w = txtSize[fontNum][0], h = txtSize[fontNum][1];
   int px = x, py = y;
@@ -96,13 +96,13 @@ void txtWrite(SDL_Surface* scr, int fontNum, const std::string& txt, int x, int 
   }
 }
 
-void txtWriteCenter(SDL_Surface* scr, int fontNum, const std::string& txt, int x, int y) {
+void txtWriteCenter(Surface* scr, int fontNum, const std::string& txt, int x, int y) {
   if (!validSlot(fontNum)) return;
   int len = static_cast<int>(textLength(txt));
   txtWrite(scr, fontNum, txt, x - (len * txtSize[fontNum][0]) / 2, y);
 }
 
-void txtWave(SDL_Surface* scr, int fontNum, const std::string& txt, int x, int y, float* rot) {
+void txtWave(Surface* scr, int fontNum, const std::string& txt, int x, int y, float* rot) {
   *rot -= static_cast<float>(getTicks()) / 200.0f;
   if (!validSlot(fontNum)) return;
   const int n = static_cast<int>(textLength(txt));
@@ -133,10 +133,10 @@ int* getCharSize(int font) {
   return txtSize[font];
 }
 
-void txtDrawNotice(SDL_Surface* scr, int frameMs) {
+void txtDrawNotice(Surface* scr, int frameMs) {
   const std::string text = noticeRun(frameMs);
   if (text.empty() || !scr) return;
   SDL_Rect band{0, 108, static_cast<Uint16>(scr->w), 24};
-  SDL_FillRect(scr, &band, 0);
+  fillRect(scr, &band, 0);
   txtWriteCenter(scr, 0, text, scr->w / 2, 114);
 }

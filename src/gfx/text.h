@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include "platform/surface.h"
+
 #include <string>
 
 constexpr int TXT_NUMFONTS = 4;
@@ -27,14 +29,14 @@ void txtFreeGameCharSet();
 // Draws txt with its first glyph's top-left corner at (x, y). A newline goes
 // back to x one glyph height lower; bytes without a glyph (space, control
 // codes, anything above 'z') only advance the pen.
-void txtWrite(SDL_Surface* scr, int fontNum, const std::string& txt, int x, int y);
+void txtWrite(Surface* scr, int fontNum, const std::string& txt, int x, int y);
 // One line of text centred on x.
-void txtWriteCenter(SDL_Surface* scr, int fontNum, const std::string& txt, int x, int y);
+void txtWriteCenter(Surface* scr, int fontNum, const std::string& txt, int x, int y);
 // Centred text whose glyphs ride one sine period spanning the text; advances
 // the caller's phase *rot by the last frame's length (5 radians a second).
-void txtWave(SDL_Surface* scr, int fontNum, const std::string& txt, int x, int y, float* rot);
+void txtWave(Surface* scr, int fontNum, const std::string& txt, int x, int y, float* rot);
 // The notice of the moment (platform/notice.h), if any, on a black band
 // across the middle of the screen; counts its time down by frameMs.
-void txtDrawNotice(SDL_Surface* scr, int frameMs);
+void txtDrawNotice(Surface* scr, int frameMs);
 // The slot's {glyph width, glyph height}.
 int* getCharSize(int font);

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-void setWaving(wavingImage_t* wi, SDL_Surface* screen, SDL_Surface* img, int x, int y, int rots,
+void setWaving(wavingImage_t* wi, Surface* screen, Surface* img, int x, int y, int rots,
                int amount, int speed) {
   wi->screen = screen;
   wi->img = img;
@@ -18,12 +18,12 @@ void setWaving(wavingImage_t* wi, SDL_Surface* screen, SDL_Surface* img, int x, 
 }
 
 void waveImg(wavingImage_t* wi) {
-  SDL_Surface* img = wi->img;
-  SDL_Surface* scr = wi->screen;
-  if (!img || !scr || img->w <= 0 || img->format->BytesPerPixel != 2) return;
+  Surface* img = wi->img;
+  Surface* scr = wi->screen;
+  if (!img || !scr || img->w <= 0) return;
   const float step = static_cast<float>(6.28318531 / img->w * wi->rotations);
   if (wi->speed > 0) wi->privRotAmount -= static_cast<float>(getTicks()) / static_cast<float>(wi->speed);
-  const ColorKey key = colorKeyOf(img->format);
+  const ColorKey key = colorKeyOf();
   const int w = img->w, h = img->h;
   for (int i = 0; i < w; ++i) {
     const float offset = std::cos(static_cast<float>(i) * step + wi->privRotAmount) * static_cast<float>(wi->amount);

@@ -5,9 +5,11 @@
 
 #include <SDL.h>
 
+#include "platform/surface.h"
+
 struct wavingImage_t {
-  SDL_Surface* screen = nullptr;
-  SDL_Surface* img = nullptr;  // not owned
+  Surface* screen = nullptr;
+  Surface* img = nullptr;  // not owned
   int x = 0, y = 0;            // top-left corner before the wave
   int rotations = 0;           // full wave periods across the width
   int amount = 0;              // amplitude in pixels
@@ -16,7 +18,7 @@ struct wavingImage_t {
 };
 
 // Stores the values; the phase carries on from where it was.
-void setWaving(wavingImage_t* wi, SDL_Surface* screen, SDL_Surface* img, int x, int y, int rots,
+void setWaving(wavingImage_t* wi, Surface* screen, Surface* img, int x, int y, int rots,
                int amount, int speed);
 // Advances the phase by the last frame's length and draws the picture,
 // skipping its transparent pixels.

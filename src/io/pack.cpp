@@ -136,22 +136,15 @@ SurfacePtr packFitIcon(SurfacePtr img) {
   int big = std::max(img->w, img->h);
   int w = std::max(1, img->w * PACK_ICON_SIZE / big);
   int h = std::max(1, img->h * PACK_ICON_SIZE / big);
-  SDL_PixelFormat* f = img->format;
-  SurfacePtr out(SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, f->BitsPerPixel, f->Rmask, f->Gmask,
-                                      f->Bmask, f->Amask));
+  SurfacePtr out = makeSurface(w, h);
   if (!out) return nullptr;
   // Nearest pixel: no blending, so the transparent colour stays exact.
-  int bpp = f->BytesPerPixel;
-  SDL_LockSurface(img.get());
-  SDL_LockSurface(out.get());
   for (int y = 0; y < h; ++y) {
-    const Uint8* srow = static_cast<const Uint8*>(img->pixels) + (y * img->h / h) * img->pitch;
-    Uint8* drow = static_cast<Uint8*>(out->pixels) + y * out->pitch;
-    for (int x = 0; x < w; ++x) std::memcpy(drow + x * bpp, srow + (x * img->w / w) * bpp, bpp);
+    const uint16_t* srow = img->row(y * img->h / h);
+    uint16_t* drow = out->row(y);
+    for (int x = 0; x < w; ++x) drow[x] = srow[x * img->w / w];
   }
-  SDL_UnlockSurface(out.get());
-  SDL_UnlockSurface(img.get());
-  if (img->flags & SDL_SRCCOLORKEY) SDL_SetColorKey(out.get(), SDL_SRCCOLORKEY, f->colorkey);
+  setColorKey(out.get(), img->keyed);
   return out;
 }
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-struct SDL_Surface;
+struct Surface;
 
 // The name of an entry as text: up to the first zero byte, at most 12 bytes
 // (a stranger's file need not hold the zero).

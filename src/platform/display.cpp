@@ -2,13 +2,17 @@
 #include "platform/display.h"
 
 #include "platform/screenshot.h"
+#include "platform/surface.h"
 #include "platform/ticks.h"
 
 #include <SDL.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 #include <ctime>
 
 namespace {
@@ -22,6 +26,45 @@ int scaleNow = 1;
 bool fullNow = false;
 std::string notice;
 int noticeLeft = 0;
+SurfacePtr screenPic;
+bool presenting = false;
+// The window's pixel for each 16-bit value, made whenever the mode is set.
+std::vector<uint32_t> toWindow;
+const SDL_PixelFormat* toWindowFormat = nullptr;
+
+void makeWindowTable(const SDL_PixelFormat* f) {
+  if (toWindowFormat == f && !toWindow.empty()) return;
+  toWindow.resize(0x10000);
+  for (uint32_t v = 0; v < 0x10000; ++v) {
+    uint8_t r, g, b;
+    unmapRGB(static_cast<uint16_t>(v), r, g, b);
+    toWindow[v] = SDL_MapRGB(const_cast<SDL_PixelFormat*>(f), r, g, b);
+  }
+  toWindowFormat = f;
+}
+
+// One pass from the game's 5-6-5 frame to the window's pixels at a whole
+// scale, nearest neighbour: each source row is converted and widened once,
+// and its copies below are plain row copies. SDL then only shows the window's
+// surface as it is, instead of converting at 1x and scaling afterwards.
+template <typename Px>
+void scaleRows(const Surface* src, SDL_Surface* win, int scale, int ox, int oy) {
+  for (int y = 0; y < src->h; ++y) {
+    const uint16_t* s = src->row(y);
+    uint8_t* first = static_cast<uint8_t*>(win->pixels) + (oy + y * scale) * win->pitch + ox * sizeof(Px);
+    Px* d = reinterpret_cast<Px*>(first);
+    if (scale == 1) {
+      for (int x = 0; x < src->w; ++x) d[x] = static_cast<Px>(toWindow[s[x]]);
+    } else {
+      for (int x = 0; x < src->w; ++x) {
+        const Px px = static_cast<Px>(toWindow[s[x]]);
+        for (int k = 0; k < scale; ++k) *d++ = px;
+      }
+    }
+    const size_t bytes = static_cast<size_t>(src->w) * scale * sizeof(Px);
+    for (int k = 1; k < scale; ++k) std::memcpy(first + k * win->pitch, first, bytes);
+  }
+}
 
 void remember() {
   if (rememberHook) rememberHook(scaleNow, fullNow);
@@ -55,6 +98,40 @@ void displayInit(const std::string& shotDir, int scale, bool fullscreen,
   remember();
 }
 
+Surface* displayOpen(bool fullscreen, bool present) {
+  // A window is opened at its full size and drawn at that size here; the
+  // compatibility layer must not scale it again.
+  const int scale = present ? std::max(1, scaleNow) : 1;
+  if (present) setenv("SDL12COMPAT_WINDOW_SCALING", "1", 1);
+  if (!SDL_SetVideoMode(SCREEN_W * scale, SCREEN_H * scale, present ? 32 : 16, fullscreen ? SDL_FULLSCREEN : 0)) {
+    std::printf("SDL_SetVideoMode failed: %s\n", SDL_GetError());
+    return nullptr;
+  }
+  presenting = present;
+  // A new mode starts black, as SDL's own screen did.
+  if (!screenPic) screenPic = makeSurface(SCREEN_W, SCREEN_H);
+  fillRect(screenPic.get(), nullptr, 0);
+  return screenPic.get();
+}
+
+void displayPresent(const Surface* screen) {
+  if (!presenting || !screen) return;
+  SDL_Surface* win = SDL_GetVideoSurface();
+  if (!win || !win->format) return;
+  const int bpp = win->format->BytesPerPixel;
+  const int scale = std::min(win->w / screen->w, win->h / screen->h);
+  if (scale < 1 || (bpp != 2 && bpp != 4)) return;
+  if (SDL_MUSTLOCK(win) && SDL_LockSurface(win) != 0) return;
+  makeWindowTable(win->format);
+  const int ox = (win->w - screen->w * scale) / 2, oy = (win->h - screen->h * scale) / 2;
+  if (bpp == 4)
+    scaleRows<uint32_t>(screen, win, scale, ox, oy);
+  else
+    scaleRows<uint16_t>(screen, win, scale, ox, oy);
+  if (SDL_MUSTLOCK(win)) SDL_UnlockSurface(win);
+  SDL_Flip(win);
+}
+
 bool displayFullscreen() { return fullNow; }
 
 void displayToggleFullscreen() {
@@ -72,12 +149,13 @@ void displayToggleFullscreen() {
     return;
   }
   fullNow = !fullNow;
+  toWindowFormat = nullptr;  // a new mode may bring a new pixel format
   remember();
 }
 
 void displayRequestScreenshot() { shotPending = true; }
 
-std::string displayTakeScreenshot(SDL_Surface* s) {
+std::string displayTakeScreenshot(Surface* s) {
   if (!shotPending || !s) return "";
   shotPending = false;
   // Screenshots can show a player's own levels and names: owner-only, like

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-struct SDL_Surface;
+struct Surface;
 
 // The game's window on a desktop: which size it opens at, full screen on and
 // off, and F12 screenshots with the notice that says where they went.
@@ -21,6 +21,14 @@ using displayRememberHook = void (*)(int scale, bool fullscreen);
 // which must not change the player's window); the hook is called once here.
 void displayInit(const std::string& shotDir, int scale, bool fullscreen,
                  displayRememberHook remember);
+// Sets the video mode and makes the screen every module draws on: the game's
+// own 320x240 picture (platform/surface). With present false (headless and
+// dummy-driver runs) frames are never shown, only drawn; screenshots read the
+// picture all the same. Null when no video mode can be set.
+Surface* displayOpen(bool fullscreen, bool present);
+// Shows the frame drawn on the screen in the window: the one place a frame
+// goes to SDL, converted once. Does nothing when frames are not shown.
+void displayPresent(const Surface* screen);
 // F11 and Alt+Enter. Coming back from full screen the window gets the size it
 // had before.
 void displayToggleFullscreen();
@@ -31,7 +39,7 @@ void displayRequestScreenshot();
 // Takes the screenshot asked for, if any: a new PNG under shotDir, its path
 // printed and shown in a short notice. Returns the path, "" when none was
 // taken.
-std::string displayTakeScreenshot(SDL_Surface* screen);
+std::string displayTakeScreenshot(Surface* screen);
 // The notice to draw over this frame ("" when none). Called once per frame:
 // a notice shows for two seconds.
 std::string displayNotice();

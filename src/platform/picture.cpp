@@ -1,7 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/picture.h"
 
+#include <SDL.h>
 #include <SDL_image.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
 
 bool pngHeaderSize(const std::string& bytes, uint32_t& w, uint32_t& h) {
   // The signature, then the first chunk, which must be the 13-byte header:
@@ -21,14 +31,116 @@ bool pngHeaderSize(const std::string& bytes, uint32_t& w, uint32_t& h) {
   return true;
 }
 
+namespace {
+// report: say why a file is refused (the prefetch leaves that to loadImg).
+SurfacePtr decode(const std::string& fileName, const pictureLimits_t& limits, FileStatus* status, bool report);
+
+// A file's identity for the prefetch: the picture decoded from it is used
+// only if the file is still the same.
+struct fileStamp_t {
+  off_t size = -1;
+  long long mtimeNs = -1;
+  bool operator==(const fileStamp_t& o) const { return size == o.size && mtimeNs == o.mtimeNs; }
+};
+fileStamp_t stampOf(const std::string& file) {
+  struct stat st {};
+  // Only regular files are read ahead: anything else is for loadImg to refuse.
+  if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
+  return {st.st_size, static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec};
+}
+
+struct prefetch_t {
+  std::thread worker;
+  std::mutex lock;
+  std::vector<std::string> files;  // what the worker was given
+  std::map<std::string, std::pair<fileStamp_t, SurfacePtr>> ready;
+  std::atomic<bool> stop{false};
+  void join() {
+    stop = true;
+    if (worker.joinable()) worker.join();
+    stop = false;
+  }
+  // The process may end while the worker still decodes.
+  ~prefetch_t() { join(); }
+} prefetch;
+
+// The prefetched picture of fileName, if it was asked for and is unchanged;
+// waits for the worker only when the file is on its list and not yet done.
+SurfacePtr takePrefetched(const std::string& fileName) {
+  if (std::find(prefetch.files.begin(), prefetch.files.end(), fileName) == prefetch.files.end())
+    return nullptr;
+  {
+    std::lock_guard<std::mutex> g(prefetch.lock);
+    if (!prefetch.ready.count(fileName) && prefetch.worker.joinable()) {
+      // Not there yet: the worker is still on its way to it.
+    } else {
+      auto it = prefetch.ready.find(fileName);
+      if (it == prefetch.ready.end()) return nullptr;
+      auto entry = std::move(it->second);
+      prefetch.ready.erase(it);
+      return entry.first == stampOf(fileName) ? std::move(entry.second) : nullptr;
+    }
+  }
+  prefetch.worker.join();
+  std::lock_guard<std::mutex> g(prefetch.lock);
+  auto it = prefetch.ready.find(fileName);
+  if (it == prefetch.ready.end()) return nullptr;
+  auto entry = std::move(it->second);
+  prefetch.ready.erase(it);
+  return entry.first == stampOf(fileName) ? std::move(entry.second) : nullptr;
+}
+}  // namespace
+
+void picturePrefetch(const std::vector<std::string>& files) {
+  if (files == prefetch.files) return;
+  prefetch.join();
+  {
+    std::lock_guard<std::mutex> g(prefetch.lock);
+    prefetch.ready.clear();
+  }
+  prefetch.files = files;
+  prefetch.worker = std::thread([files] {
+    for (const std::string& file : files) {
+      if (prefetch.stop) return;
+      // The stamp is taken before reading: a file changed meanwhile is
+      // decoded again when it is needed.
+      const fileStamp_t stamp = stampOf(file);
+      FileStatus st = FileStatus::Missing;
+      // Refusals are left to loadImg, which reports them when the picture is
+      // really wanted.
+      if (stamp.size < 0 || static_cast<std::size_t>(stamp.size) > PICTURE_LIMITS.maxBytes) continue;
+      SurfacePtr pic = decode(file, PICTURE_LIMITS, &st, false);
+      if (!pic) continue;
+      std::lock_guard<std::mutex> g(prefetch.lock);
+      prefetch.ready[file] = {stamp, std::move(pic)};
+    }
+  });
+}
+
+void picturePrefetchWait() {
+  if (prefetch.worker.joinable()) prefetch.worker.join();
+}
+
 SurfacePtr loadImg(const std::string& fileName, const pictureLimits_t& limits, FileStatus* status) {
+  if (limits.maxW == PICTURE_LIMITS.maxW && limits.maxH == PICTURE_LIMITS.maxH &&
+      limits.maxBytes == PICTURE_LIMITS.maxBytes) {
+    if (SurfacePtr pic = takePrefetched(fileName)) {
+      if (status) *status = FileStatus::Ok;
+      return pic;
+    }
+  }
+  return decode(fileName, limits, status, true);
+}
+
+namespace {
+SurfacePtr decode(const std::string& fileName, const pictureLimits_t& limits, FileStatus* status, bool report) {
   FileStatus dummy;
   FileStatus& st = status ? *status : dummy;
   std::string bytes;
   st = safeReadFile(fileName, limits.maxBytes, bytes);
   if (st != FileStatus::Ok) return nullptr;
   auto refuse = [&](const std::string& why) {
-    safeReportRefused(fileName, why);
+    if (report) safeReportRefused(fileName, why);
     st = FileStatus::Refused;
     return nullptr;
   };
@@ -40,14 +152,16 @@ SurfacePtr loadImg(const std::string& fileName, const pictureLimits_t& limits, F
                   " pixels, larger than the " + std::to_string(limits.maxW) + "x" +
                   std::to_string(limits.maxH) + " a picture here may be");
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  SurfacePtr loaded(rw ? IMG_LoadPNG_RW(rw) : nullptr);
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> loaded(rw ? IMG_LoadPNG_RW(rw) : nullptr,
+                                                              SDL_FreeSurface);
   if (rw) SDL_RWclose(rw);
   if (!loaded) return refuse(std::string("it cannot be read as a picture (") + IMG_GetError() + ")");
-  SurfacePtr img(SDL_DisplayFormat(loaded.get()));
+  SurfacePtr img = surfaceFromSdl(loaded.get());
   if (!img) {
     st = FileStatus::Refused;
     return nullptr;
   }
-  SDL_SetColorKey(img.get(), SDL_SRCCOLORKEY, SDL_MapRGB(img->format, 0, 255, 255));
+  setColorKey(img.get(), containsColorKey(img.get()));
   return img;
 }
+}  // namespace

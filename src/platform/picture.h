@@ -1,25 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Pictures from files: every picture is a PNG turned into a surface in the
-// screen's own format, with cyan (0, 255, 255) as its transparent colour, so
-// that each blit is a plain 16-bit copy with a colour key.
-
-#include <SDL.h>
+// Pictures from files: every picture is a PNG turned into the game's own
+// 16-bit pixels (platform/surface), with cyan (0, 255, 255) as its
+// transparent colour where it has any, so that each blit is a plain 16-bit
+// copy, with a colour key only where something is transparent.
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/safeopen.h"
-
-struct SurfaceDeleter {
-  void operator()(SDL_Surface* s) const {
-    if (s) SDL_FreeSurface(s);
-  }
-};
-// The owning handle of a picture.
-using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+#include "platform/surface.h"
 
 // How large a picture may be before it is refused undecoded: its width and
 // height as its header gives them, and its file size. Decoding a picture
@@ -33,14 +25,21 @@ struct pictureLimits_t {
 // What any picture may be; the game's own are far smaller.
 constexpr pictureLimits_t PICTURE_LIMITS{4096, 4096, 16 * 1024 * 1024};
 
-// Loads a PNG picture in the display format with the cyan colour key. Null
+// Loads a PNG picture; the colour key is on when it contains cyan. Null
 // when the file is missing (silently: the caller decides what to say), or
 // when it is refused: not a regular file, not a PNG, larger than limits
 // allow, or not decodable, each reported once with the file's name. status,
-// when given, tells the two apart. A video mode must be set for the
-// conversion.
+// when given, tells the two apart. Needs no video mode.
 SurfacePtr loadImg(const std::string& fileName, const pictureLimits_t& limits = PICTURE_LIMITS,
                    FileStatus* status = nullptr);
+
+// Starts decoding these pictures on a thread of their own, so that the frame
+// that needs them (a level's first) does not spend its time decoding:
+// loadImg then takes each from there, provided the file has not changed
+// since. A new list replaces the old; the same list again changes nothing.
+void picturePrefetch(const std::vector<std::string>& files);
+// Waits until the prefetching thread is done (tests and measurements).
+void picturePrefetchWait();
 
 // Width and height from the header of a PNG file's bytes; false when they do
 // not begin as a PNG with its header chunk.

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/screenshot.h"
 
-#include <SDL.h>
 #include <png.h>
+
+#include "platform/surface.h"
 
 #include <cstdio>
 #include <memory>
@@ -28,29 +29,13 @@ struct pngWriter {
 
 // Reads the surface into tightly packed RGB rows before libpng runs, so that
 // nothing owned is skipped by its longjmp error path.
-std::vector<png_byte> toRgb(SDL_Surface* s) {
+std::vector<png_byte> toRgb(const Surface* s) {
   std::vector<png_byte> rgb(static_cast<size_t>(s->w) * s->h * 3);
-  bool locked = SDL_MUSTLOCK(s) && SDL_LockSurface(s) == 0;
-  const int bpp = s->format->BytesPerPixel;
   for (int y = 0; y < s->h; ++y) {
-    const Uint8* row = static_cast<const Uint8*>(s->pixels) + y * s->pitch;
-    for (int x = 0; x < s->w; ++x) {
-      const Uint8* p = row + x * bpp;
-      Uint32 pixel = 0;
-      switch (bpp) {
-        case 1: pixel = *p; break;
-        case 2: pixel = *reinterpret_cast<const Uint16*>(p); break;
-        case 3:
-          pixel = SDL_BYTEORDER == SDL_LIL_ENDIAN ? (p[0] | p[1] << 8 | p[2] << 16)
-                                                  : (p[0] << 16 | p[1] << 8 | p[2]);
-          break;
-        default: pixel = *reinterpret_cast<const Uint32*>(p); break;
-      }
-      png_byte* o = &rgb[(static_cast<size_t>(y) * s->w + x) * 3];
-      SDL_GetRGB(pixel, s->format, &o[0], &o[1], &o[2]);
-    }
+    const uint16_t* row = s->row(y);
+    png_byte* o = &rgb[static_cast<size_t>(y) * s->w * 3];
+    for (int x = 0; x < s->w; ++x, o += 3) unmapRGB(row[x], o[0], o[1], o[2]);
   }
-  if (locked) SDL_UnlockSurface(s);
   return rgb;
 }
 
@@ -70,7 +55,7 @@ bool writePng(FILE* f, int w, int h, std::vector<png_byte>& rgb) {
 }
 }  // namespace
 
-int screenshotSave(SDL_Surface* surface, const std::string& path) {
+int screenshotSave(Surface* surface, const std::string& path) {
   if (!surface || surface->w <= 0 || surface->h <= 0) {
     std::printf("screenshotSave(); Nothing to save for %s\n", path.c_str());
     return 0;

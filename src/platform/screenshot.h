@@ -2,8 +2,8 @@
 #pragma once
 #include <string>
 
-struct SDL_Surface;
+struct Surface;
 
-// Saves a surface (any pixel format SDL can read back) as an 8-bit RGB PNG.
+// Saves a picture as an 8-bit RGB PNG.
 // Returns 1 on success, 0 with a line on standard output otherwise.
-int screenshotSave(SDL_Surface* surface, const std::string& path);
+int screenshotSave(Surface* surface, const std::string& path);

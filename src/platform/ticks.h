@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-struct SDL_Surface;
+struct Surface;
 
 // Every millisecond the game reads comes from here, so that a scripted run can
 // replace the wall clock with a fixed one and replay exactly.

@@ -34,32 +34,28 @@ constexpr credit credits[] = {
     {"Read more", "README.md"},
 };
 
-// A colour-keyed surface in the display format holding txt in one font.
-SurfacePtr renderText(SDL_Surface* screen, int font, const std::string& txt) {
+// A colour-keyed picture holding txt in one font.
+SurfacePtr renderText(Surface* screen, int font, const std::string& txt) {
   int* size = getCharSize(font);
   int w = static_cast<int>(txt.size()) * size[0], h = size[1];
   if (!screen || w <= 0 || h <= 0) return nullptr;
-  const SDL_PixelFormat* f = screen->format;
-  SurfacePtr raw(SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, f->Rmask, f->Gmask, f->Bmask, 0));
-  if (!raw) return nullptr;
-  const Uint32 key = SDL_MapRGB(raw->format, 0, 255, 255);
-  SDL_FillRect(raw.get(), nullptr, key);
-  txtWrite(raw.get(), font, txt, 0, 0);
-  SurfacePtr out(SDL_DisplayFormat(raw.get()));
-  if (!out) return raw;  // no video mode: keep the plain surface
-  SDL_SetColorKey(out.get(), SDL_SRCCOLORKEY, SDL_MapRGB(out->format, 0, 255, 255));
+  SurfacePtr out = makeSurface(w, h);
+  if (!out) return nullptr;
+  fillRect(out.get(), nullptr, COLOR_KEY);
+  txtWrite(out.get(), font, txt, 0, 0);
+  setColorKey(out.get(), true);
   return out;
 }
 
 int width(const SurfacePtr& s) { return s ? s->w : 0; }
 
-void blit(SDL_Surface* screen, SDL_Surface* img, int x, int y) {
+void blit(Surface* screen, Surface* img, int x, int y) {
   if (!screen || !img) return;
   SDL_Rect d{static_cast<Sint16>(x), static_cast<Sint16>(y), 0, 0};
-  SDL_BlitSurface(img, nullptr, screen, &d);
+  blitSurface(img, nullptr, screen, &d);
 }
 
-void spawnFrom(SDL_Surface* img, int x, int y, int count) {
+void spawnFrom(Surface* img, int x, int y, int count) {
   if (!img) return;
   ps.srcImg = img;
   ps.srcRect = SDL_Rect{0, 0, static_cast<Uint16>(img->w), static_cast<Uint16>(img->h)};
@@ -80,7 +76,7 @@ void freeMessages() {
 
 int stepBetween(int range) { return (std::rand() % range - range / 2) / 1000; }
 
-void runBurst(SDL_Surface* screen, msg_t* m) {
+void runBurst(Surface* screen, msg_t* m) {
   if (m->stateTicks <= 499) blit(screen, m->surfTitle.get(), m->rTitle.x, m->rTitle.y);
 
   int sx = stepBetween(6000), sy = stepBetween(4000);
@@ -111,7 +107,7 @@ void runBurst(SDL_Surface* screen, msg_t* m) {
 }
 }  // namespace
 
-msg_t* initMsg(const std::string& strTitle, const std::string& strName, SDL_Surface* screen) {
+msg_t* initMsg(const std::string& strTitle, const std::string& strName, Surface* screen) {
   msg_t* m = new msg_t;
   m->surfTitle = renderText(screen, 0, strTitle);
   m->surfName = renderText(screen, 1, strName);
@@ -123,7 +119,7 @@ msg_t* initMsg(const std::string& strTitle, const std::string& strName, SDL_Surf
 
 void freeMsg(msg_t* msg) { delete msg; }
 
-void initCredits(SDL_Surface* screen) {
+void initCredits(Surface* screen) {
   std::printf("initCredits();\n");
   freeMessages();
   msgList = initList();
@@ -151,7 +147,7 @@ void setCurrent() {
   ps.lifeVar = 100;
 }
 
-void drawTitle(SDL_Surface* screen, msg_t* m) {
+void drawTitle(Surface* screen, msg_t* m) {
   ticksToNextPs += getTicks();
   if (ticksToNextPs > 60) {
     ticksToNextPs = 0;
@@ -161,7 +157,7 @@ void drawTitle(SDL_Surface* screen, msg_t* m) {
   blit(screen, m->surfTitle.get(), m->rTitle.x, m->rTitle.y);
 }
 
-void runCredits(SDL_Surface* screen) {
+void runCredits(Surface* screen) {
   msg_t* m = cm;
   if (!m) return;
   switch (m->state) {

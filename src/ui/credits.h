@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include "platform/surface.h"
+
 #include "gfx/sprite.h"
 #include "gfx/waveimg.h"
 
@@ -21,13 +23,13 @@ struct msg_t {
   SDL_Rect nWander{};        // the name's jitter step while it bursts
 };
 
-void initCredits(SDL_Surface* screen);
+void initCredits(Surface* screen);
 // Builds one message; its texts are rendered once, here.
-msg_t* initMsg(const std::string& strTitle, const std::string& strName, SDL_Surface* screen);
+msg_t* initMsg(const std::string& strTitle, const std::string& strName, Surface* screen);
 void setCurrent();
 // One frame of the current message.
-void runCredits(SDL_Surface* screen);
-void drawTitle(SDL_Surface* screen, msg_t* m);
+void runCredits(Surface* screen);
+void drawTitle(Surface* screen, msg_t* m);
 void freeMsg(msg_t* msg);
 // Frees every message and clears the particle systems. Safe to call twice.
 void clearCredits();

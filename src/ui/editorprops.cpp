@@ -110,13 +110,13 @@ bool typeText(editorProps_t& pp, std::string& text) {
   return changed;
 }
 
-void draw(const editorProps_t& pp, const levelInfo_t& li, SDL_Surface* screen) {
+void draw(const editorProps_t& pp, const levelInfo_t& li, Surface* screen) {
   SDL_Rect r{4, 30, 312, 180};
-  SDL_FillRect(screen, &r, SDL_MapRGB(screen->format, 16, 20, 40));
+  fillRect(screen, &r, mapRGB(16, 20, 40));
   SDL_Rect rim{4, 30, 312, 2};
-  SDL_FillRect(screen, &rim, SDL_MapRGB(screen->format, 120, 140, 200));
+  fillRect(screen, &rim, mapRGB(120, 140, 200));
   rim.y = 208;
-  SDL_FillRect(screen, &rim, SDL_MapRGB(screen->format, 120, 140, 200));
+  fillRect(screen, &rim, mapRGB(120, 140, 200));
   txtWriteCenter(screen, 1, "Properties", 160, 38);
   const std::string song = li.musicFile ? *li.musicFile : "none";
   const std::string values[PROP_DONE] = {li.levelName.value_or(""), li.author.value_or(""),
@@ -132,7 +132,7 @@ void draw(const editorProps_t& pp, const levelInfo_t& li, SDL_Surface* screen) {
     // The caret: a bar under the letter being turned.
     SDL_Rect bar{static_cast<Sint16>(110 + 9 * static_cast<int>(pp.caret)),
                  static_cast<Sint16>(70 + 16 * pp.row + 11), 8, 2};
-    SDL_FillRect(screen, &bar, SDL_MapRGB(screen->format, 255, 230, 40));
+    fillRect(screen, &bar, mapRGB(255, 230, 40));
     txtWriteCenter(screen, 0, "Type, or Up/Down letter, Left/Right", 160, 170);
     txtWriteCenter(screen, 0, "Y delete, Enter or B done", 160, 184);
   } else {
@@ -166,7 +166,7 @@ void propsClose(editorProps_t& pp) {
   pp.open = false;
 }
 
-bool propsRun(editorProps_t& pp, levelInfo_t& li, SDL_Surface* screen) {
+bool propsRun(editorProps_t& pp, levelInfo_t& li, Surface* screen) {
   bool changed = false;
   if (pp.typing) {
     changed = typeText(pp, textOf(li, pp.row));

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include "platform/surface.h"
+
 #include <string>
 #include <vector>
 
@@ -34,7 +36,7 @@ void propsOpen(editorProps_t& pp, const levelInfo_t& li);
 void propsClose(editorProps_t& pp);
 // One frame of the page: reads the buttons, changes li, draws. Returns true
 // when something in li changed; pp.open turns false when the page is left.
-bool propsRun(editorProps_t& pp, levelInfo_t& li, SDL_Surface* screen);
+bool propsRun(editorProps_t& pp, levelInfo_t& li, Surface* screen);
 
 // The characters a name or author line cycles through.
 const std::string& propsAlphabet();

@@ -283,7 +283,7 @@ std::optional<After> answer(const std::vector<game::Event>& events) {
 }
 
 // The level as it stands: the board, the pictures over it and the side panel.
-void drawLevel(SDL_Surface* screen, bool ended) {
+void drawLevel(Surface* screen, bool ended) {
   drawBoard(&level.cursor, &level.board, screen);
   switch (level.phase) {
     case game::Phase::Countdown:
@@ -335,7 +335,7 @@ void loseLife() {
   p->hsEntry.score = 0;
 }
 
-int runLevel(SDL_Surface* screen) {
+int runLevel(Surface* screen) {
   const int tics = schedule.advance(getTicks());
   undoShownMs -= tics * TIC_MS;
   if (tics == 0) carryPresses();
@@ -362,7 +362,7 @@ int runLevel(SDL_Surface* screen) {
   return STATEMENU;
 }
 
-int runStartStopImage(SDL_Surface* screen) {
+int runStartStopImage(Surface* screen) {
   const bool start = screenNow == Screen::StartImage;
   if (!startStopImg) {
     startStopImgMs = 0;
@@ -380,7 +380,7 @@ int runStartStopImage(SDL_Surface* screen) {
     cleanUpGame();
     return STATEMENU;
   }
-  SDL_BlitSurface(startStopImg.get(), nullptr, screen, nullptr);
+  blitSurface(startStopImg.get(), nullptr, screen, nullptr);
   if (startStopImgMs > 4000) {
     // The stop picture gets a plain prompt of its own, so that a player who
     // has just won is not left wondering how to go on.
@@ -476,7 +476,7 @@ void cleanUpGame() {
   p->gameStarted = 0;
 }
 
-int runGame(SDL_Surface* screen) {
+int runGame(Surface* screen) {
   // Without a level (before the first one, or after one could not be
   // started again) there is nothing to draw or run.
   if (!level.info) return STATEPLAY;
@@ -489,7 +489,7 @@ int runGame(SDL_Surface* screen) {
   return STATEPLAY;
 }
 
-void drawUi(SDL_Surface* screen) {
+void drawUi(Surface* screen) {
   player_t* p = player();
   char buf[32];
   std::snprintf(buf, sizeof buf, "Level %i", p->level);

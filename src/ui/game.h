@@ -4,7 +4,7 @@
 // The menus start a level with initGame and hand the main loop to runGame;
 // at the end of a level the game sets the menu state and returns STATEMENU.
 
-struct SDL_Surface;
+struct Surface;
 struct cursorType;
 
 enum {
@@ -24,9 +24,9 @@ int initGame();
 // when the next level's theme differs.
 void cleanUpGame();
 // One frame: draws the whole frame and returns the next main state.
-int runGame(SDL_Surface* screen);
+int runGame(Surface* screen);
 // The side panel left of the board.
-void drawUi(SDL_Surface* screen);
+void drawUi(Surface* screen);
 
 // The current game state (one of GAMESTATE*).
 int gameState();

@@ -61,21 +61,21 @@ void adopt() {
 
 // A dark strip across the board with a message: at the bottom, unless the
 // hinted brick is down there.
-void message(SDL_Surface* screen, const char* line1, const char* line2 = nullptr) {
+void message(Surface* screen, const char* line1, const char* line2 = nullptr) {
   const bool low = !(state == HintState::Shown && push.y >= BOARD_SIZE / 2);
   const Uint16 h = line2 ? 26 : 15;
   const int y = boardScreenY(low ? cellPy(BOARD_SIZE) - h - 2 : cellPy(0) + 2);
   SDL_Rect r{static_cast<Sint16>(boardScreenX(cellPx(0))), static_cast<Sint16>(y), BOARD_SIZE * CELL_SIZE, h};
-  SDL_FillRect(screen, &r, SDL_MapRGB(screen->format, 16, 20, 40));
+  fillRect(screen, &r, mapRGB(16, 20, 40));
   const int mid = boardScreenX(cellPx(0)) + BOARD_SIZE * CELL_SIZE / 2;
   txtWriteCenter(screen, 0, line1, mid, r.y + 2);
   if (line2) txtWriteCenter(screen, 0, line2, mid, r.y + 13);
 }
 
 // A fat arrow beside the brick, pointing the way it is to go.
-void arrow(SDL_Surface* screen, int x, int y, int dir) {
-  const uint16_t fill = static_cast<uint16_t>(SDL_MapRGB(screen->format, 255, 230, 40));
-  const uint16_t edge = static_cast<uint16_t>(SDL_MapRGB(screen->format, 0, 0, 0));
+void arrow(Surface* screen, int x, int y, int dir) {
+  const uint16_t fill = static_cast<uint16_t>(mapRGB(255, 230, 40));
+  const uint16_t edge = static_cast<uint16_t>(mapRGB(0, 0, 0));
   const int off = static_cast<int>(3 * std::sin(bob));
   // Tip at the brick's edge on the side it goes to, tail reaching into it.
   const int tipX = boardScreenX(cellPx(x)) + (dir > 0 ? CELL_SIZE + 7 : -7) + dir * off;
@@ -113,7 +113,7 @@ bool hintFrame(int frameMs) {
   return false;
 }
 
-void hintDraw(SDL_Surface* screen) {
+void hintDraw(Surface* screen) {
   switch (state) {
     case HintState::Idle: break;
     case HintState::Thinking: message(screen, "Thinking..."); break;

@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include "platform/surface.h"
+
 struct playField;
 
 enum class HintState {
@@ -27,7 +29,7 @@ void hintRequest(const playField& pf);
 // frame a found hint appears (the caller charges its cost then).
 bool hintFrame(int frameMs);
 // Draws the arrow or the message over the board.
-void hintDraw(SDL_Surface* screen);
+void hintDraw(Surface* screen);
 // The player pushed a brick: the arrow has done its work, and a search still
 // running is dropped (its board is gone).
 void hintPushed();

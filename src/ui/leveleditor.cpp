@@ -100,16 +100,16 @@ void remove(int x, int y) {
 
 // A clean panel on the left for the editor's texts, over the board
 // picture's own decoration.
-void drawPanel(SDL_Surface* screen) {
+void drawPanel(Surface* screen) {
   SDL_Rect r{0, 0, 88, 240};
-  SDL_FillRect(screen, &r, SDL_MapRGB(screen->format, 16, 20, 40));
+  fillRect(screen, &r, mapRGB(16, 20, 40));
   SDL_Rect rim{87, 0, 1, 240};
-  SDL_FillRect(screen, &rim, SDL_MapRGB(screen->format, 120, 140, 200));
+  fillRect(screen, &rim, mapRGB(120, 140, 200));
 }
 
-void drawCheckPanel(SDL_Surface* screen);
+void drawCheckPanel(Surface* screen);
 
-void drawEditor(SDL_Surface* screen) {
+void drawEditor(Surface* screen) {
   draw(&ed.cur, &ed.pf, screen);
   drawPanel(screen);
 
@@ -149,7 +149,7 @@ void drawEditor(SDL_Surface* screen) {
 
   if (ed.changed == 2) {
     SDL_Rect band{0, 96, 320, 44};
-    SDL_FillRect(screen, &band, SDL_MapRGB(screen->format, 16, 20, 40));
+    fillRect(screen, &band, mapRGB(16, 20, 40));
     txtWriteCenter(screen, 1, "Not Saved!", 160, 100);
     txtWriteCenter(screen, 0, "Press Help1 to exit without saving.", 160, 120);
     txtWriteCenter(screen, 0, "Press Help2 to save the level.", 160, 130);
@@ -212,14 +212,14 @@ void takeCheck() {
 }
 
 // Over the top of the board, clear of the keys on the left.
-void drawCheckPanel(SDL_Surface* screen) {
+void drawCheckPanel(Surface* screen) {
   if (checkLines.empty()) return;
   const int h = 6 + 11 * static_cast<int>(checkLines.size());
   SDL_Rect r{static_cast<Sint16>(cellPx(0)), static_cast<Sint16>(cellPy(0)), BOARD_SIZE * CELL_SIZE,
              static_cast<Uint16>(h)};
-  SDL_FillRect(screen, &r, SDL_MapRGB(screen->format, 16, 20, 40));
+  fillRect(screen, &r, mapRGB(16, 20, 40));
   SDL_Rect rim{r.x, static_cast<Sint16>(r.y + h), r.w, 1};
-  SDL_FillRect(screen, &rim, SDL_MapRGB(screen->format, 120, 140, 200));
+  fillRect(screen, &rim, mapRGB(120, 140, 200));
   int y = r.y + 4;
   for (const std::string& line : checkLines) {
     txtWriteCenter(screen, 0, line, r.x + r.w / 2, y);
@@ -316,7 +316,7 @@ int editorSave() {
   return 1;
 }
 
-int runEditor(SDL_Surface* screen) {
+int runEditor(Surface* screen) {
   if (!ed.loaded) {
     editorCleanUp();
     return STATEMENU;

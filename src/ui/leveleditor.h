@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include "platform/surface.h"
+
 #include <string>
 #include <vector>
 
@@ -48,7 +50,7 @@ void editorLoad(const std::string& fn);
 // save never replaces a file that exists.
 void editorFileName(const std::string& fn);
 // One editor frame; STATEEDIT to stay, STATEMENU once the player has left.
-int runEditor(SDL_Surface* screen);
+int runEditor(Surface* screen);
 // Frees the level and its graphics, and swallows the presses that would
 // otherwise act on the menu at once.
 void editorCleanUp();

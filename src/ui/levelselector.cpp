@@ -28,8 +28,6 @@ std::string format(const char* fmt, int a, int b = 0) {
   return out;
 }
 
-// Field values of a 16-bit pixel, in the field's own width.
-int field(uint16_t px, uint32_t mask, uint8_t shift) { return static_cast<int>((px & mask) >> shift); }
 }  // namespace
 
 std::string levelSelectorTimeText(int seconds) {
@@ -38,22 +36,17 @@ std::string levelSelectorTimeText(int seconds) {
 
 // Bright pixels average above what a 5-bit field holds: they saturate, so a
 // white level picture turns white rather than wrapping into dark grey.
-uint16_t levelSelectorGrey(const SDL_PixelFormat* f, uint16_t px) {
-  int g = (field(px, f->Rmask, f->Rshift) + field(px, f->Gmask, f->Gshift) +
-           field(px, f->Bmask, f->Bshift)) /
-          3;
-  int rb = std::min(g, static_cast<int>(f->Rmask >> f->Rshift));
-  int bb = std::min(g, static_cast<int>(f->Bmask >> f->Bshift));
-  int gg = std::min(2 * g, static_cast<int>(f->Gmask >> f->Gshift));
-  return static_cast<uint16_t>((static_cast<uint32_t>(rb) << f->Rshift) |
-                               (static_cast<uint32_t>(gg) << f->Gshift) |
-                               (static_cast<uint32_t>(bb) << f->Bshift));
+uint16_t levelSelectorGrey(uint16_t px) {
+  int g = ((px >> 11) + ((px >> 5) & 63) + (px & 31)) / 3;
+  int rb = std::min(g, 31);
+  int gg = std::min(2 * g, 63);
+  return static_cast<uint16_t>(rb << 11 | gg << 5 | rb);
 }
 
-void drawPreviewImg(SDL_Surface* screen, SDL_Surface* img, int stats) {
+void drawPreviewImg(Surface* screen, Surface* img, int stats) {
   rot -= static_cast<float>(getTicks()) / 200.0f;
-  if (!screen || !img || img->format->BytesPerPixel != 2) return;
-  const ColorKey key = colorKeyOf(img->format);
+  if (!screen || !img) return;
+  const ColorKey key = colorKeyOf();
   const float step = 6.28318531f / 110.0f;
   // A picture smaller than the preview leaves the rest of the grid empty.
   const int rows = std::min(PREVIEW_SIZE, img->h), cols = std::min(PREVIEW_SIZE, img->w);
@@ -63,14 +56,14 @@ void drawPreviewImg(SDL_Surface* screen, SDL_Surface* img, int stats) {
     for (int x = 0; x < cols; ++x) {
       uint16_t px = freadPixel(img, x, y);
       if (key.matches(px)) continue;
-      if (stats == 0) px = levelSelectorGrey(img->format, px);
+      if (stats == 0) px = levelSelectorGrey(px);
       const int sx = static_cast<int>(static_cast<float>(200 * x) + s) / 100 + 50;
       plotPixel(screen, sx, sy, px);
     }
   }
 }
 
-void levelSelector(SDL_Surface* screen, int l, int stats) {
+void levelSelector(Surface* screen, int l, int stats) {
   const levelInfo_t* info = levelInfo(l);
   if (l != lastSelected) {
     lvlPreviewImg.reset();

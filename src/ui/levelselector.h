@@ -6,20 +6,22 @@
 
 #include <SDL.h>
 
+#include "platform/surface.h"
+
 #include <cstdint>
 #include <string>
 
 // Shows level l of the current pack (0..n, n being the pack's completion
 // entry) in colour with its time limit (stats 1) or greyed without it
 // (stats 0). The completion entry shows its picture alone, always in colour.
-void levelSelector(SDL_Surface* screen, int l, int stats);
+void levelSelector(Surface* screen, int l, int stats);
 // Draws the top-left 110x110 pixels of img as every-other-pixel dots from
 // (50, 10), each row swinging along a cosine wave; grey when stats is 0.
-void drawPreviewImg(SDL_Surface* screen, SDL_Surface* img, int stats);
+void drawPreviewImg(Surface* screen, Surface* img, int stats);
 // Forgets the loaded preview, so that the next levelSelector loads afresh.
 void resetLevelSelector();
 
 // The texts the selector writes for a level: "Time m:ss" of a time limit in
 // seconds, and the grey a preview pixel becomes in the locked view.
 std::string levelSelectorTimeText(int seconds);
-uint16_t levelSelectorGrey(const SDL_PixelFormat* f, uint16_t px);
+uint16_t levelSelectorGrey(uint16_t px);

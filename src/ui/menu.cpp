@@ -106,7 +106,7 @@ void leaveForPackChoice() {
 }  // namespace
 
 menuCore_t& menuCore() { return core; }
-SDL_Surface* menuPackBoxSurface() { return menuBg[3].get(); }
+Surface* menuPackBoxSurface() { return menuBg[3].get(); }
 wavingImage_t* menuWaving() { return &waving; }
 
 std::string menuFormat(const char* fmt, ...) {
@@ -143,20 +143,17 @@ void menuAskName(int returnTo) {
 
 bool menuHasHighScore() { return statsIsHighScore() != 0; }
 
-int initMenu(SDL_Surface* screen) {
+int initMenu(Surface* screen) {
   menuBg[0] = loadImg("data/menu/intro.png");
   menuBg[1] = loadImg("data/menu/help.png");
   helpSpr = cutSprite(menuBg[1].get(), 0, 0, 320, 240);
   menuBg[2].reset();
-  if (screen) {
-    const SDL_PixelFormat* f = screen->format;
-    menuBg[3].reset(SDL_CreateRGBSurface(SDL_SWSURFACE, 260, 42, 16, f->Rmask, f->Gmask, f->Bmask, 0));
-  }
+  if (screen) menuBg[3] = makeSurface(260, 42);
   setWaving(&waving, screen, menuBg[0].get(), 11, 40, 1, 15, 300);
   return 1;
 }
 
-int runMenu(SDL_Surface* screen) {
+int runMenu(Surface* screen) {
   if (!screen) return STATEMENU;
   menuNavigate();
   core.firstFrame = core.fresh;
@@ -205,7 +202,7 @@ MusicHold menuMusicHold() {
 }
 void setMenuPosY(int y) { core.menuPosY = y; }
 
-int menuTitle(SDL_Surface* screen) {
+int menuTitle(Surface* screen) {
   starField(screen, 1);
   runParticles(screen);
   runCredits(screen);
@@ -221,7 +218,7 @@ int menuTitle(SDL_Surface* screen) {
     clearParticles();
     clearCredits();
   } else if (menuTake(CTRL_Y) && menuBg[0]) {
-    SDL_Surface* t = menuBg[0].get();
+    Surface* t = menuBg[0].get();
     psysSet_t ps;
     ps.x = 11;
     ps.y = 120;
@@ -237,7 +234,7 @@ int menuTitle(SDL_Surface* screen) {
   return STATEMENU;
 }
 
-int menuMain(SDL_Surface* screen) {
+int menuMain(Surface* screen) {
   const bool started = player()->gameStarted != 0;
   core.menuMaxY = 8;
   // "Continue" is only there with a paused game; otherwise the cursor passes
@@ -290,7 +287,7 @@ int menuMain(SDL_Surface* screen) {
   return STATEMENU;
 }
 
-int menuHelp(SDL_Surface* screen) {
+int menuHelp(Surface* screen) {
   starField(screen, 1);
   fireWorks(screen);
   drawSprite(screen, helpSpr, 0, 0);
@@ -315,7 +312,7 @@ int aboutSequenceStep(int* cheat) {
   return 1;
 }
 
-int menuAbout(SDL_Surface* screen) {
+int menuAbout(Surface* screen) {
   starField(screen, 1);
   fireWorks(screen);
   txtWriteCenter(screen, 1, "About Tavrick!", 160, 15);
@@ -329,10 +326,10 @@ int menuAbout(SDL_Surface* screen) {
   return STATEMENU;
 }
 
-int menuBye(SDL_Surface* screen) {
+int menuBye(Surface* screen) {
   if (!menuBg[2]) menuBg[2] = loadImg("data/menu/bye.png");
-  SDL_FillRect(screen, nullptr, 0);
-  if (menuBg[2]) SDL_BlitSurface(menuBg[2].get(), nullptr, screen, nullptr);
+  fillRect(screen, nullptr, 0);
+  if (menuBg[2]) blitSurface(menuBg[2].get(), nullptr, screen, nullptr);
   fireWorks(screen);
   if (menuBlinkOn()) txtWriteCenter(screen, 0, "Press B", 160, 180);
   if (menuTakeB()) {

@@ -3,7 +3,7 @@
 #include "platform/states.h"
 #include "audio/sound.h"
 
-struct SDL_Surface;
+struct Surface;
 
 // Menu screens. The game flow sets some of these when a level ends; the audio
 // reads the current one to pick its music. 8 is deliberately left unused.
@@ -25,9 +25,9 @@ constexpr int MENUENTERNAME = 15;
 constexpr int MENUMUSIC = 16;
 
 // Loads the menu pictures. Returns 1; a missing picture is only left out.
-int initMenu(SDL_Surface* screen);
+int initMenu(Surface* screen);
 // One menu frame; returns the next top-level state.
-int runMenu(SDL_Surface* screen);
+int runMenu(Surface* screen);
 // Switches screen and resets the cursor and the blink.
 void setMenu(int mstate);
 int getMenuState();

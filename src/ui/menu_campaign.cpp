@@ -2,6 +2,7 @@
 // The screens around a campaign: choosing the level to start from, the
 // screen before each level, a won level with its statistics, game over, the
 // end of the pack and the pack's high-score table.
+#include "gfx/draw.h"
 #include "ui/game.h"
 #include "platform/input.h"
 #include "core/levels.h"
@@ -28,7 +29,7 @@ constexpr int BEST_X = 250;
 // Seconds always in two digits: "1:05", never "1:5".
 std::string clockText(int seconds) { return menuFormat("%i:%02i", seconds / 60, seconds % 60); }
 
-void statRow(SDL_Surface* screen, const char* label, int y, const std::string& yours,
+void statRow(Surface* screen, const char* label, int y, const std::string& yours,
              const std::string& best) {
   txtWrite(screen, 0, label, 7, y);
   txtWriteCenter(screen, 0, yours, YOURS_X, y);
@@ -57,7 +58,7 @@ bool pointPlayerAt(int l) {
 }
 }  // namespace
 
-int menuNewGame(SDL_Surface* screen) {
+int menuNewGame(Surface* screen) {
   menuCore_t& m = menuCore();
   const int n = getNumLevels();
   starField(screen, 1);
@@ -88,7 +89,16 @@ int menuNewGame(SDL_Surface* screen) {
   return STATEMENU;
 }
 
-int menuStartLevel(SDL_Surface* screen) {
+int menuStartLevel(Surface* screen) {
+  // While the player looks at the level's preview, its theme's pictures are
+  // decoded on the side, so that its first frame does not wait for them.
+  static std::string prefetched;
+  if (player()->levelFile != prefetched) {
+    prefetched = player()->levelFile;
+    levelInfo_t* li = mkLevelInfo(prefetched);
+    drawPrefetchTheme(li);
+    freeLevelInfo(&li);
+  }
   starField(screen, 0);
   levelSelector(screen, player()->level, 1);
   if (menuBlinkOn()) txtWriteCenter(screen, 0, "Press B to Play", 160, 228);
@@ -111,7 +121,7 @@ int menuStartLevel(SDL_Surface* screen) {
   return STATEMENU;
 }
 
-int menuLevelDone(SDL_Surface* screen) {
+int menuLevelDone(Surface* screen) {
   menuCore_t& m = menuCore();
   player_t* p = player();
   const int n = getNumLevels();
@@ -144,7 +154,7 @@ int menuLevelDone(SDL_Surface* screen) {
   return STATEMENU;
 }
 
-int menuGameOver(SDL_Surface* screen) {
+int menuGameOver(Surface* screen) {
   menuCore_t& m = menuCore();
   starField(screen, 0);
   txtWriteCenter(screen, 1, "Game Over!", 160, 35);
@@ -163,7 +173,7 @@ int menuGameOver(SDL_Surface* screen) {
   return STATEMENU;
 }
 
-int menuPackDone(SDL_Surface* screen) {
+int menuPackDone(Surface* screen) {
   menuCore_t& m = menuCore();
   packStateType* ps = packState();
   static bool noPicture = false;  // this visit shows the text: the picture failed
@@ -178,7 +188,7 @@ int menuPackDone(SDL_Surface* screen) {
     }
   }
   if (ps->finishedImg) {
-    SDL_BlitSurface(ps->finishedImg.get(), nullptr, screen, nullptr);
+    blitSurface(ps->finishedImg.get(), nullptr, screen, nullptr);
   } else {
     fireWorks(screen);
     txtWave(screen, 1, "Good job!", 160, 15, &m.rot);
@@ -202,7 +212,7 @@ int menuPackDone(SDL_Surface* screen) {
   return STATEMENU;
 }
 
-int menuHighScores(SDL_Surface* screen) {
+int menuHighScores(Surface* screen) {
   starField(screen, 0);
   fireWorks(screen);
   menuCore().menuMaxY = 1;

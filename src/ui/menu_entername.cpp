@@ -45,7 +45,7 @@ void saveName() {
 }
 }  // namespace
 
-int menuEnterName(SDL_Surface* screen) {
+int menuEnterName(Surface* screen) {
   menuCore_t& m = menuCore();
   std::string& name = setting()->playerName;
   starField(screen, 0);

@@ -8,6 +8,8 @@
 
 #include <SDL.h>
 
+#include "platform/surface.h"
+
 #include <string>
 
 struct menuCore_t {
@@ -50,25 +52,25 @@ int aboutSequenceStep(int* cheat);
 
 // Screens, one per menu state; each draws the whole frame and returns the
 // next main state.
-int menuTitle(SDL_Surface* screen);
-int menuMain(SDL_Surface* screen);
-int menuHelp(SDL_Surface* screen);
-int menuAbout(SDL_Surface* screen);
-int menuBye(SDL_Surface* screen);
-int menuNewGame(SDL_Surface* screen);
-int menuStartLevel(SDL_Surface* screen);
-int menuLevelDone(SDL_Surface* screen);
-int menuGameOver(SDL_Surface* screen);
-int menuPackDone(SDL_Surface* screen);
-int menuHighScores(SDL_Surface* screen);
-int menuEnterName(SDL_Surface* screen);
-int menuOptions(SDL_Surface* screen);
-int menuMusic(SDL_Surface* screen);
-int menuPacks(SDL_Surface* screen);
-int menuEditorList(SDL_Surface* screen);
+int menuTitle(Surface* screen);
+int menuMain(Surface* screen);
+int menuHelp(Surface* screen);
+int menuAbout(Surface* screen);
+int menuBye(Surface* screen);
+int menuNewGame(Surface* screen);
+int menuStartLevel(Surface* screen);
+int menuLevelDone(Surface* screen);
+int menuGameOver(Surface* screen);
+int menuPackDone(Surface* screen);
+int menuHighScores(Surface* screen);
+int menuEnterName(Surface* screen);
+int menuOptions(Surface* screen);
+int menuMusic(Surface* screen);
+int menuPacks(Surface* screen);
+int menuEditorList(Surface* screen);
 
 // The pack choice draws the selected box here (260x42) so that it can wave.
-SDL_Surface* menuPackBoxSurface();
+Surface* menuPackBoxSurface();
 struct wavingImage_t;
 wavingImage_t* menuWaving();
 

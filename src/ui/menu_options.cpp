@@ -112,12 +112,12 @@ bool selectedRow() {
   return true;
 }
 
-void drawRow(SDL_Surface* screen, int row, const std::string& text, int y) {
+void drawRow(Surface* screen, int row, const std::string& text, int y) {
   if (menuShowRow(row)) txtWriteCenter(screen, 0, text, 160, y);
 }
 }  // namespace
 
-int menuOptions(SDL_Surface* screen) {
+int menuOptions(Surface* screen) {
   menuCore_t& m = menuCore();
   const settings_t* s = setting();
   starField(screen, 1);
@@ -137,7 +137,7 @@ int menuOptions(SDL_Surface* screen) {
   return STATEMENU;
 }
 
-int menuMusic(SDL_Surface* screen) {
+int menuMusic(Surface* screen) {
   menuCore_t& m = menuCore();
   settings_t* s = setting();
   starField(screen, 0);

@@ -71,7 +71,7 @@ int playUserLevel(const std::string& file) {
 }
 }  // namespace
 
-int menuPacks(SDL_Surface* screen) {
+int menuPacks(Surface* screen) {
   menuCore_t& m = menuCore();
   const packStateType* ps = packState();
   starField(screen, 1);
@@ -79,8 +79,8 @@ int menuPacks(SDL_Surface* screen) {
   txtWriteCenter(screen, 1, "Select pack", 160, 14);
   m.menuMaxY = ps->numPacks - 1;
 
-  SDL_Surface* box = menuPackBoxSurface();
-  if (box) SDL_FillRect(box, nullptr, SDL_MapRGB(box->format, 0, 255, 255));
+  Surface* box = menuPackBoxSurface();
+  if (box) fillRect(box, nullptr, mapRGB(0, 255, 255));
 
   const int first = m.menuPosY > 2 ? m.menuPosY - 2 : 0;
   for (int i = 0; i < BOXES_SHOWN && first + i < ps->numPacks; ++i) {
@@ -107,7 +107,7 @@ int menuPacks(SDL_Surface* screen) {
   return STATEMENU;
 }
 
-int menuEditorList(SDL_Surface* screen) {
+int menuEditorList(Surface* screen) {
   menuCore_t& m = menuCore();
   const int levels = getNumUserLevels();
   starField(screen, 1);

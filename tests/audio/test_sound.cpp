@@ -239,3 +239,33 @@ TEST(SoundDisk, PlayedEffectReachesTheOutputPanned) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   removeTree(dir);
 }
+
+// The level effects are decoded on the loader thread at start-up; the level's
+// set-up takes them from there instead of reading and decoding on its frame
+// (here the file is gone by then and still plays), and what the loader could
+// not decode is loaded, and reported, as before.
+TEST_F(SoundTest, PrefetchedEffectsAreTakenWithoutReadingAgain) {
+  char* cwd = getcwd(nullptr, 0);
+  const std::string old = cwd;
+  std::free(cwd);
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  const std::string snd = "packs/000_tavrick/themes/snd";
+  ASSERT_EQ(std::system(("mkdir -p " + snd).c_str()), 0);
+  writeTone(snd + "/click.ogg", 300);
+  soundPrefetchSamples("themes/snd");
+  soundPrefetchSamples("themes/snd");  // asked twice: the first loader is ended, not leaked
+  soundPrefetchWait();
+  ASSERT_EQ(std::remove((snd + "/click.ogg").c_str()), 0);
+  writeTone(snd + "/victory.ogg", 300);
+  testing::internal::CaptureStdout();
+  loadSamples("themes/snd", std::nullopt);
+  std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out.find("click.ogg"), std::string::npos) << out;
+  EXPECT_NE(out.find("Couldn't load " + snd + "/start.ogg"), std::string::npos) << out;
+  for (int slot : {SND_CLICK, SND_VICTORY}) {
+    Mix_HaltChannel(-1);
+    sndPlay(slot, 160);
+    EXPECT_GT(channelsPlaying(), 0) << slot;
+  }
+  ASSERT_EQ(chdir(old.c_str()), 0);
+}

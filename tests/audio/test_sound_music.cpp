@@ -89,7 +89,7 @@ class Music : public ::testing::Test {
   }
   // One main-loop frame of 20 ms: buttons, then the audio with the state the
   // handler returned.
-  static void frame(int state, SDL_Surface* scr = nullptr) {
+  static void frame(int state, Surface* scr = nullptr) {
     ticksAdvance(FRAME_MS);
     frameStart();
     runControls();
@@ -99,7 +99,7 @@ class Music : public ::testing::Test {
     for (int i = 0; i < n; ++i) frame(state);
   }
   // A frame in which the player presses (and then lets go of) a button.
-  static void pressFrame(int hw, int state, SDL_Surface* scr = nullptr) {
+  static void pressFrame(int hw, int state, Surface* scr = nullptr) {
     button(hw, true);
     frame(state, scr);
     button(hw, false);
@@ -467,13 +467,13 @@ TEST_F(Music, SilencedUserMusicStillFindsItsSongsWhenRaised) {
 namespace {
 // Font 0 with every glyph a solid block, so that drawn text shows as pixels.
 void loadBlockFont(const std::string& path) {
-  SurfacePtr img = gfxtest::makeSurface(16 * 9, 6 * 12);
+  SurfacePtr img = makeSurface(16 * 9, 6 * 12);
   gfxtest::fill(img.get(), 0, 0, img->w, img->h, 0xFFFF);
   ASSERT_TRUE(gfxtest::savePng(img.get(), path));
   loadFont(path, 0, 9, 12);
 }
 // The columns that hold drawn pixels in the rows of the music line.
-std::pair<int, int> drawnColumns(SDL_Surface* s) {
+std::pair<int, int> drawnColumns(Surface* s) {
   int lo = 320, hi = -1;
   for (int y = 0; y < 240; ++y)
     for (int x = 0; x < 320; ++x)
@@ -491,7 +491,7 @@ TEST_F(Music, LOrRWithoutUserSongsShowTheHintForThreeSeconds) {
   mkdirs("data");
   mkdirs("empty");
   ASSERT_TRUE(writeOggTone("data/menu-music.ogg", 3000));
-  SurfacePtr scr = gfxtest::makeSurface(320, 240);
+  SurfacePtr scr = makeSurface(320, 240);
   const std::string hint = "Select Music Directory in Options";
   const int left = 160 - static_cast<int>(hint.size()) * 9 / 2;
 
@@ -533,7 +533,7 @@ TEST_F(Music, SongNameIsShownForOneAndAHalfSeconds) {
   setting()->musicDir = "music";
   testing::internal::CaptureStdout();
   soundSetMusic();
-  SurfacePtr scr = gfxtest::makeSurface(320, 240);
+  SurfacePtr scr = makeSurface(320, 240);
   pressFrame(BTN_L, STATEMENU, scr.get());
   testing::internal::GetCapturedStdout();
   const std::string name = soundMusicState().lastLoadedSongFn;

@@ -15,6 +15,7 @@
 #include "cli/dumplevelimages.h"
 #include "support/gfx_fixture.h"
 #include "io/pack.h"
+#include "platform/display.h"
 #include "gfx/particle.h"
 #include "gfx/sprite.h"
 #include "io/stats.h"
@@ -47,7 +48,7 @@ Bgr tgaPixel(const std::string& tga, int x, int y) {
 // The TGA bytes a 5-6-5 pixel becomes: low bits left empty.
 Bgr expected(uint16_t p) { return {(p & 31) << 3, ((p >> 5) & 63) << 2, (p >> 11) << 3}; }
 
-uint16_t pixelAt(SDL_Surface* s, int x, int y) {
+uint16_t pixelAt(Surface* s, int x, int y) {
   return *reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 2);
 }
 
@@ -68,7 +69,7 @@ class LevelImages : public ::testing::Test {
     ASSERT_EQ(chdir(dir_.dir().c_str()), 0);
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
-    screen_ = SDL_SetVideoMode(320, 240, 16, 0);
+    screen_ = displayOpen(false, false);
     ASSERT_NE(screen_, nullptr);
     ticksSetMode(CLOCK_FAST);
     initUserPaths();
@@ -98,7 +99,7 @@ class LevelImages : public ::testing::Test {
 
   GameDir dir_;
   std::string old_;
-  SDL_Surface* screen_ = nullptr;
+  Surface* screen_ = nullptr;
 };
 
 std::string level(const std::vector<std::string>& rows, const std::string& extra = "") {
@@ -108,7 +109,7 @@ std::string level(const std::vector<std::string>& rows, const std::string& extra
 }  // namespace
 
 TEST_F(LevelImages, TgaHasItsHeaderAndBgrPixelsTopRowFirst) {
-  SurfacePtr s = gfxtest::makeSurface(320, 240);
+  SurfacePtr s = makeSurface(320, 240);
   gfxtest::clear(s.get());
   struct Spot {
     int x, y;
@@ -141,13 +142,12 @@ TEST_F(LevelImages, TgaHasItsHeaderAndBgrPixelsTopRowFirst) {
 }
 
 TEST_F(LevelImages, TgaRefusesWhatItCannotWriteAndLeavesNothing) {
-  SurfacePtr s = gfxtest::makeSurface(8, 8);
+  SurfacePtr s = makeSurface(8, 8);
   testing::internal::CaptureStdout();
   EXPECT_EQ(tgaSave(s.get(), dir_.path("missing/dir/out.tga")), 0);
-  SurfacePtr wide(SDL_CreateRGBSurface(SDL_SWSURFACE, 8, 8, 32, 0xFF0000, 0xFF00, 0xFF, 0));
-  EXPECT_EQ(tgaSave(wide.get(), dir_.path("wide.tga")), 0);
+  EXPECT_EQ(tgaSave(nullptr, dir_.path("none.tga")), 0);
   std::string out = testing::internal::GetCapturedStdout();
-  EXPECT_FALSE(dir_.exists("wide.tga"));
+  EXPECT_FALSE(dir_.exists("none.tga"));
   EXPECT_EQ(out.find("Saving:"), std::string::npos) << out;
 }
 
@@ -186,8 +186,8 @@ TEST_F(LevelImages, ThumbnailShowsTheLevelsBricksAndNoCursor) {
 TEST_F(LevelImages, ThumbnailOfAPacksLevelWearsThatPacksTheme) {
   makePack({level({"1"})});
   // The pack's own bricks: every tile one colour the default pack has not.
-  SurfacePtr tiles = gfxtest::makeSurface(360, 20);
-  SDL_FillRect(tiles.get(), nullptr, 0x07E0);
+  SurfacePtr tiles = makeSurface(360, 20);
+  fillRect(tiles.get(), nullptr, 0x07E0);
   ASSERT_TRUE(gfxtest::savePng(tiles.get(), dir_.path("packs/test/themes/tiles.png")));
   dir_.write("loose.tvl", level({"1"}));
   testing::internal::CaptureStdout();
@@ -220,8 +220,8 @@ TEST_F(LevelImages, ThumbnailOfALevelThatCannotBeShownWritesNothing) {
 
 TEST_F(LevelImages, DumpWritesEveryLevelIntoTheOutputDirectoryAndStartPicturesOnlyWhenAsked) {
   makePack({level({"1"}), level({"22"}, "startimage=start.png\n")});
-  SurfacePtr pic = gfxtest::makeSurface(320, 240);
-  SDL_FillRect(pic.get(), nullptr, 0xF81F);
+  SurfacePtr pic = makeSurface(320, 240);
+  fillRect(pic.get(), nullptr, 0xF81F);
   ASSERT_TRUE(gfxtest::savePng(pic.get(), dir_.path("packs/test/themes/start.png")));
 
   const Bgr startColour = expected(0xF81F);

@@ -30,8 +30,8 @@ Script askHint() {
   return s;
 }
 
-int arrowPixels(SDL_Surface* s, int x0, int y0, int w, int h) {
-  const uint16_t fill = static_cast<uint16_t>(SDL_MapRGB(s->format, 255, 230, 40));
+int arrowPixels(Surface* s, int x0, int y0, int w, int h) {
+  const uint16_t fill = mapRGB(255, 230, 40);
   int n = 0;
   for (int y = y0; y < y0 + h; ++y)
     for (int x = x0; x < x0 + w; ++x)

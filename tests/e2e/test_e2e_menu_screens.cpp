@@ -25,12 +25,12 @@ bool hasLine(const std::string& text, const std::string& line) {
 
 // Lines 10 pixels apart in a 12-pixel font: the next line may cover the
 // lowest pixels of the one above. Like textAt, with that much allowed.
-::testing::AssertionResult listLineAt(SDL_Surface* shot, const std::string& txt, int y) {
+::testing::AssertionResult listLineAt(Surface* shot, const std::string& txt, int y) {
   if (!shot) return ::testing::AssertionFailure() << "no screenshot";
   ensureFonts();
   constexpr uint16_t SENTINEL = 0xF81F;
-  SurfacePtr ref = gfxtest::makeSurface(320, 240);
-  SDL_FillRect(ref.get(), nullptr, SENTINEL);
+  SurfacePtr ref = makeSurface(320, 240);
+  fillRect(ref.get(), nullptr, SENTINEL);
   txtWriteCenter(ref.get(), 0, txt, 160, y);
   int drawn = 0, wrong = 0;
   for (int py = 0; py < 240; ++py)

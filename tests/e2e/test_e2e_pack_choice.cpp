@@ -79,7 +79,7 @@ std::string shiftedReplay(const std::string& file, int shift, int& lastFrame) {
 }
 
 // The pack's icon where the pack box puts it, pixel for pixel.
-::testing::AssertionResult iconAt(SDL_Surface* shot, const std::string& dir, int x, int y) {
+::testing::AssertionResult iconAt(Surface* shot, const std::string& dir, int x, int y) {
   SurfacePtr icon = loadShot(SOURCE + "/packs/" + dir + "/icon.png");
   if (!shot || !icon) return ::testing::AssertionFailure() << "no picture";
   int wrong = 0, opaque = 0;
@@ -95,7 +95,7 @@ std::string shiftedReplay(const std::string& file, int shift, int& lastFrame) {
 }
 
 // A still (not waving) pack box at y shows the pack's icon and texts.
-void expectBox(SDL_Surface* shot, const Shipped& p, int y) {
+void expectBox(Surface* shot, const Shipped& p, int y) {
   SCOPED_TRACE(p.dir);
   EXPECT_TRUE(iconAt(shot, p.dir, 35, y + 5));
   EXPECT_TRUE(textAt(shot, 0, p.name, 70, y + 4, false));

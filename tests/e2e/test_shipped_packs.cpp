@@ -94,12 +94,12 @@ TEST_P(ShippedPack, HasItsNameIconAndFinishedPicture) {
   // and for 24 of comment.
   EXPECT_LE(cp->name.size() + cp->author.size(), 23u) << cp->name << " " << cp->author;
   EXPECT_LE(cp->comment.size(), 24u) << cp->comment;
-  SurfacePtr icon(IMG_Load((path_ + "/icon.png").c_str()));
+  SurfacePtr icon = gfxtest::loadPicture(path_ + "/icon.png");
   ASSERT_TRUE(icon);
   EXPECT_EQ(icon->w, PACK_ICON_SIZE);
   EXPECT_EQ(icon->h, PACK_ICON_SIZE);
   EXPECT_EQ(cp->hasFinishedImg, 1);
-  SurfacePtr finished(IMG_Load((path_ + "/finished.png").c_str()));
+  SurfacePtr finished = gfxtest::loadPicture(path_ + "/finished.png");
   ASSERT_TRUE(finished);
   EXPECT_EQ(finished->w, 320);
   EXPECT_EQ(finished->h, 240);
@@ -157,10 +157,9 @@ TEST_P(ShippedPack, ALevelInPlayShowsThePacksBoardAndLoadsItsSong) {
       EXPECT_TRUE(startsWith(song, path_ + "/")) << song;
     }
 
-    SurfacePtr want(IMG_Load((path_ + "/themes/" + *levelInfo(n)->bgFile + ".png").c_str()));
-    ASSERT_TRUE(want);
-    SurfacePtr wantScreen(SDL_ConvertSurface(want.get(), screen_->format, SDL_SWSURFACE));
-    SDL_Surface* shown = stealGfxPtr()->boardImg.get();
+    SurfacePtr wantScreen = gfxtest::loadPicture(path_ + "/themes/" + *levelInfo(n)->bgFile + ".png");
+    ASSERT_TRUE(wantScreen);
+    Surface* shown = stealGfxPtr()->boardImg.get();
     ASSERT_TRUE(shown);
     int differ = 0;
     for (int y = 0; y < 240; ++y)
@@ -176,9 +175,8 @@ TEST_P(ShippedPack, ALevelInPlayShowsThePacksBoardAndLoadsItsSong) {
 // other kind's symbol covers alike.
 TEST_P(ShippedPack, TheTenBrickKindsDifferWithoutTheirColours) {
   const levelInfo_t* li = levelInfo(0);
-  SurfacePtr raw(IMG_Load(packGetFile("themes", *li->tileFile + ".png").c_str()));
-  ASSERT_TRUE(raw);
-  SurfacePtr tiles(SDL_ConvertSurface(raw.get(), screen_->format, SDL_SWSURFACE));
+  SurfacePtr tiles = gfxtest::loadPicture(packGetFile("themes", *li->tileFile + ".png"));
+  ASSERT_TRUE(tiles);
   constexpr int LO = 3, HI = 17;  // inside the tile's rim
   std::vector<std::vector<bool>> marks(10);
   for (int k = 0; k < 10; ++k) {

@@ -33,8 +33,8 @@ TEST(Contrast, EachKindIsItsTilesAverageWithItsSymbolInBlackOrWhite) {
   s.tile(1, rgb(0, 0, 248), rgb(0, 0, 0));          // dark: a white symbol
   SurfacePtr out = contrastMakeTiles(s.tiles.get(), s.symbols.get());
   ASSERT_TRUE(out);
-  Uint8 r8, g8, b8;
-  SDL_GetRGB(at(out.get(), 3, 3), out->format, &r8, &g8, &b8);
+  uint8_t r8, g8, b8;
+  unmapRGB(at(out.get(), 3, 3), r8, g8, b8);
   EXPECT_NEAR(r8, 248, 8);
   EXPECT_NEAR(g8, 248, 8);
   EXPECT_NEAR(b8, 124, 8) << "half yellow, half white";

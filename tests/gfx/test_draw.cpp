@@ -503,7 +503,7 @@ TEST_F(Draw, DefaultThemeFrame) {
   draw(&cur, &f.pf, scr.get());
 
   boardGraphics_t* g = stealGfxPtr();
-  SDL_Surface* tiles = g->tileImg.get();
+  Surface* tiles = g->tileImg.get();
   const uint16_t key = 0x07FF;
   // Every opaque pixel of the kind-3 tile shows at cell (3, 1).
   for (int y = 0; y < 20; ++y)

@@ -10,7 +10,7 @@
 using namespace gfxtest;
 
 namespace {
-int drawn(SDL_Surface* s) {
+int drawn(Surface* s) {
   int n = 0;
   for (int y = 0; y < s->h; ++y)
     for (int x = 0; x < s->w; ++x) n += at(s, x, y) != 0;
@@ -214,4 +214,40 @@ TEST_F(Particles, PointSystemColours) {
     EXPECT_LT(p.velx, 10);
     EXPECT_EQ(p.x, 10000);
   }
+}
+
+// A full-screen picture (the title logo) bursts from a sparser grid, never
+// past the cap; the bursts are the same after every start, whatever else
+// drew random numbers, so replays draw the same frames.
+TEST_F(Particles, LargeBurstsAreCappedAndRepeatable) {
+  SurfacePtr img = makeSurface(320, 240);
+  fill(img.get(), 0, 0, 320, 240, 0x8410);
+  psysSet_t s;
+  s.srcImg = img.get();
+  s.srcRect = SDL_Rect{0, 0, 320, 240};
+  s.vel = 100;
+  s.life = 2000;
+  s.lifeVar = 1000;
+  auto burst = [&] {
+    initParticles(scr.get());
+    clearParticles();
+    std::rand();
+    spawnParticleSystem(&s);
+    std::vector<particle_t> out = system(0)->particles;
+    clearParticles();
+    return out;
+  };
+  std::vector<particle_t> first = burst();
+  ASSERT_LE(first.size(), static_cast<size_t>(PARTICLE_CAP));
+  EXPECT_GT(first.size(), static_cast<size_t>(PARTICLE_CAP / 2)) << "a cap, not a trickle";
+  EXPECT_EQ(first[1].x - first[0].x, 300) << "every third pixel of a 320x240 picture";
+  std::srand(12345);
+  std::vector<particle_t> second = burst();
+  ASSERT_EQ(first.size(), second.size());
+  for (size_t i = 0; i < first.size(); ++i)
+    ASSERT_TRUE(first[i].life == second[i].life && first[i].velx == second[i].velx &&
+                first[i].vely == second[i].vely)
+        << i;
+  // Still random within the burst.
+  EXPECT_NE(first[0].velx, first[1].velx);
 }

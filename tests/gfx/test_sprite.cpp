@@ -68,9 +68,8 @@ TEST(Pixel, ReadPixelSplitsChannels) {
 }
 
 TEST(Pixel, ColorKeyIsCyanOnly) {
-  const SDL_PixelFormat* f = screen()->format;
-  EXPECT_TRUE(isColorKey(f, 0x07FF));
-  for (uint16_t other : {0x07FE, 0x07DF, 0x0FFF, 0x0000, 0xFFFF}) EXPECT_FALSE(isColorKey(f, other)) << other;
+  EXPECT_TRUE(isColorKey(0x07FF));
+  for (uint16_t other : {0x07FE, 0x07DF, 0x0FFF, 0x0000, 0xFFFF}) EXPECT_FALSE(isColorKey(other)) << other;
 }
 
 TEST(Sprite, NullImageGivesNullSpriteSilently) {
@@ -100,7 +99,7 @@ TEST(Sprite, LoadedPictureIsKeyedOnCyan) {
   ASSERT_NE(screen(), nullptr);
   SurfacePtr img = loadImg(dir / "pic.png");
   ASSERT_NE(img, nullptr);
-  EXPECT_EQ(img->format->BitsPerPixel, 16);
+  EXPECT_TRUE(img->keyed);
   EXPECT_EQ(img->w, 4);
   SpritePtr spr = cutSprite(img.get(), 0, 0, 4, 2);
   SurfacePtr scr = makeSurface(320, 240);
@@ -160,7 +159,13 @@ TEST(Sprite, PicturesAreRefusedByTheirHeaderBeforeDecoding) {
     std::ofstream(dir / name, std::ios::binary) << bytes;
     return dir / name;
   };
-  ASSERT_TRUE(SDL_SaveBMP(pic.get(), (dir / "bitmap.png").c_str()) == 0);
+  {
+    SDL_Surface* view = SDL_CreateRGBSurfaceFrom(pic->pixels, pic->w, pic->h, 16, pic->pitch, 0xF800,
+                                                 0x07E0, 0x001F, 0);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(SDL_SaveBMP(view, (dir / "bitmap.png").c_str()) == 0);
+    SDL_FreeSurface(view);
+  }
   const pictureLimits_t small{32, 32, 1 << 20};
   struct Case {
     std::string file;

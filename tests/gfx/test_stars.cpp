@@ -13,7 +13,7 @@
 using namespace gfxtest;
 
 namespace {
-std::vector<uint16_t> pixels(SDL_Surface* s) {
+std::vector<uint16_t> pixels(Surface* s) {
   std::vector<uint16_t> v;
   for (int y = 0; y < s->h; ++y)
     for (int x = 0; x < s->w; ++x) v.push_back(at(s, x, y));
@@ -47,7 +47,7 @@ TEST_F(Sky, FiveHundredGreyStars) {
     star_t* s = listData<star_t>(it);
     ASSERT_TRUE(s->x >= 0 && s->x < 3200 && s->y >= 0 && s->y < 2400 && s->sx >= 0 && s->sx < 10);
     Uint8 r, g, b;
-    SDL_GetRGB(s->color, screen()->format, &r, &g, &b);
+    unmapRGB(s->color, r, g, b);
     ASSERT_GE(r, 16);
     ASSERT_LE(std::abs(r - g), 8);
     ASSERT_LE(std::abs(b - g), 8);

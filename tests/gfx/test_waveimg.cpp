@@ -18,12 +18,12 @@ SurfacePtr picture() {
   return img;
 }
 
-int topRow(SDL_Surface* s, int x) {
+int topRow(Surface* s, int x) {
   for (int y = 0; y < s->h; ++y)
     if (at(s, x, y) != 0x1111) return y;
   return -1;
 }
-int topRow0(SDL_Surface* s, int x) {
+int topRow0(Surface* s, int x) {
   for (int y = 0; y < s->h; ++y)
     if (at(s, x, y) != 0) return y;
   return -1;

@@ -50,8 +50,8 @@ class Packs : public testing::Test {
     return nullptr;
   }
   static void saveIcon(const std::string& path, int w, int h, uint16_t colour) {
-    SurfacePtr s = gfxtest::makeSurface(w, h);
-    SDL_FillRect(s.get(), nullptr, colour);
+    SurfacePtr s = makeSurface(w, h);
+    fillRect(s.get(), nullptr, colour);
     std::string::size_type slash = path.rfind('/');
     mkdirs(path.substr(0, slash));
     ASSERT_TRUE(gfxtest::savePng(s.get(), path));
@@ -336,7 +336,7 @@ TEST_F(Packs, IconNeverSpillsOutOfTheBox) {
   makePack("packs/big", 1);
   saveIcon("packs/big/icon.png", 100, 60, gfxtest::rgb(255, 0, 0));
   init();
-  SDL_Surface* scr = gfxtest::screen();
+  Surface* scr = gfxtest::screen();
   gfxtest::clear(scr);
   showPackBox(scr, 30, 50, 1);
   const uint16_t red = gfxtest::rgb(255, 0, 0);

@@ -25,7 +25,7 @@ TEST(Display, WindowScaleIsTheLargestThatFitsWithRoomToSpare) {
 
 TEST(Display, F12SavesTheFinishedFrameAndSaysWhere) {
   ScratchDir tmp;
-  SDL_Surface* scr = gfxtest::screen();
+  Surface* scr = gfxtest::screen();
   ASSERT_NE(scr, nullptr);
   SDL_InitSubSystem(SDL_INIT_JOYSTICK);
   ticksSetMode(CLOCK_FAST);
@@ -51,7 +51,7 @@ TEST(Display, F12SavesTheFinishedFrameAndSaysWhere) {
   f12(false);
   frame();
   for (int b = 0; b < CTRL_NUM; ++b) EXPECT_EQ(getButton(b), 0) << "F12 presses no button " << b;
-  SDL_FillRect(scr, nullptr, SDL_MapRGB(scr->format, 255, 0, 0));
+  fillRect(scr, nullptr, mapRGB(255, 0, 0));
   std::string path = displayTakeScreenshot(scr);
   ASSERT_FALSE(path.empty());
   EXPECT_EQ(path.substr(0, 1), "/") << "told as a full path: " << path;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/screenshot.h"
+#include "platform/surface.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -12,8 +13,9 @@
 
 // The screen is 16-bit 5-6-5; a saved picture must give back its colours.
 TEST(Screenshot, SavesA565SurfaceWithItsColours) {
-  SDL_Surface* s = SDL_CreateRGBSurface(SDL_SWSURFACE, 4, 3, 16, 0xF800, 0x07E0, 0x001F, 0);
-  ASSERT_NE(s, nullptr);
+  SurfacePtr pic = makeSurface(4, 3);
+  ASSERT_NE(pic, nullptr);
+  Surface* s = pic.get();
   Uint16* px = static_cast<Uint16*>(s->pixels);
   const int stride = s->pitch / 2;
   px[0] = 0xF800;               // red
@@ -25,7 +27,6 @@ TEST(Screenshot, SavesA565SurfaceWithItsColours) {
   ASSERT_NE(mkdtemp(dir.data()), nullptr);
   std::string file = dir + "/s.png";
   ASSERT_EQ(screenshotSave(s, file), 1);
-  SDL_FreeSurface(s);
 
   SDL_Surface* back = IMG_Load(file.c_str());
   ASSERT_NE(back, nullptr) << IMG_GetError();
@@ -48,8 +49,7 @@ TEST(Screenshot, SavesA565SurfaceWithItsColours) {
 
   // Nothing to save, or an unwritable path, is a failure, not a silent success.
   EXPECT_EQ(screenshotSave(nullptr, file), 0);
-  SDL_Surface* t = SDL_CreateRGBSurface(SDL_SWSURFACE, 2, 2, 16, 0xF800, 0x07E0, 0x001F, 0);
-  EXPECT_EQ(screenshotSave(t, dir + "/no/such/dir.png"), 0);
-  SDL_FreeSurface(t);
+  SurfacePtr t = makeSurface(2, 2);
+  EXPECT_EQ(screenshotSave(t.get(), dir + "/no/such/dir.png"), 0);
   std::system(("rm -rf '" + dir + "'").c_str());
 }

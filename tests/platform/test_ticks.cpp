@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include "platform/surface.h"
 #include "platform/ticks.h"
 #include "gfx/fps.h"
 
@@ -82,8 +83,9 @@ TEST(Ticks, ScheduleMakesUpSmallDelaysAndRestartsAfterStalls) {
 }
 
 TEST(Ticks, FrameRateTextCountsTheRefreshingFrame) {
-  SDL_Surface* scr = SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 16, 0xF800, 0x07E0, 0x001F, 0);
-  ASSERT_NE(scr, nullptr);
+  SurfacePtr pic = makeSurface(320, 240);
+  ASSERT_NE(pic, nullptr);
+  Surface* scr = pic.get();
   ticksSetMode(CLOCK_FAST);
   EXPECT_EQ(fpsText(), "00");
   for (int i = 1; i <= 49; ++i) {
@@ -109,6 +111,5 @@ TEST(Ticks, FrameRateTextCountsTheRefreshingFrame) {
   slowFrame();
   drawFPS(scr);
   EXPECT_EQ(fpsText(), "25 Fps");
-  SDL_FreeSurface(scr);
   ticksSetMode(CLOCK_REAL);
 }

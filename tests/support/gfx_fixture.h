@@ -6,6 +6,7 @@
 // directory per test.
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <png.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -17,6 +18,8 @@
 #include <vector>
 
 #include "gfx/sprite.h"
+#include "platform/display.h"
+#include "platform/surface.h"
 #include "platform/ticks.h"
 
 namespace gfxtest {
@@ -29,44 +32,44 @@ inline void frameLength(int ms) {
   frameStart();
 }
 
-// The screen, opened once per process.
-inline SDL_Surface* screen() {
-  static SDL_Surface* scr = [] {
+// The game's screen under SDL's dummy driver, opened once per process.
+inline Surface* screen() {
+  static Surface* scr = [] {
     if (!SDL_getenv("SDL_VIDEODRIVER")) SDL_putenv(const_cast<char*>("SDL_VIDEODRIVER=dummy"));
     SDL_Init(SDL_INIT_VIDEO);
-    return SDL_SetVideoMode(320, 240, 16, SDL_SWSURFACE);
+    return displayOpen(false, false);
   }();
   return scr;
 }
 
-inline uint16_t rgb(int r, int g, int b) {
-  return static_cast<uint16_t>(SDL_MapRGB(screen()->format, static_cast<Uint8>(r),
-                                          static_cast<Uint8>(g), static_cast<Uint8>(b)));
+// A PNG decoded straight by SDL_image, not by the game's loader, in 5-6-5.
+inline SurfacePtr loadPicture(const std::string& file) {
+  SDL_Surface* raw = IMG_Load(file.c_str());
+  SurfacePtr pic = surfaceFromSdl(raw);
+  if (raw) SDL_FreeSurface(raw);
+  return pic;
 }
 
-// A 16-bit 5-6-5 software surface.
-inline SurfacePtr makeSurface(int w, int h) {
-  return SurfacePtr(SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 16, 0xF800, 0x07E0, 0x001F, 0));
-}
+inline uint16_t rgb(int r, int g, int b) { return mapRGB(r & 0xFF, g & 0xFF, b & 0xFF); }
 
-inline uint16_t at(SDL_Surface* s, int x, int y) {
+inline uint16_t at(Surface* s, int x, int y) {
   return *reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 2);
 }
-inline void put(SDL_Surface* s, int x, int y, uint16_t c) {
+inline void put(Surface* s, int x, int y, uint16_t c) {
   *reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 2) = c;
 }
-inline void fill(SDL_Surface* s, int x, int y, int w, int h, uint16_t c) {
+inline void fill(Surface* s, int x, int y, int w, int h, uint16_t c) {
   SDL_Rect r{static_cast<Sint16>(x), static_cast<Sint16>(y), static_cast<Uint16>(w),
              static_cast<Uint16>(h)};
-  SDL_FillRect(s, &r, c);
+  fillRect(s, &r, c);
 }
-inline void clear(SDL_Surface* s) { SDL_FillRect(s, nullptr, 0); }
+inline void clear(Surface* s) { fillRect(s, nullptr, 0); }
 
 inline constexpr uint16_t CYAN = 0x07FF;
 
 // Writes a 16-bit 5-6-5 surface as an 8-bit RGB PNG. Channel values are
 // widened so that cyan comes back as (0, 255, 255).
-inline bool savePng(SDL_Surface* s, const std::string& path) {
+inline bool savePng(Surface* s, const std::string& path) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/display.h"
 #include "platform/input.h"
 #include "io/pack.h"
 #include "gfx/particle.h"
@@ -31,7 +32,7 @@ class InGameTest : public ::testing::Test {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
-    screen_ = SDL_SetVideoMode(320, 240, 16, 0);
+    screen_ = displayOpen(false, false);
     ASSERT_NE(screen_, nullptr);
     ticksSetMode(CLOCK_FAST);
     initUserPaths();
@@ -55,5 +56,5 @@ class InGameTest : public ::testing::Test {
 
   GameDir dir_;
   std::string old_;
-  SDL_Surface* screen_ = nullptr;
+  Surface* screen_ = nullptr;
 };

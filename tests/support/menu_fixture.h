@@ -14,7 +14,7 @@
 
 class MenuTest : public ::testing::Test {
  protected:
-  SDL_Surface* scr = nullptr;
+  Surface* scr = nullptr;
   void SetUp() override {
     scr = gfxtest::screen();
     ASSERT_NE(scr, nullptr);

@@ -59,9 +59,7 @@ inline void makeTestPack(const GameDir& g, const std::vector<std::string>& level
 // A screenshot as a 16-bit surface in the screen's format.
 inline SurfacePtr loadShot(const std::string& file) {
   gfxtest::screen();
-  SurfacePtr raw(IMG_Load(file.c_str()));
-  if (!raw) return nullptr;
-  return SurfacePtr(SDL_ConvertSurface(raw.get(), gfxtest::screen()->format, SDL_SWSURFACE));
+  return gfxtest::loadPicture(file);
 }
 
 inline void ensureFonts() {
@@ -75,13 +73,13 @@ inline void ensureFonts() {
 
 // Every pixel the game's font draws for txt at (x, y) (centred on x when
 // asked) has the same colour in the shot.
-inline ::testing::AssertionResult textAt(SDL_Surface* shot, int font, const std::string& txt, int x,
+inline ::testing::AssertionResult textAt(Surface* shot, int font, const std::string& txt, int x,
                                          int y, bool centred = true) {
   if (!shot) return ::testing::AssertionFailure() << "no screenshot";
   ensureFonts();
   constexpr uint16_t SENTINEL = 0xF81F;
-  SurfacePtr ref = gfxtest::makeSurface(320, 240);
-  SDL_FillRect(ref.get(), nullptr, SENTINEL);
+  SurfacePtr ref = makeSurface(320, 240);
+  fillRect(ref.get(), nullptr, SENTINEL);
   if (centred)
     txtWriteCenter(ref.get(), font, txt, x, y);
   else
@@ -103,7 +101,7 @@ inline ::testing::AssertionResult textAt(SDL_Surface* shot, int font, const std:
 
 // Share of the picture's opaque pixels that the shot shows unchanged (the
 // picture as big as the screen and drawn at its corner).
-inline double sameAs(SDL_Surface* shot, const std::string& pictureFile) {
+inline double sameAs(Surface* shot, const std::string& pictureFile) {
   SurfacePtr pic = loadShot(pictureFile);
   if (!shot || !pic || pic->w != shot->w || pic->h != shot->h) return 0.0;
   int same = 0, opaque = 0;
@@ -118,7 +116,7 @@ inline double sameAs(SDL_Surface* shot, const std::string& pictureFile) {
 }
 
 // Share of non-black pixels in a rectangle.
-inline double litShare(SDL_Surface* shot, int x0, int y0, int w, int h) {
+inline double litShare(Surface* shot, int x0, int y0, int w, int h) {
   if (!shot) return 0.0;
   int lit = 0;
   for (int y = y0; y < y0 + h; ++y)

@@ -15,7 +15,7 @@
 namespace {
 class Credits : public ::testing::Test {
  protected:
-  SDL_Surface* scr = nullptr;
+  Surface* scr = nullptr;
   void SetUp() override {
     scr = gfxtest::screen();
     ASSERT_NE(scr, nullptr);

@@ -104,9 +104,8 @@ class Editor : public InGameTest {
   ::testing::AssertionResult textAt(int font, const std::string& txt, int x, int y,
                                     bool centred = true) {
     constexpr uint16_t SENTINEL = 0xF81F;
-    SurfacePtr ref(SDL_CreateRGBSurface(SDL_SWSURFACE, 320, 240, 16, screen_->format->Rmask,
-                                        screen_->format->Gmask, screen_->format->Bmask, 0));
-    SDL_FillRect(ref.get(), nullptr, SENTINEL);
+    SurfacePtr ref = makeSurface(320, 240);
+    fillRect(ref.get(), nullptr, SENTINEL);
     if (centred)
       txtWriteCenter(ref.get(), font, txt, x, y);
     else
@@ -125,7 +124,7 @@ class Editor : public InGameTest {
                                            << " pixels differ";
     return ::testing::AssertionSuccess();
   }
-  static uint16_t pixel(SDL_Surface* s, int x, int y) {
+  static uint16_t pixel(Surface* s, int x, int y) {
     return *reinterpret_cast<uint16_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 2);
   }
   static int typeAt(int x, int y) {

@@ -19,7 +19,6 @@ TEST(LevelSelector, TimeTextAlwaysHasTwoDigitSeconds) {
 }
 
 TEST(LevelSelector, GreyAveragesTheFieldsAndSaturatesBrightPixels) {
-  const SDL_PixelFormat* f = gfxtest::screen()->format;
   auto pix = [](int r, int g, int b) { return static_cast<uint16_t>(r << 11 | g << 5 | b); };
   const struct {
     uint16_t in, out;
@@ -29,13 +28,13 @@ TEST(LevelSelector, GreyAveragesTheFieldsAndSaturatesBrightPixels) {
       {pix(0, 0, 0), pix(0, 0, 0)},
       {pix(0, 63, 0), pix(21, 42, 21)},
   };
-  for (const auto& c : cases) EXPECT_EQ(levelSelectorGrey(f, c.in), c.out) << std::hex << c.in;
+  for (const auto& c : cases) EXPECT_EQ(levelSelectorGrey(c.in), c.out) << std::hex << c.in;
 }
 
 TEST(LevelSelector, SmallPictureDrawsOnlyItsOwnPixelsAsDots) {
-  SDL_Surface* scr = gfxtest::screen();
+  Surface* scr = gfxtest::screen();
   ticksSetMode(CLOCK_FAST);
-  SurfacePtr img = gfxtest::makeSurface(3, 2);
+  SurfacePtr img = makeSurface(3, 2);
   gfxtest::fill(img.get(), 0, 0, 3, 2, rgb(255, 0, 0));
   gfxtest::put(img.get(), 1, 1, gfxtest::CYAN);  // a transparent pixel is skipped
   for (int view : {1, 0}) {
@@ -51,11 +50,11 @@ TEST(LevelSelector, SmallPictureDrawsOnlyItsOwnPixelsAsDots) {
       EXPECT_GE(x, 50 - 10);
       EXPECT_LE(x, 54 + 10) << "columns every other pixel from 50, swinging up to 10";
       const uint16_t c = gfxtest::at(scr, x, y);
-      EXPECT_EQ(c, view ? rgb(255, 0, 0) : levelSelectorGrey(scr->format, rgb(255, 0, 0)));
+      EXPECT_EQ(c, view ? rgb(255, 0, 0) : levelSelectorGrey(rgb(255, 0, 0)));
     }
   }
   gfxtest::clear(scr);
-  SurfacePtr clear = gfxtest::makeSurface(110, 110);
+  SurfacePtr clear = makeSurface(110, 110);
   gfxtest::fill(clear.get(), 0, 0, 110, 110, gfxtest::CYAN);
   drawPreviewImg(scr, clear.get(), 1);
   int any = 0;
