@@ -17,6 +17,10 @@ int noSize[2];  // answered for slots that do not exist
 std::string slotFile[TXT_NUMFONTS];  // the picture each slot holds
 int fontLoads = 0;
 
+constexpr int WAVE_AMPLITUDE = 6;
+bool recording = false;
+std::vector<txtBox> recorded;
+
 bool validSlot(int fontNum) { return fontNum >= 0 && fontNum < TXT_NUMFONTS; }
 
 void freeSlot(int fontNum) {
@@ -79,8 +83,49 @@ void txtFreeGameCharSet() {
   freeSlot(3);
 }
 
+txtBox txtMeasure(int fontNum, const std::string& txt, int x, int y) {
+  txtBox b;
+  b.x = x;
+  b.y = y;
+  b.text = txt.c_str();
+  if (!validSlot(fontNum)) return b;
+  const int w = txtSize[fontNum][0], h = txtSize[fontNum][1];
+  // Blanks at either end of a line draw nothing and take no room.
+  int line = 0, left = -1, right = -1, top = -1, bottom = -1, col = 0;
+  for (const char* p = b.text.c_str();; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c == '\n' || c == 0) {
+      if (c == 0) break;
+      ++line;
+      col = 0;
+      continue;
+    }
+    if (c >= 33 && c <= 122) {
+      if (left < 0 || col < left) left = col;
+      if (col + 1 > right) right = col + 1;
+      if (top < 0) top = line;
+      bottom = line + 1;
+    }
+    ++col;
+  }
+  if (left < 0) return b;
+  b.x = x + left * w;
+  b.y = y + top * h;
+  b.w = (right - left) * w;
+  b.h = (bottom - top) * h;
+  return b;
+}
+
+void txtRecordBoxes(bool on) { recording = on; }
+const std::vector<txtBox>& txtRecordedBoxes() { return recorded; }
+void txtClearRecordedBoxes() { recorded.clear(); }
+
 void txtWrite(SDL_Surface* scr, int fontNum, const std::string& txt, int x, int y) {
   if (!validSlot(fontNum)) return;
+  if (recording) {
+    txtBox b = txtMeasure(fontNum, txt, x, y);
+    if (b.w > 0) recorded.push_back(std::move(b));
+  }
   const int w = txtSize[fontNum][0], h = txtSize[fontNum][1];
   int px = x, py = y;
   for (const char* p = txt.c_str(); *p; ++p) {
@@ -109,6 +154,12 @@ void txtWave(SDL_Surface* scr, int fontNum, const std::string& txt, int x, int y
   const int w = txtSize[fontNum][0], h = txtSize[fontNum][1];
   const float step = 6.28318531f / static_cast<float>(n);
   int px = x - (n * w) / 2, py = y;
+  if (recording) {
+    txtBox b = txtMeasure(fontNum, txt, px, py);
+    b.y -= WAVE_AMPLITUDE;
+    b.h += 2 * WAVE_AMPLITUDE;
+    if (b.w > 0) recorded.push_back(std::move(b));
+  }
   for (int i = 1; i <= n; ++i) {
     unsigned char c = static_cast<unsigned char>(txt[i - 1]);
     if (c == '\n') {
@@ -117,7 +168,7 @@ void txtWave(SDL_Surface* scr, int fontNum, const std::string& txt, int x, int y
       continue;
     }
     if (const spriteType* g = glyphFor(fontNum, c)) {
-      int wy = static_cast<int>(static_cast<float>(py) + 6.0f * std::sin(static_cast<float>(i) * step + *rot));
+      int wy = static_cast<int>(static_cast<float>(py) + static_cast<float>(WAVE_AMPLITUDE) * std::sin(static_cast<float>(i) * step + *rot));
       drawSprite(scr, g, px, wy);
     }
     px += w;

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 constexpr int TXT_NUMFONTS = 4;
 constexpr int TXT_NUMGLYPHS = 91;
@@ -37,3 +38,18 @@ void txtWave(SDL_Surface* scr, int fontNum, const std::string& txt, int x, int y
 void txtDrawNotice(SDL_Surface* scr, int frameMs);
 // The slot's {glyph width, glyph height}.
 int* getCharSize(int font);
+
+// The box a text takes: its glyph cells, every line, at the place it is
+// drawn; a waving text's box reaches as far as the wave does.
+struct txtBox {
+  int x = 0, y = 0, w = 0, h = 0;
+  std::string text;
+};
+// The box txtWrite would fill with txt at (x, y); w and h are 0 for a text
+// with nothing to draw.
+txtBox txtMeasure(int fontNum, const std::string& txt, int x, int y);
+// While on, every text drawn also keeps its box (texts with nothing to draw
+// keep none), so a screen's layout can be checked from the boxes alone.
+void txtRecordBoxes(bool on);
+const std::vector<txtBox>& txtRecordedBoxes();
+void txtClearRecordedBoxes();

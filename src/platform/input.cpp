@@ -148,6 +148,26 @@ constexpr pcKey pcKeyMap[] = {
     {SDLK_BACKSPACE, CTRL_HELP1}, {SDLK_TAB, CTRL_HELP2},    {SDLK_BACKQUOTE, CTRL_HELP2},
 };
 
+// What the help card calls a key: short enough for its narrow column.
+std::string shortKeyName(SDLKey k) {
+  switch (k) {
+    case SDLK_UP: return "Up";
+    case SDLK_DOWN: return "Down";
+    case SDLK_LEFT: return "Left";
+    case SDLK_RIGHT: return "Right";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "Enter";
+    case SDLK_SPACE: return "Space";
+    case SDLK_ESCAPE: return "Esc";
+    case SDLK_BACKSPACE: return "BkSp";
+    case SDLK_TAB: return "Tab";
+    default: break;
+  }
+  std::string n = SDL_GetKeyName(k);
+  if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') n[0] = static_cast<char>(n[0] - 'a' + 'A');
+  return n;
+}
+
 void toggleFullscreen() { displayToggleFullscreen(); }
 
 // In text mode a key that types something types it and presses no button:
@@ -358,6 +378,16 @@ void handleActive(const SDL_ActiveEvent& a) {
   for (auto& h : hats) h.second = 0;
 }
 }  // namespace
+
+std::vector<std::string> inputKeyNames(int ctrl) {
+  std::vector<std::string> names;
+  for (const pcKey& m : pcKeyMap) {
+    if (m.ctrl != ctrl) continue;
+    std::string n = shortKeyName(m.key);
+    if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+  }
+  return names;
+}
 
 void initControls() {
   for (int i = 0; i < CTRL_NUM; ++i) {

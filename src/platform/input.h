@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 // Hardware button numbers, as the handheld's joystick reports them. The
 // eight directions are produced from the analog stick by this module.
@@ -101,6 +102,14 @@ std::string inputTakeText();
 // The handheld's stick; without a real one it reads centred. For tests and
 // tools.
 void inputSetVirtualStick(int x, int y);
+
+// The PC keys that drive a logical button, in the key map's order, by the
+// short names the help card shows ("Up", "B", "Enter", "Esc"); a key that
+// shares its name with an earlier one (the keypad's Enter) is named once.
+std::vector<std::string> inputKeyNames(int ctrl);
+// The keys the window itself answers, outside the key map.
+constexpr const char* INPUT_FULLSCREEN_KEYS = "F11 Alt+Enter";
+constexpr const char* INPUT_SCREENSHOT_KEYS = "F12";
 
 // The logical buttons by name ("UP", "B", "HELP1", ...): "" and -1 when
 // unknown. The handheld's hardware number that drives a logical button.
