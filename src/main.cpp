@@ -1,6 +1,7 @@
 // Tavrick's entry point: the command line, start-up in its fixed order and
 // the paced main loop. Everything else lives in the modules.
 #include "cli/cli.h"
+#include "platform/trace.h"
 #include "ui/credits.h"
 #include "cli/dumplevelimages.h"
 #include "ui/game.h"
@@ -95,6 +96,7 @@ int main(int argc, char** argv) {
   cliOptions_t opt;
   std::string err;
   if (!cliParse(argc, argv, opt, err)) return usageError(err);
+  if (opt.verbose) traceSetOn(true);
   if (opt.help) {
     std::printf("Tavrick %s, a falling-brick puzzle game.\n\n%s", TAVRICK_VERSION,
                 cliUsage().c_str());
@@ -157,7 +159,7 @@ int main(int argc, char** argv) {
     if (int n = removeStaleTempFiles(dir))
       std::printf("Removed %i unfinished save(s) in %s\n", n, dir.c_str());
 
-  std::printf("Loading settings...\n");
+  trace("Loading settings...\n");
   initSettings();
 
   std::atexit(SDL_Quit);
@@ -200,12 +202,12 @@ int main(int argc, char** argv) {
   initParticles(screen);
   initStars(screen);
 
-  std::printf("Applying settings..\n");
+  trace("Applying settings..\n");
   applySettings();
   packSetByPath(setting()->packDir);
-  std::printf("Setting Music...\n");
+  trace("Setting Music...\n");
   soundSetMusic();
-  std::printf("Initializing Credits...\n");
+  trace("Initializing Credits...\n");
   initCredits(screen);
 
   // Tool modes that draw levels into pictures and end.

@@ -122,7 +122,9 @@ void txtClearRecordedBoxes() { recorded.clear(); }
 
 void txtWrite(SDL_Surface* scr, int fontNum, const std::string& txt, int x, int y) {
   if (!validSlot(fontNum)) return;
-  if (recording) {
+  // Only what reaches the screen: a picture drawn off screen (the waving
+  // pack box) has its own coordinates.
+  if (recording && scr == SDL_GetVideoSurface()) {
     txtBox b = txtMeasure(fontNum, txt, x, y);
     if (b.w > 0) recorded.push_back(std::move(b));
   }
@@ -154,7 +156,7 @@ void txtWave(SDL_Surface* scr, int fontNum, const std::string& txt, int x, int y
   const int w = txtSize[fontNum][0], h = txtSize[fontNum][1];
   const float step = 6.28318531f / static_cast<float>(n);
   int px = x - (n * w) / 2, py = y;
-  if (recording) {
+  if (recording && scr == SDL_GetVideoSurface()) {
     txtBox b = txtMeasure(fontNum, txt, px, py);
     b.y -= WAVE_AMPLITUDE;
     b.h += 2 * WAVE_AMPLITUDE;

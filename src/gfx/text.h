@@ -48,7 +48,8 @@ struct txtBox {
 // The box txtWrite would fill with txt at (x, y); w and h are 0 for a text
 // with nothing to draw.
 txtBox txtMeasure(int fontNum, const std::string& txt, int x, int y);
-// While on, every text drawn also keeps its box (texts with nothing to draw
+// While on, every text drawn on the screen (SDL's video surface) also keeps
+// its box (texts with nothing to draw
 // keep none), so a screen's layout can be checked from the boxes alone.
 void txtRecordBoxes(bool on);
 const std::vector<txtBox>& txtRecordedBoxes();

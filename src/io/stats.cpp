@@ -1,4 +1,5 @@
 #include "io/stats.h"
+#include "platform/trace.h"
 
 #include "core/levels.h"
 
@@ -156,7 +157,7 @@ void statsInit() {
   freeEntries(st.levelStats);
   freeEntries(st.packHsTable);
   st = stats_t();
-  std::printf("statsInit(); Stats ready to be refreshed.\n");
+  trace("statsInit(); Stats ready to be refreshed.\n");
 }
 
 void statsReset(int numLevels, const std::string& hsFn) {

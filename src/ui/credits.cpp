@@ -1,4 +1,5 @@
 #include "ui/credits.h"
+#include "platform/trace.h"
 
 #include "core/list.h"
 #include "gfx/particle.h"
@@ -123,13 +124,13 @@ msg_t* initMsg(const std::string& strTitle, const std::string& strName, SDL_Surf
 void freeMsg(msg_t* msg) { delete msg; }
 
 void initCredits(SDL_Surface* screen) {
-  std::printf("initCredits();\n");
+  trace("initCredits();\n");
   freeMessages();
   msgList = initList();
   for (const credit& c : credits) listAddData(msgList, initMsg(c.title, c.name, screen));
   currentMsgIndex = 0;
   setCurrent();
-  std::printf("credits initialized.\n");
+  trace("credits initialized.\n");
 }
 
 void setCurrent() {
@@ -210,7 +211,7 @@ void runCredits(SDL_Surface* screen) {
 }
 
 void clearCredits() {
-  std::printf("clearCredits();\n");
+  trace("clearCredits();\n");
   freeMessages();
   clearParticles();
 }

@@ -32,13 +32,13 @@ std::vector<std::string> keysOf(std::initializer_list<int> ctrls) {
 std::vector<helpCardRow_t> helpCardRows() {
   return {
       {"Move", "stick", wrapKeys(keysOf({CTRL_UP, CTRL_DOWN, CTRL_LEFT, CTRL_RIGHT}))},
-      {"Grab & push", "hold B", wrapKeys(keysOf({CTRL_B, CTRL_X}))},
+      {"Grab, push", "hold B", wrapKeys(keysOf({CTRL_B, CTRL_X}))},
       {"Restart x2", "A", wrapKeys(keysOf({CTRL_A}))},
       {"Undo", "Y", wrapKeys(keysOf({CTRL_Y}))},
-      {"Hint (-10s)", "Help2", wrapKeys(keysOf({CTRL_HELP2}))},
-      {"Pause, back", "Help1", wrapKeys(keysOf({CTRL_HELP1}))},
+      {"Hint -10s", "Help2", wrapKeys(keysOf({CTRL_HELP2}))},
+      {"Pause/back", "Help1", wrapKeys(keysOf({CTRL_HELP1}))},
       {"Songs", "L R", wrapKeys(keysOf({CTRL_L, CTRL_R}))},
-      {"Full screen", "", {INPUT_FULLSCREEN_KEYS}},
+      {"Fullscreen", "", {INPUT_FULLSCREEN_KEYS}},
       {"Screenshot", "", {INPUT_SCREENSHOT_KEYS}},
   };
 }

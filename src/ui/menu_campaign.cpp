@@ -122,7 +122,7 @@ int menuLevelDone(SDL_Surface* screen) {
   txtWriteCenter(screen, 0, menuFormat("%i pts total", p->campStats.score), 160, 80);
   txtWriteCenter(screen, 0, menuFormat("Stats for level %i", levelDisplayNumber(p->level)), 160, 120);
 
-  txtWrite(screen, 0, " Stat      Yours         Best     ", 7, 140);
+  txtWrite(screen, 0, " Stat      Yours         Best     ", 7, 138);
   txtWrite(screen, 0, "+-----+-------------+------------+", 7, 150);
   const hsEntry_t& y = p->hsEntry;
   const hsEntry_t* b = stats()->cl;

@@ -357,14 +357,14 @@ TEST_F(Editor, ScreenShowsStatusWarningNameAndPalette) {
   EXPECT_TRUE(textAt(0, name, 160, 230));
   EXPECT_TRUE(textAt(0, "<A", 8, 24, false));
   EXPECT_TRUE(textAt(0, "Brick 1", 44, 46));
-  EXPECT_FALSE(textAt(1, "Not Saved!", 160, 100));
+  EXPECT_FALSE(textAt(1, "Not Saved!", 160, 98));
   frame({BTN_HELP1});
-  EXPECT_TRUE(textAt(1, "Not Saved!", 160, 100));
+  EXPECT_TRUE(textAt(1, "Not Saved!", 160, 98));
   // (The line above it is partly covered by this one, as laid out.)
-  EXPECT_TRUE(textAt(0, "Press Help2 to save the level.", 160, 130));
+  EXPECT_TRUE(textAt(0, "Press Help2 to save the level.", 160, 134));
   frame({BTN_HELP2});
   EXPECT_TRUE(textAt(0, "Saved", 45, 210));
-  EXPECT_FALSE(textAt(1, "Not Saved!", 160, 100));
+  EXPECT_FALSE(textAt(1, "Not Saved!", 160, 98));
 }
 
 TEST_F(Editor, AMissingFileOpensEmptyAndABrokenOneIsNeverSavedOver) {

@@ -42,12 +42,13 @@ class MenuLayout : public InGameTest {
     runControls();
     return runMenu(screen_);
   }
-  // The boxes of the texts one frame of the screen draws (after a frame to
-  // settle, so that a screen that sets its cursor has done so).
+  // The boxes of the texts one frame of the screen draws, once the blink
+  // shows what blinks (a screen that sets its cursor has done so by then).
   std::vector<txtBox> boxesOf(int state, void (*prepare)() = nullptr) {
     setMenu(state);
     if (prepare) prepare();
     frame();
+    for (int i = 0; i < 30 && !menuBlinkOn(); ++i) frame();
     txtClearRecordedBoxes();
     txtRecordBoxes(true);
     frame();
