@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds Tavrick in Release and starts it from the
 # repository root (where data/ and packs/ live). Arguments go to the game.
 # Without a display it runs a short headless demo and saves screenshots.

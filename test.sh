@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds Tavrick and runs every test twice: a normal build, then one under
 # AddressSanitizer and UndefinedBehaviorSanitizer, which also runs the fuzz
 # targets briefly when clang is there. Any failure exits non-zero.

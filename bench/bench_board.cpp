@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One frame of play on a board where much moves at once: simField + doRules.
 #include <benchmark/benchmark.h>
 

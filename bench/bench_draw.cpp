@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The heaviest frames the board drawing meets: a countdown number bursting
 // into 8,400 particles while the cursor glides (each frame of its glide bursts
 // the 28x28 cursor into a trail) over a full board with walls, teleports and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How much of a core the game's frame pacing burns while it waits: an idle
 // game should hold 50 frames per second at no more than 10% of one core.
 #include <benchmark/benchmark.h>

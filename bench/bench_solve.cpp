@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solver on the default pack's levels and on large boards (bench/levels:
 // 12 and 16 bricks). Reported per level: states stored and the time of one
 // whole solve; run with --benchmark_filter to pick levels, and set

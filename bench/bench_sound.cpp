@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cross-fades on the fast clock, where the game's time runs far ahead of the
 // mixer's: a state change must never make a frame wait for the mixer to
 // finish fading out the other tune. One iteration is a round trip

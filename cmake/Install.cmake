@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing the game the way Linux games are: the program in bin/, its data
 # and packs in share/tavrick/, the desktop entry, the metainfo, the icons,
 # the manual page and the guides; and a Debian package of all that (cpack).

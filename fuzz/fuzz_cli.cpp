@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line: the input, split at zero bytes, is the argument list.
 #include "cli/cli.h"
 #include "fuzz_util.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pack's high-score file (.hig), for a pack of as many levels as the first
 // input byte says (up to 63: more only makes each run slower): whatever it
 // gives must save and load back the same.

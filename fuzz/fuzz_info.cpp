@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A pack's info.ini with its music playlist. There is no writer; the
 // reader must only never fail, and keep what it promises.
 #include "fuzz_util.h"

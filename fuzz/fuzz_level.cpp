@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level file: header and data block read from the same bytes, as the
 // game reads them. A level that reads must write and read back the same,
 // and write the same text again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A level from the input, then a few hundred frames of play steered by the
 // bytes after its data block: the cursor moves, grabs and pushes as the
 // game's controls make it, and the rules run as in the game. After every

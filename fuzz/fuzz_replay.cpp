@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A replay script: whatever parses must write and parse back the same.
 #include "cli/replay.h"
 #include "fuzz_util.h"

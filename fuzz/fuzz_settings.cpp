@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // settings.ini: whatever a file sets must write and read back the same.
 #include "fuzz_util.h"
 #include "io/settings.h"

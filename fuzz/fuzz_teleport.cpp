@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The teleport text of a level file's "teleport" lines: whatever it adds
 // must write as a line that reads back as the same teleport.
 #include "core/teleport.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Tavrick builds and tests with, and nothing when
 # they are all there already. Sourced by play.sh and test.sh.
 TAVRICK_PACKAGES=(

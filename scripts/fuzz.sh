@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the fuzz targets of fuzz/ for as long as asked, one after another.
 #
 #   scripts/fuzz.sh [--time SECONDS | --runs N] [--jobs J] [TARGET...]

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up time and peak memory with hostile packs installed, one pack at a
 # time and all together, next to a start-up without them.
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures the desktop figures of a built game under a virtual X server:
 # frame rate in a 1x and a 3x window, time from start to the first frame,
 # time from the last frame to exit, time to quit after the window is closed,

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pictures of the menus a new player meets first: the main menu, the
 # options, the high-score table (with a few made-up results) and the level
 # choice, from a headless run of the game:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Plays the first level of the default pack the way a player does, in a real
 # 3x window on a virtual X server with a window manager: the letter keys the
 # prompts name ("Press B"), the arrows, and in the middle of the level the

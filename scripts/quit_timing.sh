@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # How long quitting takes, with the sound device open (SDL's disk driver, so
 # the mixer really runs) and without one:
 #   - a one-frame headless-video run, start to exit (median and worst of 10);

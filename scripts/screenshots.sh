@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Remakes the README's and the metainfo's screenshots in docs/screenshots/
 # from headless runs of the game, so they show the game as it is:
 #   scripts/screenshots.sh [PATH/TO/tavrick [OUT_DIR]]

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Judges a capture of SDL's disk audio driver (16-bit little-endian stereo,
 44.1 kHz) the way a listener would, against the game's --sound-log:
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Captures what the game plays through SDL's disk audio driver, in real time,
 # and judges the samples (scripts/sound_analyse.py). Three captures of the
 # same replay run side by side: everything at full volume (peaks), the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tavrick's entry point: the command line, start-up in its fixed order and
 // the paced main loop. Everything else lives in the modules.
 #include "cli/cli.h"

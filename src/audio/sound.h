@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sound effects and music: sixteen panned effect slots on sixteen mixing
 // channels, and one music stream that cross-fades with the main state or

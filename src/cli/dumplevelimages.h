@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures of levels drawn by the game's own board renderer and written as
 // uncompressed TGA files: one level file to one picture, or every level of a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The tool mode that plays one level file and reports how it went: the same
 // test play the editor's level list offers, started from the command line, so

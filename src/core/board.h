@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board of one level and everything that moves on it. Headless: no SDL
 // here, so the rules run in tests, tools and benchmarks at full speed.

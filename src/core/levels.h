@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The level file: its header (the level description) and its written form.
 // The data block is read by loadField in board.h.

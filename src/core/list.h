@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's one container: a singly linked list of untyped pointers behind a
 // sentinel head. The list never owns its elements. Board lists and particle

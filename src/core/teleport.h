@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Teleports: one-way links from a source cell to a destination cell, kept in
 // the level description's teleList, and their text form in level files.

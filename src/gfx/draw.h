@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The board's theme graphics and the drawing of one frame of play: the
 // background, the bricks and walls, vanishing bricks with their explosions,

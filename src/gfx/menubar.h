@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The mark under the chosen row of a menu list: a bar in the menu's colours,
 // drawn in every frame so the choice never disappears; its rim brightens in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The box that shows one pack in the pack choice: its icon, name, author,
 // comment and number of levels.

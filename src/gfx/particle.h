@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Single-pixel particle effects: a cloud of dots at one point, or one particle
 // per pixel of a picture rectangle (a brick shattering, the cursor trail, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gfx/pixel.h"
 
 void readPixel(SDL_Surface* img, int x, int y, int* r, int* g, int* b) {

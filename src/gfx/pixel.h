@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Single 16-bit pixels, written straight into surface memory. These are inline
 // so that the pixel loops of particles, waving pictures and previews compile

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menus' sky: 500 grey stars drifting left, and fireworks whose rockets
 // rise from the bottom edge and burst into twinkling sparks. Both keep their

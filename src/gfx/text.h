@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Fixed-width bitmap fonts. A font picture holds the 91 glyphs of the codes 32
 // (space) to 122 ('z'), 16 to a row. Slots 0 and 1 are the menu fonts (small

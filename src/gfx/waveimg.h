@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A picture drawn like a flag in the wind: each pixel column is shifted along
 // a cosine wave that travels across the picture over time.

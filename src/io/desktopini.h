@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // desktop.ini beside settings.ini: what the desktop game keeps of its own
 // (the window, the game pad layout), so that settings.ini stays as the

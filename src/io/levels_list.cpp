@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/levels_list.h"
 
 #include "core/levels.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two kinds of level lists: one per pack, made when the pack is read, and
 // the list of the player's own levels in the user level directory. Files are

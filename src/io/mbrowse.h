@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Directory listing for the player's own music: the parent entry, the
 // subdirectories and the .ogg/.mp3 files of one directory, in the order the

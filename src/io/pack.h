@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Level packs: the registry of every pack below "packs/", the current pack,
 // and the asset lookup every module finds its theme and data files through.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game pad layout in desktop.ini: "pad.B=0" makes pad button 0 the
 // handheld's B (pad.<BUTTON>=<number>, the buttons named as in replays;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Progress and high scores of the current pack, kept in one binary file per
 // pack: "<high-score dir>/<last part of the pack path>.hig".

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The window as the player left it, in desktop.ini (scale= and fullscreen=),
 // beside the other keys that file holds.

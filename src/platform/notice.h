@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One short line for the player, shown over whatever screen is up for a
 // couple of seconds. For failures the player must not miss: standard output

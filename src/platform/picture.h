@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Pictures from files: every picture is a PNG turned into a surface in the
 // screen's own format, with cyan (0, 255, 255) as its transparent colour, so

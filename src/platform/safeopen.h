@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Every file the game reads that someone else may have made (a pack's levels,
 // info.ini and pictures, the player's settings and high scores, sounds,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The SDL side of safeopen.h: a stream over a file that safeOpen accepts,
 // for the readers that take their data through SDL (songs, which the mixer

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Top-level states of the main loop. Each handler (runGame, runMenu,
 // runEditor) draws a whole frame and returns the state for the next one.

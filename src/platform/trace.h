@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's step-by-step traces ("packSet(); Stats loaded."): for whoever
 // looks into the start-up or a pack, not for a player, whose terminal gets

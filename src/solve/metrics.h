@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What a level designer wants to know of a level besides "can it be won":
 // how short the best line is, how many openings still win, how much of the

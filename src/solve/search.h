@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The state-space search behind the solver and the level metrics. A state is
 // a board at a moment the player decides (no brick moves or vanishes), held

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Written solutions of levels and a headless player that follows them with
 // the game's own rules, frame by frame. Shared by the checker, the solver and

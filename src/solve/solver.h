@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The level solver: finds the shortest winning line of pushes of a level, or
 // proves that there is none, using the game's own rules frame by frame.

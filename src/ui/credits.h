@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The credits on the title screen: one message at a time, a small title
 // sliding in from the right, a big name sliding in from the left on a wave,

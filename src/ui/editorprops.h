@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The editor's level-properties page: the level's name, author, time limit
 // and song, changed with the stick and the buttons alone (the handheld has

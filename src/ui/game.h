@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One level from its start picture and countdown through play to its end.
 // The menus start a level with initGame and hand the main loop to runGame;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The controls on the help card, made from the key map in force, so that the
 // card names exactly the keys the game answers to. The picture behind it

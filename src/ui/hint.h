@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A hint in a level: the next push of a winning line from the board as it is
 // now. The search runs on a thread of its own on a copy of the board, so no

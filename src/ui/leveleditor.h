@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The level editor: the player's own levels on the 11x11 board. The editor
 // level list opens it (editorLoad, then editorFileName for a new or cloned

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The preview of a level on the level choice and before a level: the
 // level's picture (drawn by the board renderer when the pack was made) in a

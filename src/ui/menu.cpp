@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu state machine: the cursor and blink every screen shares, the
 // start-up of the menu pictures, and the screens that are not part of a
 // campaign (title, main/pause menu, help, about, goodbye).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screens around a campaign: choosing the level to start from, the
 // screen before each level, a won level with its statistics, game over, the
 // end of the pack and the pack's high-score table.

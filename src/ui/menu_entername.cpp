@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The high-score name entry: an on-screen keyboard driven by the direction
 // pad, with a [Caps] key left of the rows and a [Save] key under them.
 #include "platform/input.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the menu screens share: the menu state machine's variables, the
 // screens themselves (one function per state) and small helpers. Only the

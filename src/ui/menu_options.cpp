@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options screen, one row per setting with left and right changing the
 // value, and the music selection reached from its music row: a small
 // directory browser choosing between the game's tunes and the player's own.

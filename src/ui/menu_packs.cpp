@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two list screens: the pack choice, with the installed packs as picture
 // boxes four at a time, and the list of the player's own levels that leads
 // into the level editor or plays one of them as a test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A search for a level's winning line on a thread of its own, so that no
 // frame waits for it. The board is copied when the job starts, on the

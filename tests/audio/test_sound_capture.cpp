@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mixer's real output, captured by SDL's disk audio driver while the
 // frames run in real time, and judged on its samples: effects start with the
 // frame that played them, songs change without a click or a gap, and the sum

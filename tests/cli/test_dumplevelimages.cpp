@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level pictures: the TGA writer's bytes, one level drawn into a thumbnail,
 // and a whole pack dumped beside its level files, with and without start
 // pictures, stopping at the first level that cannot be drawn.

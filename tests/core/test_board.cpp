@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Board model, wall shaping and the movement primitives.
 #include <gtest/gtest.h>
 

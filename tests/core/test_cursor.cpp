@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board cursor's steps and glide.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level files: the header, the data block and the written form.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulation step and the matching rules, frame by frame.
 #include <gtest/gtest.h>
 

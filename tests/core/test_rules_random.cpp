@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Random boards of every object type, random pushes and teleports, thousands
 // of frames: after every frame each object must be in exactly one place.
 #include <gtest/gtest.h>

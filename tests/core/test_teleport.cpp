@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Teleports: the list, its text form and bricks jumping in play.
 #include <gtest/gtest.h>
 

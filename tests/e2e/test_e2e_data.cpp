@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real binary on the committed data: the pack registry's start-up lines
 // and a start that writes nothing.
 #include "support/data_testutil.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game in a real X window (a virtual server, driven by xdotool): see
 // xvfb_desktop.sh beside this file. Skipped where Xvfb or xdotool is missing.
 #include "support/tavrick_run.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor and the level pictures through the real binary: --edit with a
 // button script writes the level file byte for byte, --thumbnail and
 // --dump-level-images write their pictures, and the options combine only in

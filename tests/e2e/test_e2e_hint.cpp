@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hints in a level through the real binary: Help2 shows an arrow on the brick
 // to push and takes ten seconds off the clock; a lost board says so; and the
 // game keeps drawing frames while the search runs.

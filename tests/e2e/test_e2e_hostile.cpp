@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Packs from strangers' archives, through the real binary: symlinks to
 // devices, named pipes, picture bombs, broken and empty files where levels,
 // info.ini, pictures and scores should be. The game starts, lists the packs,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real binary, headless on the fast clock: start-up output, the end of a
 // run, exit statuses and the scripted-input path.
 #include "support/tavrick_run.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menus as a player meets them, through the real binary: title, main
 // menu, a whole two-level campaign with a pause in it, the end of the pack,
 // game over, and leaving through the goodbye screen.

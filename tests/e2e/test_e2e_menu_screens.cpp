@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options, music selection, pack choice, high-score name entry and the
 // editor's level list as a player meets them, through the real binary:
 // what each screen shows and what it leaves in the files it writes.

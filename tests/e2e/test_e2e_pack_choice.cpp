@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped packs through the real binary, as a player meets them: the
 // pack choice shows each pack with its own icon and texts, choosing one is
 // remembered, and a campaign of a themed pack plays on its own board, keeps

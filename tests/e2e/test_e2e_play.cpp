@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Playing levels end to end through the real binary: scoring, the time bonus,
 // the countdown, start and stop pictures, restarts, the two ways of losing,
 // lives, the booked result and the side panel.

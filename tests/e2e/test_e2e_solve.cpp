@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tavrick --solve: the shortest line of a level, a proof that there is none,
 // a file it cannot read, and a search that stops at its bound.
 

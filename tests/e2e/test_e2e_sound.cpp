@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real binary with SDL's disk audio driver: the game's effects and its
 // menu tune really reach the sound output, and what is absent or silenced
 // does not.

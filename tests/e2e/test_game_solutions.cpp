@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every level with a recorded solution must be winnable. For each pack
 // directory PACK under tests/fixtures/replays/, the written solution of
 // packs/PACK/levels/levelN.tvl (PACK/levelN.moves: cells and directions) is

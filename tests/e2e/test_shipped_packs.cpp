@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The packs we ship, as the game finds them: every themed pack brings its
 // own pictures, effects and songs and leaves to the default pack only what
 // it means to (its info.ini says which), a level in play really loads the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game in a real window on a virtual X server, driven with xdotool: the
 # window's size on a 1920x1080 desktop (fitted, remembered, or --scale),
 # F12 screenshots, and Escape and Enter through the menus to a clean quit.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package that cpack makes: the game's files under /usr, and the
 # libraries it needs as dependencies (through dpkg-shlibdeps): the SDL 1.2
 # runtime of sdl12-compat, SDL_image and SDL_mixer.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed game: `cmake --install` into a temporary prefix and into a
 # DESTDIR staging tree, then the installed program run from another
 # directory with a temporary $HOME. It must find its data and packs from its

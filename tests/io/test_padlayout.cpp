@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // desktop.ini, the desktop game's own file, as the pad layout reads and
 // writes it: only its pad.* keys, every other line kept as it was.
 #include <gtest/gtest.h>

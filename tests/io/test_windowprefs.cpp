@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's scale and full-screen state in desktop.ini, beside the lines
 // other modules keep there.
 #include <gtest/gtest.h>

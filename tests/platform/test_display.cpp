@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's scale, and F12 screenshots driven with key events pushed
 // into SDL's queue.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opening a stranger's files: only regular files are read, nothing blocks,
 // sizes are bounded, and each refusal names the file once.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Linked into the sanitizer build only. SDL and the libraries below it keep
 // driver, hint and event tables until the process ends; those are not leaks
 // of ours, and a leak report would turn every run's exit status into 1.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The solver: its three answers, its line, its written form, its canonical
 // board form, and that it can run on several threads at once.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What SDL's disk audio driver wrote: raw 16-bit little-endian stereo at
 // 44.1 kHz, analysed the way an ear would judge it: where sounds begin,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Boards drawn as text for the rules tests. One character per cell:
 //   .  empty          1-9  brick kinds 1-9, 0 kind 10

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Helpers for the tests of the data modules: each test runs in its own
 // process, so it may move into a fresh temporary directory and build the

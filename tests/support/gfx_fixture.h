@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared helpers of the drawing tests: a real 320x240x16 video mode under
 // SDL's dummy driver (needed for display-format conversion), plain 16-bit

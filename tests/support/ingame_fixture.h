@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's modules started in this process the way the program starts
 // them, in a scratch directory that links the repository's data and packs,
 // for tests that run a screen frame by frame. Each test runs as its own

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // runMenu driven in this process frame by frame, with real button events.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // End-to-end helpers for the menu screens: a scratch game directory whose
 // default pack holds levels made by the test, and checks that a screenshot

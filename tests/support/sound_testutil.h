@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Sound fixtures made by the tests themselves: WAV tones (effects, and songs
 // the mixer cannot seek in) and Ogg Vorbis tones (songs as the game ships

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Runs the real game binary in a fresh temporary directory, for end-to-end
 // tests. The directory gets links to the repository's data/ and packs/ (when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every test runs headless: SDL's dummy video and audio drivers, unless the
 // caller chose others on purpose.
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Playing levels end to end: the real binary's --play tool mode with a button
 // script, in a fresh directory that links the repository's data/ and packs/.

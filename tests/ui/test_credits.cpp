@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The credits scroller frame by frame on the fixed 20 ms clock: where the
 // title stops, how long each phase lasts, the bursts, and the wrap to the
 // first message.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game flow in-process, frame by frame, where the end-to-end runs cannot
 // look: which sample sounds in which frame, the particle bursts of a
 // teleport, and what happens when a level can no longer be started.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A level's answer to the buttons and the clock, frame by frame: the cursor's
 // repeat, a stall of the process, and the pause a lost window focus gives.
 

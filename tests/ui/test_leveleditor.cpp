@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level editor in-process, frame by frame with real button events: the
 // kind cycle, putting and deleting bricks and teleports on its real board,
 // the cursor at the board's edges, saving, leaving, and what it shows.

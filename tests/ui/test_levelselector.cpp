@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The level preview: its texts, the grey of a locked level and the solid
 // picture in its frame.
 #include "support/gfx_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu's shared cursor and blink, and the about screen's hidden
 // sequence, driven through runMenu with real button events.
 #include "core/list.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The name entry's on-screen keyboard, driven through runMenu with real
 // button events: how the cursor reaches [Caps] and [Save] and leaves them,
 // and what the keys type.

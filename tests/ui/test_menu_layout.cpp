@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menus as a player reads them: every screen of every pack drawn in this
 // process with the text boxes recorded, and no text running into another or
 // off the screen; the chosen row marked in every frame, not only when the

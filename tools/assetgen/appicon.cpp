@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The desktop's icon of the game at the sizes menus and docks ask for: the
 // pack icon's three bricks on their rounded tile, drawn sharp at each size
 // rather than scaled from one picture.

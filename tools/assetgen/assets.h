@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The generators of each family of files, run in order by main.
 #pragma once
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound building blocks: a sample buffer, a few oscillators and filters,
 // and the Ogg Vorbis writer.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Float RGBA canvas with anti-aliased shape drawing by signed distance.
 // Everything the game shows is drawn here and then quantised to the
 // 16-bit screen format before it is written.

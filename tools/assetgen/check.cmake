@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates every asset into WORK_DIR and compares each file with the
 # committed one of the same path below SOURCE_DIR.
 file(REMOVE_RECURSE ${WORK_DIR})

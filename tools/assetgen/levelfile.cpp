@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Level previews: each hand-written level file of a pack drawn
 // with the theme's own tiles, 110 x 110, beside the level as "%s.png".
 #include <array>

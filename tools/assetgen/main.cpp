@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // assetgen: writes every picture, font, sound and tune of the game.
 //
 //   assetgen [--src SOURCE_DIR] [--only fonts|theme|menu|levels|sounds|music|icons|packs] OUT_DIR

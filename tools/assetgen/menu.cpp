@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menu pictures (title, help, goodbye, fallbacks, pack box) and the default
 // pack's own pictures (icon, completion and finished pictures).
 #include <algorithm>

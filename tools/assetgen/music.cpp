@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tunes: a menu tune and the level songs. Each is composed here from a
 // chord progression, a generated but repeated melody, bass and drums, and
 // rendered as one seamless loop: every note and every reverb tail that runs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // oggcheck: decodes the game's Ogg files and checks what a listener would
 // notice: clipping, clicks at the start or end, a loop seam that jumps, a
 // song of the wrong length or format.

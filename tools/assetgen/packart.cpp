@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of the two themed packs: the machines pack (steel plates,
 // rivets, hazard stripes, a factory at dusk) and the portals pack (glowing
 // orbs, runes, violet stone, deep space). Each pack draws all ten brick

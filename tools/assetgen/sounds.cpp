@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The effects: menu blips, the level samples and the firework sounds.
 // Each is a few lines of synthesis; all are mono, short and end in silence.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The default theme: fonts, brick tiles, wall shapes, explosions, cursor,
 // board picture and countdown.
 #include "theme.h"

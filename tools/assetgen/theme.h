@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared pieces of the default theme's look, and the drawing helpers the
 // themed packs build their own looks from.
 #pragma once

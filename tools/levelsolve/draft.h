@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draft levels for a designer to curate: random boards built around the
 // mechanics asked for, kept only when the solver and the metrics like them.

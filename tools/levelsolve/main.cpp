@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // levelsolve: plays, solves and measures levels headless with the game's own
 // rules. Run without arguments for the commands.
 #include <cstdio>
