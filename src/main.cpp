@@ -14,7 +14,10 @@
 #include "ui/menu.h"
 #include "io/pack.h"
 #include "io/padlayout.h"
+#include "io/keylayout.h"
+#include "core/board.h"
 #include "gfx/particle.h"
+#include "gfx/pixel.h"
 #include "io/player.h"
 #include "cli/record.h"
 #include "cli/solvetool.h"
@@ -73,10 +76,11 @@ bool chooseWindow(const cliOptions_t& opt) {
   const bool desktop = onDesktop(opt);
   bool fullscreen = opt.fullscreen;
   int scale = opt.scale;
+  const SDL_VideoInfo* vi = desktop ? SDL_GetVideoInfo() : nullptr;
+  const int fit = vi && vi->current_w > 0 ? displayFitScale(vi->current_w, vi->current_h) : 1;
+  displaySetMaxScale(fit);
   if (desktop && scale == 0) {
     const windowPrefs_t prefs = windowPrefsLoad();
-    const SDL_VideoInfo* vi = SDL_GetVideoInfo();
-    const int fit = vi && vi->current_w > 0 ? displayFitScale(vi->current_w, vi->current_h) : 1;
     // A remembered scale too big for this desktop shrinks to what fits.
     scale = prefs.scale > 0 && prefs.scale <= fit ? prefs.scale : fit;
     fullscreen = fullscreen || prefs.fullscreen;
@@ -197,6 +201,7 @@ int main(int argc, char** argv) {
   if (onDesktop(opt)) ticksSetWaitBreak(inputQuitPending);
   padLayoutLoad();
   if (padCount > 0) padLayoutSave();
+  keyLayoutLoad();
   statsInit();
   packInit();
   makeUserLevelList();
@@ -270,7 +275,12 @@ int main(int argc, char** argv) {
     }
     soundRun(screen, state, menuMusicHold());
     displayTakeScreenshot(screen);
-    txtDrawNotice(screen, getTicks());
+    // In a level the notice keeps to the board: the side panel's clock and
+    // score stay in sight.
+    if (state == STATEPLAY)
+      txtDrawNotice(screen, getTicks(), BOARD_LEFT, SCREEN_W - BOARD_LEFT);
+    else
+      txtDrawNotice(screen, getTicks());
     if (setting()->showFps) drawFPS(screen);
     drawNotice(screen);
     takeShots(frame);

@@ -6,6 +6,7 @@
 #include "platform/notice.h"
 #include "platform/ticks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -186,10 +187,50 @@ int* getCharSize(int font) {
   return txtSize[font];
 }
 
-void txtDrawNotice(SDL_Surface* scr, int frameMs) {
+std::vector<std::string> txtBandLines(const std::string& text, size_t maxChars) {
+  constexpr size_t MAX_LINES = 2;
+  std::vector<std::string> lines;
+  if (maxChars < 3) maxChars = 3;
+  std::string rest = text;
+  while (!rest.empty() && lines.size() < MAX_LINES) {
+    if (rest.size() <= maxChars) {
+      lines.push_back(rest);
+      rest.clear();
+      break;
+    }
+    size_t cut = rest.rfind(' ', maxChars);
+    if (cut == std::string::npos || cut == 0) cut = maxChars;
+    lines.push_back(rest.substr(0, cut));
+    rest = rest.substr(cut);
+    while (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+  }
+  if (!rest.empty()) {
+    std::string& last = lines.back();
+    if (last.size() + 2 > maxChars) last.resize(maxChars - 2);
+    last += "..";
+  }
+  return lines;
+}
+
+void txtDrawNotice(SDL_Surface* scr, int frameMs, int left, int width) {
   const std::string text = noticeRun(frameMs);
   if (text.empty() || !scr) return;
-  SDL_Rect band{0, 108, static_cast<Uint16>(scr->w), 24};
+  if (width <= 0) {
+    left = 0;
+    width = scr->w;
+  }
+  const int glyphW = std::max(1, txtSize[0][0]), glyphH = txtSize[0][1];
+  // A glyph's margin at either end of the band.
+  const size_t chars = static_cast<size_t>(std::max(3, width / glyphW - 2));
+  const std::vector<std::string> lines = txtBandLines(text, chars);
+  const int h = 12 + glyphH * static_cast<int>(lines.size());
+  const int top = 120 - h / 2;
+  SDL_Rect band{static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Uint16>(width),
+                static_cast<Uint16>(h)};
   SDL_FillRect(scr, &band, 0);
-  txtWriteCenter(scr, 0, text, scr->w / 2, 114);
+  int y = top + 6;
+  for (const std::string& l : lines) {
+    txtWriteCenter(scr, 0, l, left + width / 2, y);
+    y += glyphH;
+  }
 }

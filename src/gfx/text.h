@@ -35,8 +35,14 @@ void txtWriteCenter(SDL_Surface* scr, int fontNum, const std::string& txt, int x
 // the caller's phase *rot by the last frame's length (5 radians a second).
 void txtWave(SDL_Surface* scr, int fontNum, const std::string& txt, int x, int y, float* rot);
 // The notice of the moment (platform/notice.h), if any, on a black band
-// across the middle of the screen; counts its time down by frameMs.
-void txtDrawNotice(SDL_Surface* scr, int frameMs);
+// across the middle of the screen, or of the columns from left on, width
+// wide (in a level: the board, so the side panel's numbers stay in sight);
+// a text too long for one line of the band takes two. Counts its time
+// down by frameMs.
+void txtDrawNotice(SDL_Surface* scr, int frameMs, int left = 0, int width = 0);
+// The lines a text takes on a band of at most maxChars a line: broken at
+// spaces, two lines at most, the rest cut with "..".
+std::vector<std::string> txtBandLines(const std::string& text, size_t maxChars);
 // The slot's {glyph width, glyph height}.
 int* getCharSize(int font);
 

@@ -4,6 +4,7 @@
 #include "platform/screenshot.h"
 #include "platform/ticks.h"
 
+#include <algorithm>
 #include <SDL.h>
 #include <sys/stat.h>
 
@@ -19,6 +20,7 @@ std::string shotFolder = "screenshots";
 displayRememberHook rememberHook = nullptr;
 bool shotPending = false;
 int scaleNow = 1;
+int maxScale = 1;
 bool fullNow = false;
 std::string notice;
 int noticeLeft = 0;
@@ -56,6 +58,14 @@ void displayInit(const std::string& shotDir, int scale, bool fullscreen,
 }
 
 bool displayFullscreen() { return fullNow; }
+bool displayOnDesktop() { return rememberHook != nullptr; }
+int displayScale() { return scaleNow; }
+int displayMaxScale() { return std::max(maxScale, scaleNow); }
+void displaySetMaxScale(int scale) { maxScale = std::max(1, scale); }
+void displaySetScale(int scale) {
+  scaleNow = std::clamp(scale, 1, displayMaxScale());
+  remember();
+}
 
 void displayToggleFullscreen() {
   SDL_Surface* s = SDL_GetVideoSurface();

@@ -25,6 +25,16 @@ void displayInit(const std::string& shotDir, int scale, bool fullscreen,
 // had before.
 void displayToggleFullscreen();
 bool displayFullscreen();
+// A desktop window (not a headless or tool run): the options offer its
+// scale and full screen.
+bool displayOnDesktop();
+// The window's scale, and the largest one the desktop has room for (main
+// tells it at start-up). A new scale is remembered for the next start:
+// the window cannot change its size under a running game.
+int displayScale();
+int displayMaxScale();
+void displaySetMaxScale(int scale);
+void displaySetScale(int scale);
 // F12 asks for a screenshot; the main loop takes it once the frame is drawn,
 // before the frame counter and the notice are put over it.
 void displayRequestScreenshot();

@@ -104,6 +104,17 @@ std::string inputTakeText();
 // tools.
 void inputSetVirtualStick(int x, int y);
 
+// The key map: which PC keys drive each logical button. It starts as the
+// game's defaults (arrows, B Z Enter Space, A, X, Y, L, R, Esc Backspace,
+// Tab `).
+void inputDefaultKeyMap();
+// SDL's own key names ("b", "space", "left shift"); SDLK_UNKNOWN for a
+// name SDL does not know.
+SDLKey inputKeyByName(const std::string& name);
+// Makes key the one key of ctrl. Returns ctrl when done, the button key
+// already drives when that is another one (nothing changes then), -1 for a
+// button or key that does not exist.
+int inputSetKey(int ctrl, SDLKey key);
 // The PC keys that drive a logical button, in the key map's order, by the
 // short names the help card shows ("Up", "B", "Enter", "Esc"); a key that
 // shares its name with an earlier one (the keypad's Enter) is named once.

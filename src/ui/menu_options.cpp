@@ -11,6 +11,7 @@
 #include "gfx/stars.h"
 #include "io/userfiles.h"
 #include "platform/paths.h"
+#include "platform/display.h"
 #include "gfx/text.h"
 
 #include <algorithm>
@@ -21,7 +22,10 @@ constexpr int ROW_SOUNDVOL = 1;
 constexpr int ROW_MUSICVOL = 2;
 constexpr int ROW_MUSIC = 3;
 constexpr int ROW_DISABLEMUSIC = 7;
-constexpr int ROW_LAST = ROW_DISABLEMUSIC;
+// On a desktop: the window's size and full screen.
+constexpr int ROW_SCALE = 8;
+constexpr int ROW_FULLSCREEN = 9;
+int lastRow() { return displayOnDesktop() ? ROW_FULLSCREEN : ROW_DISABLEMUSIC; }
 
 // Rows one glyph height and a bar's rim apart, so neither the texts nor the
 // bar under the chosen one touch a neighbour.
@@ -107,6 +111,18 @@ bool selectedRow() {
       openMusicSelection();
       return false;
     }
+  } else if (row == ROW_SCALE && displayOnDesktop()) {
+    if (m.movedY) {
+      m.menuMaxX = displayMaxScale() - 1;
+      m.menuPosX = displayScale() - 1;
+    }
+    if (m.movedX) displaySetScale(m.menuPosX + 1);
+  } else if (row == ROW_FULLSCREEN && displayOnDesktop()) {
+    if (m.movedY) {
+      m.menuMaxX = 1;
+      m.menuPosX = displayFullscreen();
+    }
+    if (m.movedX && (m.menuPosX != 0) != displayFullscreen()) displayToggleFullscreen();
   } else if (const switchRow_t* sw = switchOf(row)) {
     int& value = s->*(sw->field);
     if (m.movedY) {
@@ -127,11 +143,12 @@ void drawRow(SDL_Surface* screen, int row, const std::string& text) { menuRow(sc
 
 int menuOptions(SDL_Surface* screen) {
   menuCore_t& m = menuCore();
+  static const int startScale = displayScale();
   const settings_t* s = setting();
   starField(screen, 1);
   fireWorks(screen);
   txtWave(screen, 1, "Options!", 160, 15, &m.rot);
-  m.menuMaxY = ROW_LAST;
+  m.menuMaxY = lastRow();
 
   // The row acts first, so that the frame shows the value just chosen.
   if (!selectedRow()) return STATEMENU;
@@ -141,7 +158,13 @@ int menuOptions(SDL_Surface* screen) {
   drawRow(screen, ROW_MUSICVOL, menuFormat("Music Volume: < %i >", s->musicVol));
   drawRow(screen, ROW_MUSIC, s->userMusic ? "Music: <User selected>" : "Music: <Game Music>");
   for (const switchRow_t& r : switchRows) drawRow(screen, r.row, s->*(r.field) ? r.on : r.off);
-  if (m.menuPosY == ROW_DISABLEMUSIC) txtWriteCenter(screen, 0, "(Restart required)", 160, 220);
+  if (displayOnDesktop()) {
+    drawRow(screen, ROW_SCALE, menuFormat("Window: < %ix >", displayScale()));
+    drawRow(screen, ROW_FULLSCREEN, displayFullscreen() ? "Full screen: < On >" : "Full screen: < Off >");
+  }
+  // The window keeps its size until the game starts again.
+  if (m.menuPosY == ROW_DISABLEMUSIC || (m.menuPosY == ROW_SCALE && displayOnDesktop() && displayScale() != startScale))
+    txtWriteCenter(screen, 0, "(Restart required)", 160, 220);
   return STATEMENU;
 }
 

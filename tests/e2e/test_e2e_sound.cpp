@@ -2,6 +2,7 @@
 // The real binary with SDL's disk audio driver: the game's effects and its
 // menu tune really reach the sound output, and what is absent or silenced
 // does not.
+#include "core/board.h"
 #include "support/menu_testutil.h"
 #include "support/tavrick_run.h"
 
@@ -134,8 +135,9 @@ TEST(EndToEndSound, WithoutASoundDeviceTheGameRunsTheSameInSilence) {
     EXPECT_EQ(rest(r.out), rest(heard.out));
     EXPECT_EQ(g.read("shot.png"), ref.read("shot.png"));
     EXPECT_EQ(g.read("shot2.png"), ref.read("shot2.png"));
-    // The player is told on screen, for the first two seconds.
-    EXPECT_TRUE(menutest::textAt(menutest::loadShot(g.path("start.png")).get(), 0, "Sound is off", 160, 114));
-    EXPECT_FALSE(menutest::textAt(menutest::loadShot(ref.path("start.png")).get(), 0, "Sound is off", 160, 114));
+    // The player is told on screen, for the first two seconds: on the board,
+    // clear of the side panel.
+    EXPECT_TRUE(menutest::textAt(menutest::loadShot(g.path("start.png")).get(), 0, "Sound is off", BOARD_LEFT + (320 - BOARD_LEFT) / 2, 114));
+    EXPECT_FALSE(menutest::textAt(menutest::loadShot(ref.path("start.png")).get(), 0, "Sound is off", BOARD_LEFT + (320 - BOARD_LEFT) / 2, 114));
   }
 }

@@ -38,10 +38,14 @@ class MenuLayout : public InGameTest {
     txtClearRecordedBoxes();
     InGameTest::TearDown();
   }
+  // One frame as the main loop runs it.
   int frame() {
+    const uint32_t begin = ticksNow();
     frameStart();
     runControls();
-    return runMenu(screen_);
+    const int st = runMenu(screen_);
+    ticksWaitFrame(begin);
+    return st;
   }
   // The boxes of the texts one frame of the screen draws, once the blink
   // shows what blinks (a screen that sets its cursor has done so by then).
