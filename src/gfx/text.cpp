@@ -212,6 +212,34 @@ std::vector<std::string> txtBandLines(const std::string& text, size_t maxChars) 
   return lines;
 }
 
+void txtDrawBand(SDL_Surface* scr, int left, int width, int centreY, const std::vector<txtBandText>& texts) {
+  if (!scr || texts.empty()) return;
+  struct line {
+    int font;
+    std::string text;
+  };
+  std::vector<line> lines;
+  int h = 8;  // a margin above and below
+  for (const txtBandText& t : texts) {
+    if (!validSlot(t.font)) continue;
+    const int glyphW = std::max(1, txtSize[t.font][0]);
+    const size_t chars = static_cast<size_t>(std::max(3, (width - 4) / glyphW));
+    for (std::string& l : txtBandLines(t.text, chars)) {
+      lines.push_back({t.font, std::move(l)});
+      h += txtSize[t.font][1] + 2;
+    }
+  }
+  const int top = centreY - h / 2;
+  SDL_Rect band{static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Uint16>(std::max(0, width)),
+                static_cast<Uint16>(h)};
+  SDL_FillRect(scr, &band, 0);
+  int y = top + 4;
+  for (const line& l : lines) {
+    txtWriteCenter(scr, l.font, l.text, left + width / 2, y + 1);
+    y += txtSize[l.font][1] + 2;
+  }
+}
+
 void txtDrawNotice(SDL_Surface* scr, int frameMs, int left, int width) {
   const std::string text = noticeRun(frameMs);
   if (text.empty() || !scr) return;

@@ -40,6 +40,15 @@ void txtWave(SDL_Surface* scr, int fontNum, const std::string& txt, int x, int y
 // a text too long for one line of the band takes two. Counts its time
 // down by frameMs.
 void txtDrawNotice(SDL_Surface* scr, int frameMs, int left = 0, int width = 0);
+// A message on a black band of the columns from left on, width wide,
+// centred on the line centreY: each text in its font, broken onto a second
+// line where it is too wide for the band. In a level the band spans the
+// board, so the side panel's clock and score stay in sight.
+struct txtBandText {
+  int font;
+  std::string text;
+};
+void txtDrawBand(SDL_Surface* scr, int left, int width, int centreY, const std::vector<txtBandText>& texts);
 // The lines a text takes on a band of at most maxChars a line: broken at
 // spaces, two lines at most, the rest cut with "..".
 std::vector<std::string> txtBandLines(const std::string& text, size_t maxChars);

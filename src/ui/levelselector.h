@@ -15,7 +15,7 @@
 void levelSelector(SDL_Surface* screen, int l, int stats);
 // Where the preview goes, and the line under it where the texts start.
 constexpr int PREVIEW_X = 105;
-constexpr int PREVIEW_Y = 40;
+constexpr int PREVIEW_Y = 46;
 constexpr int PREVIEW_SIZE = 110;
 // Draws the top-left 110x110 pixels of img solid at (PREVIEW_X, PREVIEW_Y),
 // inside a one-pixel frame; grey when stats is 0.

@@ -57,14 +57,14 @@ TEST(EndToEndMenu, CampaignFromTitleThroughBothLevelsToGoodbye) {
   EXPECT_TRUE(textAt(s.get(), 1, "New Game!", 160, 20)) << "level choice";
   EXPECT_TRUE(textAt(s.get(), 0, "Press B to Play", 160, 228));
   // Under the preview; the first level is level 1 to a player.
-  EXPECT_TRUE(textAt(s.get(), 1, "Level 1", 160, 154));
-  EXPECT_TRUE(textAt(s.get(), 0, "Pair one", 160, 180));
-  EXPECT_TRUE(textAt(s.get(), 0, "By: Test maker", 160, 193));
-  EXPECT_TRUE(textAt(s.get(), 0, "Time 1:00", 160, 206));
+  EXPECT_TRUE(textAt(s.get(), 1, "Level 1", 160, 160));
+  EXPECT_TRUE(textAt(s.get(), 0, "Pair one", 160, 186));
+  EXPECT_TRUE(textAt(s.get(), 0, "By: Test maker", 160, 199));
+  EXPECT_TRUE(textAt(s.get(), 0, "Time 1:00", 160, 212));
   EXPECT_FALSE(textAt(s.get(), 1, "<<", 5, 108, false)) << "nothing left of level 0";
 
   s = shot(25);
-  EXPECT_TRUE(textAt(s.get(), 1, "Level 1", 160, 154)) << "before the level";
+  EXPECT_TRUE(textAt(s.get(), 1, "Level 1", 160, 160)) << "before the level";
   EXPECT_FALSE(textAt(s.get(), 1, "New Game!", 160, 20));
 
   EXPECT_GT(sameAs(shot(35).get(), std::string(TAVRICK_SOURCE_DIR) + "/data/menu/help.png"), 0.8)
@@ -86,7 +86,7 @@ TEST(EndToEndMenu, CampaignFromTitleThroughBothLevelsToGoodbye) {
   EXPECT_TRUE(textAt(s.get(), 0, "104", 250, 162)) << "the level's best";
   EXPECT_TRUE(textAt(s.get(), 0, "0:00", 128, 174));
 
-  EXPECT_TRUE(textAt(shot(215).get(), 1, "Level 2", 160, 154)) << "the next level";
+  EXPECT_TRUE(textAt(shot(215).get(), 1, "Level 2", 160, 160)) << "the next level";
   EXPECT_TRUE(textAt(shot(340).get(), 0, "Progress: 100.0%", 160, 60));
   EXPECT_GT(sameAs(shot(360).get(), std::string(TAVRICK_SOURCE_DIR) + "/packs/000_tavrick/finished.png"),
             0.8)
@@ -136,9 +136,9 @@ TEST(EndToEndMenu, ArcadeGameOverForgetsProgressAndSavesIt) {
   gameRun_t r = runScript(g, script, {15, 120, 330}, 340);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   SurfacePtr s = loadShot(g.path("shot15.png"));
-  EXPECT_TRUE(textAt(s.get(), 1, "Level 1", 160, 154));
+  EXPECT_TRUE(textAt(s.get(), 1, "Level 1", 160, 160));
   EXPECT_FALSE(textAt(s.get(), 1, ">>", 280, 108, false)) << "arcade: only the first level is open";
-  EXPECT_TRUE(textAt(loadShot(g.path("shot120.png")).get(), 1, "Level 1", 160, 154))
+  EXPECT_TRUE(textAt(loadShot(g.path("shot120.png")).get(), 1, "Level 1", 160, 160))
       << "a lost life leads back to the same level";
   s = loadShot(g.path("shot330.png"));
   EXPECT_TRUE(textAt(s.get(), 1, "Game Over!", 160, 35));

@@ -14,6 +14,7 @@
 #include "io/settings.h"
 #include "io/stats.h"
 #include "ui/helpcard.h"
+#include "ui/levelselector.h"
 #include "ui/menu.h"
 #include "ui/menu_internal.h"
 #include "platform/notice.h"
@@ -92,6 +93,17 @@ bool meantToOverlap(const txtBox& a, const txtBox& b) {
   return ::testing::AssertionSuccess();
 }
 
+// The level's picture and its frame are a box no text may touch either.
+std::vector<txtBox> withPreview(std::vector<txtBox> boxes) {
+  txtBox frame;
+  frame.x = PREVIEW_X - 1;
+  frame.y = PREVIEW_Y - 1;
+  frame.w = frame.h = PREVIEW_SIZE + 2;
+  frame.text = "(the preview)";
+  boxes.push_back(frame);
+  return boxes;
+}
+
 hsEntry_t result(const char* name, int level, int score) {
   hsEntry_t e{};
   hsSetName(e, name);
@@ -163,10 +175,10 @@ TEST_F(MenuLayout, NoTextRunsIntoAnotherOrOffTheScreenOnAnyScreenOfAnyPack) {
       txtRecordBoxes(true);
       frame();
       txtRecordBoxes(false);
-      EXPECT_TRUE(laidOut(txtRecordedBoxes())) << "level choice";
+      EXPECT_TRUE(laidOut(withPreview(txtRecordedBoxes()))) << "level choice";
       if (l == getNumLevels()) break;
       player()->level = l;
-      EXPECT_TRUE(laidOut(boxesOf(MENUSTARTLEVEL, nullptr))) << "before the level";
+      EXPECT_TRUE(laidOut(withPreview(boxesOf(MENUSTARTLEVEL, nullptr)))) << "before the level";
     }
   }
 }
