@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
   if (!opt.dir.empty() && chdir(opt.dir.c_str()) != 0)
     return usageError("cannot run in " + opt.dir + ": " + std::strerror(errno));
   // The search needs nothing of SDL: no window, no sound, no game clock.
-  if (!opt.solveFile.empty()) return solveTool(opt.solveFile, opt.solveMaxPushes);
+  if (!opt.solveFile.empty()) return solveTool(opt.solveFile, opt.solveMaxPushes, opt.solveMemoryMb, opt.solveSeconds);
   // Data found in the working directory: the player's files go there too.
   // Found anywhere else: an installed game, which runs in its data directory
   // and keeps the player's files in the XDG directories.

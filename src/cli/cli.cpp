@@ -55,8 +55,11 @@ std::string cliUsage() {
          "                         instead of its board\n"
          "  --thumbnail FILE.tvl   draw one level into FILE.tvl.tga\n"
          "  --solve FILE.tvl       print the shortest solution of a level (exit 0 solved,\n"
-         "                         1 no solution, 2 cannot read, 3 gave up at the bounds)\n"
+         "                         1 no solution, 2 cannot read, 3 gave up at the bounds,\n"
+         "                         4 the board never comes to rest)\n"
          "  --max-pushes N         with --solve: search lines of at most N pushes\n"
+         "  --memory MB            with --solve: the memory the search may hold (256)\n"
+         "  --seconds S            with --solve: the time it may take (60)\n"
          "  --help                 show this help\n"
          "  --version              show the version\n";
 }
@@ -147,6 +150,20 @@ bool cliParse(int argc, const char* const* argv, cliOptions_t& opt, std::string&
         err = "--max-pushes needs a whole number from 1 up, not '" + v + "'";
         return false;
       }
+    } else if (arg == "--memory") {
+      std::string v;
+      if (!needValue(v)) return false;
+      if (!parsePositive(v, opt.solveMemoryMb)) {
+        err = "--memory needs a whole number of megabytes from 1 up, not '" + v + "'";
+        return false;
+      }
+    } else if (arg == "--seconds") {
+      std::string v;
+      if (!needValue(v)) return false;
+      if (!parsePositive(v, opt.solveSeconds)) {
+        err = "--seconds needs a whole number from 1 up, not '" + v + "'";
+        return false;
+      }
     } else if (arg == "--thumbnail") {
       if (!needValue(opt.thumbFile)) return false;
     } else if (arg == "-C") {
@@ -198,6 +215,10 @@ bool cliParse(int argc, const char* const* argv, cliOptions_t& opt, std::string&
   }
   if (opt.solveMaxPushes > 0 && opt.solveFile.empty()) {
     err = "--max-pushes needs --solve";
+    return false;
+  }
+  if ((opt.solveMemoryMb > 0 || opt.solveSeconds > 0) && opt.solveFile.empty()) {
+    err = "--memory and --seconds need --solve";
     return false;
   }
   if (opt.dumpStartImages && opt.dumpPack.empty()) {

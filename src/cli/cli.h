@@ -39,6 +39,8 @@ struct cliOptions_t {
   std::string thumbFile;       // --thumbnail: the level file to draw into "<file>.tga"
   std::string solveFile;       // --solve: print the shortest solution of this level and end
   int solveMaxPushes = 0;      // --max-pushes: with --solve, the longest line searched; 0: the default
+  int solveMemoryMb = 0;       // --memory: with --solve, the search's memory; 0: the default
+  int solveSeconds = 0;        // --seconds: with --solve, its time; 0: the default
 };
 
 // Parses argv. On a bad command line returns false and sets err to a one-line

@@ -8,7 +8,7 @@
 #include "io/pack.h"
 #include "solve/solver.h"
 
-int solveTool(const std::string& levelFile, int maxPushes) {
+int solveTool(const std::string& levelFile, int maxPushes, int memoryMb, int seconds) {
   // A pipe or a device named like a level would never end a read.
   if (!isFile(levelFile)) {
     std::printf("Couldn't read level '%s': no such level file.\n", levelFile.c_str());
@@ -23,7 +23,9 @@ int solveTool(const std::string& levelFile, int maxPushes) {
   pf.levelInfo = info.get();
 
   SolveLimits limits;
-  limits.threads = 0;  // a tool run may use the whole machine
+  limits.threads = solveThreadsLeavingACore();
+  limits.maxSeconds = seconds > 0 ? seconds : SOLVE_TOOL_SECONDS;
+  if (memoryMb > 0) limits.maxMegabytes = memoryMb;
   if (maxPushes > 0) limits.maxPushes = maxPushes;
   const SolveResult r = solveLevel(pf, *info, limits);
   switch (r.status) {
@@ -40,10 +42,13 @@ int solveTool(const std::string& levelFile, int maxPushes) {
       else
         std::printf("No solution: some bricks can never reach a partner of their kind.\n");
       return SOLVE_EXIT_NO_SOLUTION;
+    case SolveStatus::NeverAtRest:
+      std::printf("Never comes to rest: %s.\n", r.message.substr(r.message.find(':') + 2).c_str());
+      return SOLVE_EXIT_NEVER_AT_REST;
     case SolveStatus::GaveUp:
       break;
   }
-  std::printf("Gave up at the bounds: no answer after %ld positions, lines of up to %d pushes "
-              "searched; the level may or may not be solvable.\n", r.stats.states, r.stats.depth);
+  std::printf("Gave up at the bounds: %s; the level may or may not be solvable.\n",
+              r.message.substr(r.message.find(':') + 2).c_str());
   return SOLVE_EXIT_GAVE_UP;
 }

@@ -8,8 +8,12 @@ constexpr int SOLVE_EXIT_SOLVED = 0;
 constexpr int SOLVE_EXIT_NO_SOLUTION = 1;
 constexpr int SOLVE_EXIT_CANNOT_READ = 2;
 constexpr int SOLVE_EXIT_GAVE_UP = 3;
+constexpr int SOLVE_EXIT_NEVER_AT_REST = 4;
+
+// What --solve may take unless told otherwise.
+constexpr int SOLVE_TOOL_SECONDS = 60;
 
 // Prints the line (or why there is none) on standard output and returns one
 // of the exit statuses above.
-// maxPushes bounds the search (0: the solver's own bound).
-int solveTool(const std::string& levelFile, int maxPushes);
+// maxPushes, memoryMb and seconds bound the search (0: the defaults).
+int solveTool(const std::string& levelFile, int maxPushes, int memoryMb = 0, int seconds = 0);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "solve/metrics.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <set>
 #include <tuple>
 
@@ -12,6 +14,7 @@
 namespace {
 
 constexpr unsigned ALL_MECHANICS[] = {MECH_ONEWAY, MECH_LIFT, MECH_PLATFORM, MECH_GLUE, MECH_TELEPORT};
+constexpr uint32_t NO_LINE = UINT32_MAX;
 
 unsigned mechanicOfType(int type) {
   switch (type) {
@@ -85,6 +88,27 @@ LevelCopy withoutMechanic(const playField& pf, const levelInfo_t& info, unsigned
   return c;
 }
 
+int countRuns(const std::vector<SolvePush>& line) {
+  int runs = 0;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const SolvePush& p = line[i];
+    const bool continues = i > 0 && p.waits == 0 && p.dir == line[i - 1].dir && p.x == line[i - 1].x + p.dir &&
+                           p.y >= line[i - 1].y;
+    runs += continues ? 0 : 1;
+  }
+  return runs;
+}
+
+int suggestedTimeLimit(int par, int runs, int choices) {
+  if (par < 0) return 0;
+  // A player reads the board before the first push, walks the cursor to
+  // each brick a run starts with, and stops to think where a wrong push
+  // loses; the pushes inside a run cost only a press each.
+  const int seconds = 12 + 4 * runs + (par - runs) + 3 * choices;
+  const int rounded = (seconds + 4) / 5 * 5;
+  return std::max(30, rounded);
+}
+
 LevelMetrics measureLevel(const playField& start, const levelInfo_t& info, const SolveLimits& limits,
                           const std::atomic<bool>* cancel) {
   LevelMetrics m;
@@ -135,6 +159,35 @@ LevelMetrics measureLevel(const playField& start, const levelInfo_t& info, const
     if (wins) winning.insert(k);
     else if (e.from == 0) losing.insert(k);
   }
+  m.runs = countRuns(m.solution.pushes);
+  // The solution's line through the graph: at each position it pushes from,
+  // a choice is a push beside it that leaves no win.
+  if (m.par > 0) {
+    std::vector<std::vector<uint32_t>> out(nodes.size());
+    for (uint32_t i = 0; i < edges.size(); ++i)
+      if (edges[i].from < nodes.size()) out[edges[i].from].push_back(i);
+    uint32_t at = 0;
+    for (const SolvePush& p : m.solution.pushes) {
+      for (int w = 0; w < p.waits && at < nodes.size(); ++w) {
+        uint32_t next = NO_LINE;
+        for (uint32_t e : out[at])
+          if (edges[e].kind == solve::EdgeKind::Wait) next = edges[e].to;
+        at = next;
+      }
+      if (at >= nodes.size()) break;
+      uint32_t next = NO_LINE;
+      bool losing = false;
+      for (uint32_t e : out[at]) {
+        const solve::Edge& ed = edges[e];
+        if (ed.kind != solve::EdgeKind::Push) continue;
+        if (ed.x == p.x && ed.y == p.y && ed.dir == p.dir) next = ed.to;
+        else if (ed.to != solve::WIN_NODE && (ed.to >= nodes.size() || !canWin[ed.to])) losing = true;
+      }
+      m.choices += losing ? 1 : 0;
+      at = next;
+    }
+  }
+
   m.firstMoves = static_cast<int>(all_.size());
   m.winningFirstMoves = static_cast<int>(winning.size());
   m.losingFirstMoves = static_cast<int>(losing.size());

@@ -15,6 +15,16 @@
 struct playField;
 struct levelInfo_t;
 
+// A time limit a level should get, in seconds, from its par, runs and the
+// choices on its line (see docs/levels.md for where the figures come from);
+// 0 when par is unknown (negative).
+int suggestedTimeLimit(int par, int runs, int choices);
+
+// Pushes of one line, counted as runs: a push continues the run before it
+// when it goes the same way and pushes the brick that push moved (one cell
+// further, on its row or where it fell), with no wait between them.
+int countRuns(const std::vector<SolvePush>& line);
+
 // The mechanics a level can hold, as bits.
 enum Mechanic : unsigned {
   MECH_ONEWAY = 1,    // one-way blocks
@@ -66,6 +76,10 @@ struct LevelMetrics {
     return n;
   }
   SolveResult solution;        // the shortest line, with its written form
+  // Along a shortest line through the positions searched:
+  int runs = 0;                // its pushes, counting pushes of one brick in one direction in a row once
+  int choices = 0;             // positions on it where some push would leave no win
+  int suggestedSeconds() const { return suggestedTimeLimit(par, runs, choices); }
 };
 
 // How much longer (or, for glue, shorter) a line must get for a mechanic to count as needed.

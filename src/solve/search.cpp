@@ -298,6 +298,25 @@ struct Search::Impl {
 
   const uint8_t* bytesOf(const Node& n) const { return arena.data() + n.offset; }
 
+  // What the stored positions take as allocated, and what the next one
+  // would take at the moment its containers grow (old and new side by side).
+  static std::size_t held(const std::vector<Node>& nodes, const std::vector<Edge>& edges,
+                          const std::vector<uint8_t>& arena, const std::vector<uint32_t>& table) {
+    return arena.capacity() + nodes.capacity() * sizeof(Node) + edges.capacity() * sizeof(Edge) +
+           table.capacity() * sizeof(uint32_t);
+  }
+  template <class T>
+  static std::size_t growth(const std::vector<T>& v, std::size_t more) {
+    if (v.size() + more <= v.capacity()) return 0;
+    return std::max(v.capacity() + v.capacity() / 2, v.size() + more) * sizeof(T);
+  }
+  // Grows a store by half rather than doubling, so that a bound near its
+  // limit still leaves room for the copy made while it grows.
+  template <class T>
+  static void makeRoom(std::vector<T>& v, std::size_t more) {
+    if (v.size() + more > v.capacity()) v.reserve(std::max(v.capacity() + v.capacity() / 2 + 256, v.size() + more));
+  }
+
   void buildLayout(const playField& pf) {
     for (int c = 0; c < CELLS; ++c) {
       brickType* o = pf.board[c % BOARD_SIZE][c / BOARD_SIZE];
@@ -403,6 +422,9 @@ struct Search::Impl {
         return;
       }
   }
+  std::size_t tableGrowth() const {
+    return (used + 1) * 2 < table.size() ? 0 : std::max<std::size_t>(1024, table.size() * 2) * sizeof(uint32_t);
+  }
   void grow(const std::vector<Node>& nodes) {
     if ((used + 1) * 2 < table.size()) return;
     table.assign(std::max<std::size_t>(1024, table.size() * 2), 0);
@@ -422,7 +444,8 @@ struct Search::Impl {
 
   // With pushes false only the waits are followed: a line as short as a
   // push from here is known already, only a win by waiting could be shorter.
-  void expand(uint32_t node, const uint8_t* bytes, bool pushesToo, Board& board, Chunk& out) {
+  void expand(uint32_t node, const uint8_t* bytes, bool pushesToo, Board& board, Chunk& out,
+              const std::atomic<bool>& halt) {
     playField& pf = board.pf();
     board.load(bytes);
     std::vector<std::pair<int, int>> pushes;  // cell, dir
@@ -431,6 +454,7 @@ struct Search::Impl {
         for (int dir : {-1, 1})
           if (canPush(pf, x, y, dir)) pushes.push_back({cellIndex(x, y), dir});
     for (auto [c, dir] : pushes) {
+      if (halt.load(std::memory_order_relaxed)) return;
       const int x = c % BOARD_SIZE, y = c / BOARD_SIZE;
       Child ch{node, EdgeKind::Push, static_cast<int8_t>(x), static_cast<int8_t>(y), static_cast<int8_t>(dir),
                Outcome::State, 0, 0};
@@ -446,7 +470,7 @@ struct Search::Impl {
       else ch.outcome = finish(run, out, ch, cfg.prune);
       out.children.push_back(ch);
     }
-    if (!movers) return;
+    if (!movers || halt.load(std::memory_order_relaxed)) return;
     // Waiting: until a mover reaches a cell, or the bricks come to rest again
     // after a mover set them off.
     board.load(bytes);
@@ -489,7 +513,8 @@ Search::Search(const playField& start, const levelInfo_t& info, const SearchConf
   Sim s = Sim::fromField(start, *im.info);
   if (!settleSim(s, cfg.limits.settleFrames, im.movers)) {
     startWon_ = s.lastResult() == RULES_CLEARED;
-    startLost_ = !startWon_;
+    startLost_ = s.lastResult() == RULES_UNSOLVABLE;
+    startUnsettled_ = !s.ended();
     return;
   }
   encodeBoard(*s.field(), im.startBytes);
@@ -517,14 +542,27 @@ SolveStatus Search::run(const std::atomic<bool>* cancel) {
   const auto t0 = Clock::now();
   Impl& im = *impl_;
   const SolveLimits& lim = im.cfg.limits;
+  const std::size_t budget =
+      lim.maxMegabytes > 0 ? static_cast<std::size_t>(lim.maxMegabytes) * 1024 * 1024 : SIZE_MAX;
+  auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - t0).count(); };
   auto done = [&](SolveStatus s) {
     stats_.states = static_cast<long>(nodes_.size());
-    stats_.seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    stats_.seconds = elapsed();
+    stats_.unsettled = im.incomplete;
     return s;
+  };
+  auto gaveUp = [&](SolveBound why) {
+    stats_.bound = why;
+    stats_.cancelled = why == SolveBound::Cancelled;
+    return done(SolveStatus::GaveUp);
   };
   if (startWon_) {
     win_ = Edge{NO_NODE, WIN_NODE, EdgeKind::Wait, 0, 0, 0};
     return done(SolveStatus::Solved);
+  }
+  if (startUnsettled_) {
+    im.incomplete = true;
+    return done(SolveStatus::NeverAtRest);
   }
   if (startLost_ || im.startBytes.empty()) return done(SolveStatus::NoSolution);
   if (im.cfg.prune && im.hopelessBytes(im.startBytes.data())) return done(SolveStatus::NoSolution);
@@ -539,6 +577,20 @@ SolveStatus Search::run(const std::atomic<bool>* cancel) {
   bool found = false;
   int bestCost = INT32_MAX;
   bool capped = false;
+  // Why the workers stopped early: set once, by whoever sees it first.
+  std::atomic<bool> halt{false};
+  std::atomic<int> haltWhy{static_cast<int>(SolveBound::None)};
+  auto stop = [&](SolveBound why) {
+    int none = static_cast<int>(SolveBound::None);
+    haltWhy.compare_exchange_strong(none, static_cast<int>(why));
+    halt = true;
+  };
+  // The chunks of the batch being expanded, as allocated.
+  std::atomic<std::size_t> inFlight{0};
+  std::size_t layers = 0;  // the layer lists' own room
+  auto heldNow = [&] { return Impl::held(nodes_, edges_, im.arena, im.table) + layers; };
+  auto note = [&](std::size_t bytes) { stats_.bytes = std::max(stats_.bytes, static_cast<long>(bytes)); };
+
   std::vector<uint32_t> layer{0};
   for (int depth = 0; !layer.empty(); ++depth) {
     if (depth >= lim.maxPushes) {
@@ -549,96 +601,126 @@ SolveStatus Search::run(const std::atomic<bool>* cancel) {
     std::vector<uint32_t> pending = std::move(layer);
     bool pushWinKnown = false;  // a push from this layer wins: only waits may still do better
     while (!pending.empty()) {
-      if ((cancel && cancel->load()) ||
-          (lim.maxSeconds > 0 && std::chrono::duration<double>(Clock::now() - t0).count() > lim.maxSeconds)) {
-        stats_.cancelled = cancel && cancel->load();
-        return done(SolveStatus::GaveUp);
-      }
-      // Expand in chunks, on several threads when asked; merge in order so
-      // that the answer does not depend on the threads.
-      const std::size_t chunkSize = 64;
-      std::vector<Chunk> chunks((pending.size() + chunkSize - 1) / chunkSize);
-      std::atomic<std::size_t> nextChunk{0};
-      // Once a chunk has a winning push, the chunks after it need no pushes
-      // (the first win in chunk order is still the one taken).
-      const bool shortcut = im.cfg.stopAtWin && !im.cfg.keepEdges;
-      std::atomic<std::size_t> firstWin{pushWinKnown ? 0 : SIZE_MAX};
-      auto work = [&] {
-        Board board(im.layout, im.info.get());
-        for (std::size_t k; (k = nextChunk.fetch_add(1)) < chunks.size();) {
-          if (cancel && cancel->load()) return;
-          for (std::size_t i = k * chunkSize; i < std::min(pending.size(), (k + 1) * chunkSize); ++i) {
-            const bool pushes = !shortcut || k <= firstWin.load();
-            im.expand(pending[i], im.bytesOf(nodes_[pending[i]]), pushes && !pushWinKnown, board, chunks[k]);
-          }
-          if (!shortcut) continue;
-          for (const Child& c : chunks[k].children)
-            if (c.outcome == Outcome::Win && c.kind == EdgeKind::Push) {
-              std::size_t cur = firstWin.load();
-              while (k < cur && !firstWin.compare_exchange_weak(cur, k)) {
-              }
-              break;
-            }
-        }
-      };
-      int nThreads = static_cast<int>(std::min<std::size_t>(threads, chunks.size()));
-      if (nThreads <= 1) {
-        work();
-      } else {
-        std::vector<std::thread> pool;
-        for (int t = 0; t < nThreads; ++t) pool.emplace_back(work);
-        for (auto& t : pool) t.join();
-      }
-      if (cancel && cancel->load()) {
-        stats_.cancelled = true;
-        return done(SolveStatus::GaveUp);
-      }
-      stats_.expanded += static_cast<long>(pending.size());
       std::vector<uint32_t> sameDepth;
-      for (Chunk& ch : chunks)
-        for (const Child& c : ch.children) {
-          const int cost = depth + (c.kind == EdgeKind::Push ? 1 : 0);
-          Edge e{c.from, NO_NODE, c.kind, c.x, c.y, c.dir};
-          if (c.outcome == Outcome::Unsettled) {
-            im.incomplete = true;
-            continue;
-          }
-          if (c.outcome == Outcome::Win) {
-            if (cost < bestCost) {
-              bestCost = cost;
-              e.to = WIN_NODE;
-              win_ = e;
-              found = true;
+      // A wide layer is expanded and merged a batch at a time, so what it
+      // adds is counted, and bounded, as it grows.
+      const std::size_t batchSize = 4096;
+      for (std::size_t from = 0; from < pending.size(); from += batchSize) {
+        if (cancel && cancel->load()) return gaveUp(SolveBound::Cancelled);
+        if (lim.maxSeconds > 0 && elapsed() > lim.maxSeconds) return gaveUp(SolveBound::Seconds);
+        const std::size_t to = std::min(pending.size(), from + batchSize);
+        // Expand in chunks, on several threads when asked; merge in order so
+        // that the answer does not depend on the threads.
+        const std::size_t chunkSize = 64;
+        std::vector<Chunk> chunks((to - from + chunkSize - 1) / chunkSize);
+        std::atomic<std::size_t> nextChunk{0};
+        // Once a chunk has a winning push, the chunks after it need no pushes
+        // (the first win in chunk order is still the one taken).
+        const bool shortcut = im.cfg.stopAtWin && !im.cfg.keepEdges;
+        std::atomic<std::size_t> firstWin{pushWinKnown ? 0 : SIZE_MAX};
+        const std::size_t base = heldNow();
+        inFlight = 0;
+        auto work = [&] {
+          Board board(im.layout, im.info.get());
+          for (std::size_t k; (k = nextChunk.fetch_add(1)) < chunks.size();) {
+            Chunk& out = chunks[k];
+            for (std::size_t i = from + k * chunkSize; i < std::min(to, from + (k + 1) * chunkSize); ++i) {
+              if (halt.load(std::memory_order_relaxed)) return;
+              if (cancel && cancel->load()) return stop(SolveBound::Cancelled);
+              if (lim.maxSeconds > 0 && elapsed() > lim.maxSeconds) return stop(SolveBound::Seconds);
+              const std::size_t had = out.bytes.capacity() + out.children.capacity() * sizeof(Child);
+              const bool pushes = !shortcut || k <= firstWin.load();
+              im.expand(pending[i], im.bytesOf(nodes_[pending[i]]), pushes && !pushWinKnown, board, out, halt);
+              const std::size_t has = out.bytes.capacity() + out.children.capacity() * sizeof(Child);
+              if (base + (inFlight += has - had) > budget) return stop(SolveBound::Memory);
             }
-            if (im.cfg.keepEdges) edges_.push_back(Edge{c.from, WIN_NODE, c.kind, c.x, c.y, c.dir});
-            continue;
+            if (!shortcut) continue;
+            for (const Child& c : out.children)
+              if (c.outcome == Outcome::Win && c.kind == EdgeKind::Push) {
+                std::size_t cur = firstWin.load();
+                while (k < cur && !firstWin.compare_exchange_weak(cur, k)) {
+                }
+                break;
+              }
           }
-          const bool dead = c.outcome == Outcome::Dead;
-          if (dead && !im.cfg.keepEdges) {
-            ++stats_.pruned;
-            continue;
-          }
-          const uint8_t* p = ch.bytes.data() + c.offset;
-          uint32_t to = im.find(p, c.length, nodes_);
-          if (to == NO_NODE) {
-            if (static_cast<long>(nodes_.size()) >= lim.maxStates) return done(SolveStatus::GaveUp);
-            to = static_cast<uint32_t>(nodes_.size());
-            nodes_.push_back(Node{c.from, static_cast<uint32_t>(im.arena.size()), static_cast<uint16_t>(c.length),
-                                  static_cast<uint16_t>(cost), c.kind, c.x, c.y, c.dir, dead});
-            im.arena.insert(im.arena.end(), p, p + c.length);
-            im.grow(nodes_);
-            im.place(to, nodes_);
-            ++im.used;
-            if (!dead) (c.kind == EdgeKind::Push ? next : sameDepth).push_back(to);
-          }
-          if (im.cfg.keepEdges) edges_.push_back(Edge{c.from, to, c.kind, c.x, c.y, c.dir});
+        };
+        int nThreads = static_cast<int>(std::min<std::size_t>(threads, chunks.size()));
+        if (nThreads <= 1) {
+          work();
+        } else {
+          std::vector<std::thread> pool;
+          for (int t = 0; t < nThreads; ++t) pool.emplace_back(work);
+          for (auto& t : pool) t.join();
         }
-      // Without movers nothing is reached by waiting: the first win is the shortest.
-      if (found && im.cfg.stopAtWin && (!im.movers || bestCost == depth)) {
-        stats_.depth = depth;
-        return done(SolveStatus::Solved);
+        if (halt) return gaveUp(static_cast<SolveBound>(haltWhy.load()));
+        note(base + inFlight);
+        stats_.expanded += static_cast<long>(to - from);
+        for (Chunk& ch : chunks) {
+          for (const Child& c : ch.children) {
+            const int cost = depth + (c.kind == EdgeKind::Push ? 1 : 0);
+            Edge e{c.from, NO_NODE, c.kind, c.x, c.y, c.dir};
+            if (c.outcome == Outcome::Unsettled) {
+              im.incomplete = true;
+              continue;
+            }
+            if (c.outcome == Outcome::Win) {
+              if (cost < bestCost) {
+                bestCost = cost;
+                e.to = WIN_NODE;
+                win_ = e;
+                found = true;
+              }
+              if (im.cfg.keepEdges) {
+                Impl::makeRoom(edges_, 1);
+                edges_.push_back(Edge{c.from, WIN_NODE, c.kind, c.x, c.y, c.dir});
+              }
+              continue;
+            }
+            const bool dead = c.outcome == Outcome::Dead;
+            if (dead && !im.cfg.keepEdges) {
+              ++stats_.pruned;
+              continue;
+            }
+            const uint8_t* p = ch.bytes.data() + c.offset;
+            uint32_t target = im.find(p, c.length, nodes_);
+            if (target == NO_NODE) {
+              if (static_cast<long>(nodes_.size()) >= lim.maxStates) return gaveUp(SolveBound::States);
+              // The store after this position, with whatever must grow for it.
+              const std::size_t peak = heldNow() + inFlight + Impl::growth(im.arena, c.length) +
+                                       Impl::growth(nodes_, 1) + im.tableGrowth() +
+                                       (im.cfg.keepEdges ? Impl::growth(edges_, 1) : 0);
+              if (peak > budget) return gaveUp(SolveBound::Memory);
+              note(peak);
+              target = static_cast<uint32_t>(nodes_.size());
+              Impl::makeRoom(nodes_, 1);
+              nodes_.push_back(Node{c.from, static_cast<uint32_t>(im.arena.size()), static_cast<uint16_t>(c.length),
+                                    static_cast<uint16_t>(cost), c.kind, c.x, c.y, c.dir, dead});
+              Impl::makeRoom(im.arena, c.length);
+              im.arena.insert(im.arena.end(), p, p + c.length);
+              im.grow(nodes_);
+              im.place(target, nodes_);
+              ++im.used;
+              if (!dead) (c.kind == EdgeKind::Push ? next : sameDepth).push_back(target);
+            }
+            if (im.cfg.keepEdges) {
+              Impl::makeRoom(edges_, 1);
+              edges_.push_back(Edge{c.from, target, c.kind, c.x, c.y, c.dir});
+            }
+          }
+          // What the batch held is given back chunk by chunk as it is merged.
+          inFlight -= std::min<std::size_t>(inFlight, ch.bytes.capacity() + ch.children.capacity() * sizeof(Child));
+          std::vector<uint8_t>().swap(ch.bytes);
+          std::vector<Child>().swap(ch.children);
+        }
+        layers = (next.capacity() + sameDepth.capacity() + pending.capacity()) * sizeof(uint32_t);
+        // Without movers nothing is reached by waiting: the first win is the shortest.
+        if (found && im.cfg.stopAtWin && (!im.movers || bestCost == depth)) {
+          stats_.depth = depth;
+          return done(SolveStatus::Solved);
+        }
+        // Only the line is wanted: a push from here on cannot beat it.
+        if (found && im.cfg.stopAtWin) pushWinKnown = true;
       }
-      if (found) pushWinKnown = true;
       pending = std::move(sameDepth);
     }
     stats_.depth = depth + 1;
@@ -646,7 +728,8 @@ SolveStatus Search::run(const std::atomic<bool>* cancel) {
     layer = std::move(next);
   }
   if (found) return done(SolveStatus::Solved);
-  return done(capped || im.incomplete ? SolveStatus::GaveUp : SolveStatus::NoSolution);
+  if (capped) return gaveUp(SolveBound::Pushes);
+  return done(im.incomplete ? SolveStatus::NeverAtRest : SolveStatus::NoSolution);
 }
 
 }  // namespace solve

@@ -66,6 +66,7 @@ class Search {
   const Edge& win() const { return win_; }
   bool startWon() const { return startWon_; }
   bool startLost() const { return startLost_; }
+  bool startUnsettled() const { return startUnsettled_; }
   const SolveStats& stats() const { return stats_; }
   // The line of edges from the start to the winning transition.
   std::vector<Edge> winningLine() const;
@@ -79,7 +80,7 @@ class Search {
   std::vector<Node> nodes_;
   std::vector<Edge> edges_;
   Edge win_;
-  bool startWon_ = false, startLost_ = false;
+  bool startWon_ = false, startLost_ = false, startUnsettled_ = false;
   SolveStats stats_;
 };
 

@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "solve/solver.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <thread>
+
 #include "core/board.h"
 #include "core/levels.h"
 #include "solve/search.h"
@@ -149,6 +153,28 @@ std::vector<Move> writeLine(const Sim& start, const std::vector<Played>& line, c
 
 std::string pushWord(int n) { return std::to_string(n) + (n == 1 ? " push" : " pushes"); }
 
+std::string megabytes(long bytes) { return std::to_string((bytes + 512 * 1024) / (1024 * 1024)) + " MB"; }
+
+// Which bound stopped the search, with its figure and how far it got.
+std::string boundText(const SolveStats& st, const SolveLimits& lim) {
+  std::string why;
+  switch (st.bound) {
+    case SolveBound::Memory: why = megabytes(lim.maxMegabytes * 1024 * 1024) + " of memory"; break;
+    case SolveBound::Seconds: {
+      char buf[48];
+      std::snprintf(buf, sizeof buf, "%.0f s", lim.maxSeconds);
+      why = buf;
+      break;
+    }
+    case SolveBound::States: why = std::to_string(lim.maxStates) + " positions"; break;
+    case SolveBound::Pushes: why = "lines of " + pushWord(lim.maxPushes); break;
+    case SolveBound::None:
+    case SolveBound::Cancelled: why = "?"; break;
+  }
+  return why + " (" + std::to_string(st.states) + " positions, " + megabytes(st.bytes) + " held, " +
+         pushWord(st.depth) + " searched in full)";
+}
+
 SolveResult solveSim(const playField& start, const levelInfo_t& info, const SolveLimits& limits,
                      const std::atomic<bool>* cancel) {
   SolveResult res;
@@ -161,9 +187,13 @@ SolveResult solveSim(const playField& start, const levelInfo_t& info, const Solv
     res.message = "no solution";
     return res;
   }
+  if (res.status == SolveStatus::NeverAtRest) {
+    res.message = search.startUnsettled() ? "never comes to rest: the board keeps moving from the start"
+                                          : "never comes to rest: no win found, and some pushes leave the board moving for good";
+    return res;
+  }
   if (res.status == SolveStatus::GaveUp) {
-    res.message = res.stats.cancelled ? "gave up: cancelled"
-                                      : "gave up at the bounds (" + pushWord(res.stats.depth) + " searched in full)";
+    res.message = res.stats.cancelled ? "gave up: cancelled" : "gave up at the bounds: " + boundText(res.stats, limits);
     return res;
   }
   std::vector<Edge> line;
@@ -212,9 +242,15 @@ const char* solveStatusName(SolveStatus s) {
   switch (s) {
     case SolveStatus::Solved: return "solved";
     case SolveStatus::NoSolution: return "no solution";
+    case SolveStatus::NeverAtRest: return "never comes to rest";
     case SolveStatus::GaveUp: break;
   }
   return "gave up";
+}
+
+int solveThreadsLeavingACore() {
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  return std::max(1, cores - 1);
 }
 
 SolveResult solveLevel(const playField& start, const levelInfo_t& info, const SolveLimits& limits,

@@ -32,14 +32,22 @@ enum class SolveStatus {
   Solved,      // the shortest line is in pushes (exhaustive up to its length)
   NoSolution,  // every reachable state was searched: the level cannot be won
   GaveUp,      // a bound was reached (or the search was cancelled) first
+  NeverAtRest, // no win found, and the board never comes to rest, at the start or after some push
 };
-// "solved", "no solution", "gave up".
+// "solved", "no solution", "gave up", "never comes to rest".
 const char* solveStatusName(SolveStatus s);
+
+// The memory a level tool's search may hold, and a search in the game's
+// own process (a hint, the editor's Check).
+constexpr long SOLVE_TOOL_MEMORY_MB = 256;
+constexpr long SOLVE_GAME_MEMORY_MB = 64;
 
 struct SolveLimits {
   long maxStates = 3000000;  // distinct states kept
   int maxPushes = 80;        // length of a line
-  double maxSeconds = 0;     // wall-clock time; 0: no limit
+  double maxSeconds = 0;     // wall-clock time, looked at every few milliseconds; 0: no limit
+  long maxMegabytes = SOLVE_TOOL_MEMORY_MB;  // what the stored positions, their index and the
+                                             // layer being grown take, counted as allocated
   int threads = 1;           // worker threads; 0: as many as the machine has
   int moverHorizon = 1500;   // frames to wait for a mover to reach a cell
   int settleFrames = 3000;   // frames a board may take to come to rest
@@ -56,6 +64,9 @@ struct SolvePush {
   bool operator==(const SolvePush& o) const { return x == o.x && y == o.y && dir == o.dir && waits == o.waits; }
 };
 
+// Which bound ended a search that gave up.
+enum class SolveBound { None, States, Pushes, Seconds, Memory, Cancelled };
+
 struct SolveStats {
   long states = 0;    // distinct states stored
   long expanded = 0;  // states whose pushes were tried
@@ -63,7 +74,14 @@ struct SolveStats {
   int depth = 0;      // pushes of the deepest layer finished
   double seconds = 0;
   bool cancelled = false;
+  SolveBound bound = SolveBound::None;
+  long bytes = 0;     // the most the search held at once, as it counts its memory
+  bool unsettled = false;  // some board never came to rest (not followed further)
 };
+
+// Worker threads for a search that should leave the rest of the machine
+// going: every core but one, at least one.
+int solveThreadsLeavingACore();
 
 struct SolveResult {
   SolveStatus status = SolveStatus::GaveUp;

@@ -28,6 +28,7 @@ SolveLimits hintLimits() {
   l.maxStates = 1500000;
   l.maxPushes = 60;
   l.maxSeconds = 15;
+  l.maxMegabytes = SOLVE_GAME_MEMORY_MB;
   l.writeSolution = false;
   return l;
 }
@@ -49,6 +50,7 @@ void adopt() {
       push.waitFirst = r.pushes[0].waits > 0;
       break;
     case SolveStatus::NoSolution: state = HintState::Lost; break;
+    case SolveStatus::NeverAtRest:
     case SolveStatus::GaveUp: state = HintState::NotFound; break;
   }
   std::printf("Hint: %s; searched %.3f s, %d frames passed meanwhile.\n", r.message.c_str(),

@@ -22,6 +22,9 @@ namespace {
 editorState_t ed;
 editorProps_t props;
 SolveJob check;
+// The Check panel: its lines, up from the moment R is pressed until the
+// designer moves on.
+std::vector<std::string> checkLines;
 
 // What "Create" starts from; also what a level file that has gone missing
 // opens as.
@@ -104,6 +107,8 @@ void drawPanel(SDL_Surface* screen) {
   SDL_FillRect(screen, &rim, SDL_MapRGB(screen->format, 120, 140, 200));
 }
 
+void drawCheckPanel(SDL_Surface* screen);
+
 void drawEditor(SDL_Surface* screen) {
   draw(&ed.cur, &ed.pf, screen);
   drawPanel(screen);
@@ -140,6 +145,7 @@ void drawEditor(SDL_Surface* screen) {
     drawPath(screen, ed.teleSrcPos[0], ed.teleSrcPos[1], ed.cur.x, ed.cur.y, 1);
   }
   drawAllTelePaths(screen, teleList());
+  drawCheckPanel(screen);
   txtWriteCenter(screen, 0, ed.fileName, 160, 230);
 
   if (ed.changed == 2) {
@@ -151,32 +157,69 @@ void drawEditor(SDL_Surface* screen) {
   }
 }
 
-// Check: the solver on the level as it is on the board, from its start.
+// Check: the solver measures the level as it is on the board, from its
+// start, on a thread of its own. Memory and time stay within what a game
+// may take beside its frames.
 void startCheck() {
   if (check.running()) return;
   SolveLimits l;
-  l.threads = 0;
+  l.threads = solveThreadsLeavingACore();
   l.maxSeconds = 30;
+  l.maxMegabytes = SOLVE_GAME_MEMORY_MB;
   l.writeSolution = false;
-  check.start(ed.pf, true, l);
-  noticeShow("Checking the level...", 60000);
+  check.startMetrics(ed.pf, l);
+  checkLines = {"Checking the level..."};
+}
+
+std::string pushes(int n) { return std::to_string(n) + (n == 1 ? " push" : " pushes"); }
+
+std::vector<std::string> checkAnswer(const LevelMetrics& m) {
+  const SolveResult& r = m.solution;
+  switch (r.status) {
+    case SolveStatus::Solved: break;
+    case SolveStatus::NoSolution: return {"No solution"};
+    case SolveStatus::NeverAtRest: return {"Never comes to rest"};
+    case SolveStatus::GaveUp: return {"No answer within the bounds", r.message.substr(r.message.find(':') + 2, 34)};
+  }
+  std::vector<std::string> out{"Solvable in " + pushes(m.par)};
+  out.push_back("Par " + std::to_string(m.par) + " in " + std::to_string(m.runs) + (m.runs == 1 ? " run" : " runs") +
+                ", " + std::to_string(m.choices) + (m.choices == 1 ? " choice" : " choices"));
+  out.push_back("Openings: " + std::to_string(m.winningFirstMoves) + " win, " + std::to_string(m.losingFirstMoves) +
+                " lose");
+  out.push_back("Dead ends: " + std::to_string(static_cast<int>(100 * m.deadShare() + 0.5)) + "%" +
+                (m.status == SolveStatus::Solved || m.status == SolveStatus::NoSolution ? "" : " (partial)"));
+  std::string needed, idle;
+  for (const MechanicCheck& c : m.checks) {
+    std::string& list = c.needed ? needed : idle;
+    list += (list.empty() ? "" : ", ") + std::string(mechanicName(c.mechanic));
+  }
+  out.push_back(m.checks.empty() ? "No mechanics" : "Needs: " + (needed.empty() ? std::string("none") : needed));
+  if (!idle.empty()) out.push_back("Not needed: " + idle);
+  out.push_back("Suggested time: " + std::to_string(m.suggestedSeconds()) + " s");
+  return out;
 }
 
 void takeCheck() {
   if (!check.poll()) return;
-  const SolveResult& r = check.result();
-  std::string text;
-  switch (r.status) {
-    case SolveStatus::Solved: {
-      const std::size_t n = r.pushes.size();
-      text = "Solvable in " + std::to_string(n) + (n == 1 ? " push" : " pushes");
-      break;
-    }
-    case SolveStatus::NoSolution: text = "No solution"; break;
-    case SolveStatus::GaveUp: text = "No answer within the bounds"; break;
+  checkLines = checkAnswer(check.metrics());
+  std::printf("editorCheck(); %s (%s)\n", checkLines[0].c_str(), check.result().message.c_str());
+  for (std::size_t i = 1; i < checkLines.size(); ++i) std::printf("editorCheck();   %s\n", checkLines[i].c_str());
+}
+
+// Over the top of the board, clear of the keys on the left.
+void drawCheckPanel(SDL_Surface* screen) {
+  if (checkLines.empty()) return;
+  const int h = 6 + 11 * static_cast<int>(checkLines.size());
+  SDL_Rect r{static_cast<Sint16>(cellPx(0)), static_cast<Sint16>(cellPy(0)), BOARD_SIZE * CELL_SIZE,
+             static_cast<Uint16>(h)};
+  SDL_FillRect(screen, &r, SDL_MapRGB(screen->format, 16, 20, 40));
+  SDL_Rect rim{r.x, static_cast<Sint16>(r.y + h), r.w, 1};
+  SDL_FillRect(screen, &rim, SDL_MapRGB(screen->format, 120, 140, 200));
+  int y = r.y + 4;
+  for (const std::string& line : checkLines) {
+    txtWriteCenter(screen, 0, line, r.x + r.w / 2, y);
+    y += 11;
   }
-  std::printf("editorCheck(); %s (%s)\n", text.c_str(), r.message.c_str());
-  noticeShow(text, 4000);
 }
 }  // namespace
 
@@ -198,6 +241,8 @@ std::string editorObjectName(int kind) {
 }
 
 bool editorPropsOpen() { return props.open; }
+
+const std::vector<std::string>& editorCheckLines() { return checkLines; }
 
 void editorFileName(const std::string& fn) {
   ed.fileName = fn;
@@ -240,6 +285,7 @@ void editorLoad(const std::string& fn) {
 void editorCleanUp() {
   for (int btn : {CTRL_UP, CTRL_DOWN, CTRL_LEFT, CTRL_RIGHT, CTRL_X, CTRL_B}) resetBtn(btn);
   check.cancel();
+  checkLines.clear();
   propsClose(props);
   releaseLevel();
   ed.changed = 0;
@@ -277,6 +323,10 @@ int runEditor(SDL_Surface* screen) {
     return STATEEDIT;
   }
   cursorType& cur = ed.cur;
+  // The answer stays up until the designer moves on.
+  if (!check.running() && !checkLines.empty())
+    for (int b : {CTRL_UP, CTRL_DOWN, CTRL_LEFT, CTRL_RIGHT, CTRL_X, CTRL_Y, CTRL_A, CTRL_B, CTRL_L})
+      if (getButton(b)) checkLines.clear();
   if (taken(CTRL_UP)) moveCursor(&cur, 0, -1, 0);
   if (taken(CTRL_DOWN)) moveCursor(&cur, 0, 1, 0);
   if (taken(CTRL_LEFT)) moveCursor(&cur, -1, 0, 0);

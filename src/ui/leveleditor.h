@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "core/board.h"
 #include "core/cursor.h"
@@ -33,6 +34,9 @@ editorState_t* editorState();
 std::string editorObjectName(int kind);
 // Whether the level-properties page is open.
 bool editorPropsOpen();
+// The lines of the Check panel as shown: "Checking the level..." while the
+// solver runs, then its answer; empty when the panel is closed.
+const std::vector<std::string>& editorCheckLines();
 
 // Opens the level in fn, to be saved back to fn. A file that does not exist
 // opens as the empty level template, marked as not saved; a file that exists

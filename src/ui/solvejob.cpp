@@ -14,6 +14,7 @@ struct SolveJob::Worker {
   std::atomic<bool> cancel{false};
   std::atomic<bool> done{false};
   SolveResult result;
+  LevelMetrics metrics;
   double seconds = 0;
   std::thread thread;
 
@@ -26,7 +27,17 @@ struct SolveJob::Worker {
 SolveJob::SolveJob() = default;
 SolveJob::~SolveJob() = default;
 
+namespace {
+enum JobKind { FROM_BOARD, FROM_START, METRICS };
+}
+
 void SolveJob::start(const playField& pf, bool fromStart, const SolveLimits& limits) {
+  launch(pf, fromStart ? FROM_START : FROM_BOARD, limits);
+}
+
+void SolveJob::startMetrics(const playField& pf, const SolveLimits& limits) { launch(pf, METRICS, limits); }
+
+void SolveJob::launch(const playField& pf, int kind, const SolveLimits& limits) {
   if (worker_ || !pf.levelInfo) return;
   worker_ = std::make_unique<Worker>();
   Worker* w = worker_.get();
@@ -35,10 +46,15 @@ void SolveJob::start(const playField& pf, bool fromStart, const SolveLimits& lim
   // The copy is made here, while the game stands still.
   auto sim = std::make_shared<Sim>(Sim::fromField(pf, *pf.levelInfo));
   const auto started = std::chrono::steady_clock::now();
-  w->thread = std::thread([w, sim, fromStart, limits, started] {
+  w->thread = std::thread([w, sim, kind, limits, started] {
     playField& board = *sim->field();
-    w->result = fromStart ? solveLevel(board, *board.levelInfo, limits, &w->cancel)
-                          : solveFromBoard(board, limits, &w->cancel);
+    if (kind == METRICS) {
+      w->metrics = measureLevel(board, *board.levelInfo, limits, &w->cancel);
+      w->result = w->metrics.solution;
+    } else {
+      w->result = kind == FROM_START ? solveLevel(board, *board.levelInfo, limits, &w->cancel)
+                                     : solveFromBoard(board, limits, &w->cancel);
+    }
     w->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     w->done = true;
   });
@@ -64,6 +80,7 @@ bool SolveJob::poll() {
   }
   worker_->thread.join();
   result_ = std::move(worker_->result);
+  metrics_ = std::move(worker_->metrics);
   seconds_ = worker_->seconds;
   worker_.reset();
   return true;

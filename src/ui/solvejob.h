@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "solve/metrics.h"
 #include "solve/solver.h"
 
 struct playField;
@@ -28,6 +29,9 @@ class SolveJob {
   // first) or, with fromStart, from a level as loaded. A job already running
   // goes on and the call does nothing.
   void start(const playField& pf, bool fromStart, const SolveLimits& limits);
+  // The same, measuring the level from its start (par, openings, dead ends,
+  // mechanics): the answer is in metrics(), its line in result().
+  void startMetrics(const playField& pf, const SolveLimits& limits);
   // Once per frame: true in the frame the answer is taken.
   bool poll();
   bool running() const;
@@ -37,13 +41,16 @@ class SolveJob {
   // The last answer taken, the seconds its search ran and the frames that
   // passed meanwhile.
   const SolveResult& result() const { return result_; }
+  const LevelMetrics& metrics() const { return metrics_; }
   double seconds() const { return seconds_; }
   int framesSearching() const { return framesSearching_; }
 
  private:
   struct Worker;
   std::unique_ptr<Worker> worker_;
+  void launch(const playField& pf, int kind, const SolveLimits& limits);
   SolveResult result_;
+  LevelMetrics metrics_;
   double seconds_ = 0;
   int frames_ = 0;
   int framesSearching_ = 0;

@@ -38,7 +38,10 @@ INSTANTIATE_TEST_SUITE_P(
         SolveCase{"ProvedByWalls", "solve/walled.tvl", {}, 1, "^No solution: "},
         SolveCase{"Unreadable", "solve/absent.tvl", {}, 2, "Couldn't read level '.*absent.tvl'"},
         SolveCase{"BeyondTheBound", "levelsolve/ferry.tvl", {"--max-pushes", "1"}, 3,
-                  "^Gave up at the bounds: "}),
+                  "^Gave up at the bounds: "},
+        SolveCase{"NeverAtRest", "levelsolve/loop.tvl", {}, 4, "^Never comes to rest: the board keeps moving"},
+        SolveCase{"AtTheMemoryBound", "levelsolve/shelves.tvl", {"--memory", "1"}, 3,
+                  "^Gave up at the bounds: 1 MB of memory [(]"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -300,3 +300,25 @@ TEST(GameSolutions, EveryShippedLevelHasItsRecordedSolution) {
       EXPECT_TRUE(exists(Recorded{p, n}.script())) << p << " level" << n;
     }
 }
+
+// A pack's clock grows with its levels: a later level never gets less time
+// than the one before it, and none gets less than 30 s. A level added with
+// a limit copied from an easy one would break the curve unseen.
+TEST(GameSolutions, TimeLimitsNeverFallThroughAPack) {
+  std::vector<std::string> packs;
+  if (DIR* d = opendir(PACKS.c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') packs.push_back(e->d_name);
+    closedir(d);
+  }
+  ASSERT_FALSE(packs.empty());
+  for (const std::string& p : packs) {
+    int before = 30;
+    for (int n = 0; exists(Recorded{p, n}.level()); n++) {
+      LevelInfoPtr info(mkLevelInfo(Recorded{p, n}.level()));
+      ASSERT_TRUE(info) << p << " level" << n;
+      EXPECT_GE(info->seconds, before) << p << " level" << n << " has less time than the level before it";
+      before = std::max(before, static_cast<int>(info->seconds));
+    }
+  }
+}

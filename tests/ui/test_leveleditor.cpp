@@ -489,7 +489,8 @@ TEST_F(Editor, CheckTellsSolvableFromUnsolvable) {
     open(level);
     frame({BTN_R});
     for (int i = 0; i < 30; ++i) frame();
-    EXPECT_EQ(noticeText(), c.says) << c.row8;
+    ASSERT_FALSE(editorCheckLines().empty()) << c.row8;
+    EXPECT_EQ(editorCheckLines()[0], c.says) << c.row8;
     editorCleanUp();
   }
 }

@@ -14,6 +14,7 @@
 #include "core/board.h"
 #include "core/levels.h"
 #include "draft.h"
+#include "similar.h"
 #include "solve/metrics.h"
 #include "solve/solution.h"
 #include "solve/solver.h"
@@ -25,13 +26,25 @@ constexpr int EXIT_SOLVED = 0;
 constexpr int EXIT_NO_SOLUTION = 1;
 constexpr int EXIT_BAD_INPUT = 2;
 constexpr int EXIT_GAVE_UP = 3;
+constexpr int EXIT_NEVER_AT_REST = 4;
+
+int exitFor(SolveStatus s) {
+  switch (s) {
+    case SolveStatus::Solved: return EXIT_SOLVED;
+    case SolveStatus::NoSolution: return EXIT_NO_SOLUTION;
+    case SolveStatus::NeverAtRest: return EXIT_NEVER_AT_REST;
+    case SolveStatus::GaveUp: break;
+  }
+  return EXIT_GAVE_UP;
+}
 
 int usage() {
   std::fprintf(stderr,
                "usage: levelsolve check LEVEL.tvl SOLUTION.txt [--slack FRAMES]\n"
                "           follows a written solution: 0 when it wins within the time limit, 1 when not\n"
                "       levelsolve solve LEVEL.tvl [LIMITS]\n"
-               "           the shortest line: 0 solved, 1 no solution, 3 gave up at the bounds\n"
+               "           the shortest line: 0 solved, 1 no solution, 3 gave up at the bounds,\n"
+               "           4 the board never comes to rest\n"
                "       levelsolve metrics LEVEL.tvl [LIMITS]\n"
                "           par, openings that win and lose, dead-end share, mechanics needed\n"
                "       levelsolve verify LEVEL.tvl WRITTEN.txt [--margin N] [--needs MECH[,MECH]] [LIMITS]\n"
@@ -45,7 +58,11 @@ int usage() {
                "                        [--par MIN-MAX] [--dead SHARE] [--count N] [--tries N] [--seed N]\n"
                "           random drafts around the mechanics, filtered by the metrics; never\n"
                "           ship one unedited\n"
-               "limits: --max-states N  --max-pushes N  --seconds S  --threads N\n"
+               "       levelsolve similar PACKDIR... [--intended FILE] [LIMITS]\n"
+               "           levels that repeat one another: the same board (mirrored, kinds renamed),\n"
+               "           one's winning line inside another's on the same rows, or a shared name;\n"
+               "           0 when every pair found is listed in FILE as intended, 1 when not\n"
+               "limits: --max-states N  --max-pushes N  --seconds S  --threads N  --memory MB (256)\n"
                "mechanics: oneway lift platform glue teleport\n"
                "exit status 2: a file cannot be read or the command is wrong\n");
   return EXIT_BAD_INPUT;
@@ -79,9 +96,10 @@ bool readLimits(int argc, char** argv, int from, SolveLimits& lim) {
     else if (a == "--max-pushes" || a == "--max-depth") lim.maxPushes = std::atoi(v);
     else if (a == "--seconds") lim.maxSeconds = std::atof(v);
     else if (a == "--threads") lim.threads = std::atoi(v);
+    else if (a == "--memory") lim.maxMegabytes = std::atol(v);
     else return false;
   }
-  return lim.maxStates > 0 && lim.maxPushes > 0 && lim.threads >= 0;
+  return lim.maxStates > 0 && lim.maxPushes > 0 && lim.threads >= 0 && lim.maxMegabytes > 0 && lim.maxSeconds >= 0;
 }
 
 int solveCommand(const std::string& level, int argc, char** argv) {
@@ -89,14 +107,9 @@ int solveCommand(const std::string& level, int argc, char** argv) {
   if (!readLimits(argc, argv, 3, lim)) return usage();
   SolveResult r = solveLevelFile(level, lim);
   std::printf("# %s: %s; %ld states in %.2f s\n", level.c_str(), r.message.c_str(), r.stats.states, r.stats.seconds);
-  switch (r.status) {
-    case SolveStatus::Solved:
-      std::printf("%s", writtenSolutionText(r).c_str());
-      return EXIT_SOLVED;
-    case SolveStatus::NoSolution: return EXIT_NO_SOLUTION;
-    case SolveStatus::GaveUp: break;
-  }
-  return r.stats.states == 0 && r.message.rfind("cannot", 0) == 0 ? EXIT_BAD_INPUT : EXIT_GAVE_UP;
+  if (r.status == SolveStatus::Solved) std::printf("%s", writtenSolutionText(r).c_str());
+  if (r.status == SolveStatus::GaveUp && r.stats.states == 0 && r.message.rfind("cannot", 0) == 0) return EXIT_BAD_INPUT;
+  return exitFor(r.status);
 }
 
 struct Loaded {
@@ -146,15 +159,14 @@ int metricsCommand(const std::string& level, int argc, char** argv) {
   Loaded l = loadLevel(level);
   if (!l.ok) return EXIT_BAD_INPUT;
   LevelMetrics m = measureLevel(*l.sim.field(), *l.sim.field()->levelInfo, lim);
-  std::printf("%s\n  %s; par %d\n  openings: %d, winning %d, losing at once %d\n  positions: %ld, dead ends %ld (%s)%s\n"
+  std::printf("%s\n  %s; par %d in %d runs, %d choices on the line; suggested time limit %d s\n  openings: %d, winning %d, losing at once %d\n  positions: %ld, dead ends %ld (%s)%s\n"
               "  mechanics: %s\n",
-              level.c_str(), m.solution.message.c_str(), m.par, m.firstMoves, m.winningFirstMoves,
+              level.c_str(), m.solution.message.c_str(), m.par, m.runs, m.choices, m.suggestedSeconds(), m.firstMoves, m.winningFirstMoves,
               m.losingFirstMoves, m.states, m.deadStates, percent(m.deadShare()).c_str(),
               m.status == SolveStatus::GaveUp ? " (search cut short: figures are partial)" : "",
               checksText(m).c_str());
   std::printf("%s", writtenSolutionText(m.solution).c_str());
-  return m.solution.status == SolveStatus::Solved ? EXIT_SOLVED
-         : m.solution.status == SolveStatus::NoSolution ? EXIT_NO_SOLUTION : EXIT_GAVE_UP;
+  return exitFor(m.solution.status);
 }
 
 int verifyCommand(const std::string& level, const std::string& written, int argc, char** argv) {
@@ -256,8 +268,8 @@ int reportCommand(const std::string& pack, int argc, char** argv) {
   }
   SolveLimits lim;
   if (!readLimits(static_cast<int>(rest.size()), rest.data(), 1, lim)) return usage();
-  std::printf("| # | level | par | written | openings (win / lose) | dead ends | mechanics needed | time limit | recorded | limit / recorded |\n");
-  std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+  std::printf("| # | level | par | written | openings (win / lose) | dead ends | runs | choices | mechanics needed | time limit | suggested | recorded | limit / recorded |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
   int bad = 0;
   for (int n = 0;; ++n) {
     const std::string level = pack + "/levels/level" + std::to_string(n) + ".tvl";
@@ -291,11 +303,11 @@ int reportCommand(const std::string& pack, int argc, char** argv) {
     std::string needed;
     for (const MechanicCheck& c : m.checks)
       needed += (needed.empty() ? "" : ", ") + std::string(mechanicName(c.mechanic)) + (c.needed ? "" : " (not needed)");
-    std::printf("| %d | %s | %s | %s | %d / %d | %s%s | %s | %d s | %s | %s |\n", n + 1,
+    std::printf("| %d | %s | %s | %s | %d / %d | %s%s | %d | %d | %s | %d s | %d s | %s | %s |\n", n + 1,
                 info.levelName.value_or("?").c_str(), m.par >= 0 ? std::to_string(m.par).c_str() : m.solution.message.c_str(),
                 written.c_str(), m.winningFirstMoves, m.losingFirstMoves, percent(m.deadShare()).c_str(),
-                m.status == SolveStatus::GaveUp ? "+" : "", needed.empty() ? "-" : needed.c_str(), info.seconds,
-                recorded.c_str(), ratio.c_str());
+                m.status == SolveStatus::GaveUp ? "+" : "", m.runs, m.choices, needed.empty() ? "-" : needed.c_str(),
+                info.seconds, m.suggestedSeconds(), recorded.c_str(), ratio.c_str());
     std::fflush(stdout);
     if (m.par < 0) ++bad;
   }
@@ -332,6 +344,59 @@ int draftCommand(const std::string& outDir, int argc, char** argv) {
   return drafts.empty() ? 1 : 0;
 }
 
+int similarCommand(int argc, char** argv) {
+  std::vector<std::string> packs;
+  std::string intendedFile;
+  std::vector<char*> rest{argv[0]};
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--intended" && i + 1 < argc) intendedFile = argv[++i];
+    else if (a.rfind("--", 0) == 0 && i + 1 < argc) {
+      rest.push_back(argv[i]);
+      rest.push_back(argv[++i]);
+    } else packs.push_back(a);
+  }
+  SolveLimits lim;
+  // Each level's line is only a witness here: a level too hard to solve
+  // quickly still takes part in the board and name checks.
+  lim.maxSeconds = 20;
+  if (packs.empty() || !readLimits(static_cast<int>(rest.size()), rest.data(), 1, lim)) return usage();
+  std::vector<std::pair<std::string, std::string>> intended;
+  std::string err;
+  if (!intendedFile.empty()) {
+    std::ifstream in(intendedFile);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in || !readIntendedPairs(text.str(), intended, err)) {
+      std::printf("%s: %s\n", intendedFile.c_str(), err.empty() ? "cannot be read" : err.c_str());
+      return EXIT_BAD_INPUT;
+    }
+  }
+  std::vector<SimilarPair> pairs;
+  if (!findSimilar(packs, lim, pairs, err, stderr)) {
+    std::printf("%s\n", err.c_str());
+    return EXIT_BAD_INPUT;
+  }
+  auto listed = [&](const SimilarPair& p) {
+    for (const auto& [a, b] : intended)
+      if ((a == p.a && b == p.b) || (a == p.b && b == p.a)) return true;
+    return false;
+  };
+  int unlisted = 0;
+  for (const SimilarPair& p : pairs) {
+    const bool ok = listed(p);
+    unlisted += ok ? 0 : 1;
+    std::printf("%s %s: %s%s\n", p.a.c_str(), p.b.c_str(), p.why.c_str(), ok ? " (intended)" : "");
+  }
+  for (const auto& [a, b] : intended) {
+    bool found = false;
+    for (const SimilarPair& p : pairs) found = found || (a == p.a && b == p.b) || (a == p.b && b == p.a);
+    if (!found) std::printf("%s %s: listed as intended, no longer alike\n", a.c_str(), b.c_str());
+  }
+  std::printf("%zu pairs alike, %d of them not listed as intended\n", pairs.size(), unlisted);
+  return unlisted ? 1 : 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -344,5 +409,6 @@ int main(int argc, char** argv) {
   if (mode == "verify" && argc >= 4) return verifyCommand(argv[2], argv[3], argc, argv);
   if (mode == "report") return reportCommand(argv[2], argc, argv);
   if (mode == "draft") return draftCommand(argv[2], argc, argv);
+  if (mode == "similar") return similarCommand(argc, argv);
   return usage();
 }
