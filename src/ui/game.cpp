@@ -28,6 +28,14 @@
 #include "platform/ticks.h"
 
 namespace {
+// Messages in a level go on a band across the board, never over the side
+// panel's clock and score.
+void drawBoardMessage(SDL_Surface* screen, const std::vector<txtBandText>& texts) {
+  txtDrawBand(screen, BOARD_LEFT, BOARD_SIZE * CELL_SIZE, BOARD_TOP + BOARD_SIZE * CELL_SIZE / 2, texts);
+}
+}  // namespace
+
+namespace {
 
 int gameStateVar = GAMESTATECOUNTDOWN;
 playField pf{};
@@ -318,10 +326,7 @@ int runPlay(SDL_Surface* screen) {
   if (std::optional<int> next = playScore(p, r)) return *next;
 
   drawUi(screen);
-  if (restartConfirm) {
-    txtWriteCenter(screen, 1, "Restart Level?", 160, 100);
-    txtWriteCenter(screen, 0, "Press A to confirm", 160, 120);
-  }
+  if (restartConfirm) drawBoardMessage(screen, {{1, "Restart Level?"}, {0, "Press A to confirm"}});
   return STATEPLAY;
 }
 
@@ -360,9 +365,9 @@ int runLost(SDL_Surface* screen) {
   draw(&cur, &pf, screen);
   drawUi(screen);
   countdown -= getTicks();
-  txtWriteCenter(screen, 1, timeout ? "Out Of Time!" : "Unsolvable!", 160, 96);
+  // The band keeps its height when the prompt comes.
+  drawBoardMessage(screen, {{1, timeout ? "Out Of Time!" : "Unsolvable!"}, {0, countdown < 1000 ? "Press B" : " "}});
   if (countdown < 1000) {
-    txtWriteCenter(screen, 0, "Press B", 160, 132);
     if (getButton(CTRL_B) || countdown < -6000) {
       resetBtn(CTRL_B);
       if (!p->inEditor) {
@@ -512,7 +517,7 @@ int runGame(SDL_Surface* screen) {
 void drawUi(SDL_Surface* screen) {
   player_t* p = player();
   char buf[32];
-  std::snprintf(buf, sizeof buf, "Level %i", p->level);
+  std::snprintf(buf, sizeof buf, "Level %i", levelDisplayNumber(p->level));
   txtWriteCenter(screen, 2, buf, 47, 64);
   txtWriteCenter(screen, 2, "Time:", 47, 84);
   int t = pf.levelInfo ? clockLeftMs : 0;
