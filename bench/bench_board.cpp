@@ -75,8 +75,8 @@ void BM_SimFieldDoRules(benchmark::State& state) {
     }
     ticksAdvance(FRAME_MS);
     frameStart();
-    simField(&pf, &cur, RULES_FRAME_MS);
-    benchmark::DoNotOptimize(doRules(&pf, RULES_FRAME_MS));
+    simField(&pf, &cur);
+    benchmark::DoNotOptimize(doRules(&pf));
     moving += listSize(pf.movingList);
     ++frame;
   }

@@ -80,7 +80,7 @@ struct Scene {
     boardSetWalls(&pf);
     for (int i = 0; i < 6; ++i) {
       brickType* b = mkBrick(1 + i, 2 + i, 3);
-      b->tl = 260 + 40 * i;
+      b->tl = VANISH_TICS / 2 + 1 + 2 * i;  // tiles still showing, explosions under way
       listAddData(pf.removeList, b);
     }
     for (int x = 1; x < 10; x += 2) teleAddToList(info.teleList, x, 1, 10 - x, 8);

@@ -72,8 +72,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool over = false;  // won or stuck: the game ends the level there
   auto frame = [&]() {
     updateCursor(&cur);
-    simField(&pf, &cur, RULES_FRAME_MS);
-    const int r = doRules(&pf, RULES_FRAME_MS);
+    simField(&pf, &cur);
+    const int r = doRules(&pf);
     checkPlaces(pf);
     over = r == RULES_CLEARED || r == RULES_UNSOLVABLE;
     ++frames;

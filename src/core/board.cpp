@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <sstream>
+#include <unordered_map>
 #include <utility>
 
 #include "core/cursor.h"
@@ -42,6 +43,81 @@ constexpr int wallShapes[16] = {15, 9, 10, 0, 12, 13, 6, 3, 11, 2, 14, 1, 8, 5, 
 }  // namespace
 
 playField::~playField() { freeField(this); }
+
+namespace {
+// The copy of one object of from in to: the blocker stays the blocker, and
+// an object met twice (in its cell and in a list) is copied once.
+brickType* copyObject(const brickType* src, const playField& from, playField& to,
+                      std::unordered_map<const brickType*, brickType*>& copies) {
+  if (!src) return nullptr;
+  if (src == from.blocker) return to.blocker;
+  auto [it, fresh] = copies.try_emplace(src, nullptr);
+  if (fresh) it->second = new brickType(*src);
+  return it->second;
+}
+
+listItem* copyList(const listItem* src, const playField& from, playField& to,
+                   std::unordered_map<const brickType*, brickType*>& copies) {
+  if (!src) return nullptr;
+  listItem* l = initList();
+  for (const listItem* it = src->next; it; it = it->next)
+    listAddData(l, copyObject(static_cast<const brickType*>(it->data), from, to, copies));
+  return l;
+}
+}  // namespace
+
+playField::playField(const playField& from) : levelInfo(from.levelInfo) {
+  if (from.blocker) blocker = new brickType(*from.blocker);
+  std::unordered_map<const brickType*, brickType*> copies;
+  for (int x = 0; x < BOARD_SIZE; ++x)
+    for (int y = 0; y < BOARD_SIZE; ++y) board[x][y] = copyObject(from.board[x][y], from, *this, copies);
+  movingList = copyList(from.movingList, from, *this, copies);
+  removeList = copyList(from.removeList, from, *this, copies);
+}
+
+playField& playField::operator=(const playField& from) {
+  if (this == &from) return *this;
+  playField copy(from);
+  BoardListener keep = std::move(listener);
+  *this = std::move(copy);
+  listener = std::move(keep);
+  return *this;
+}
+
+playField::playField(playField&& from) noexcept
+    : levelInfo(from.levelInfo),
+      blocker(from.blocker),
+      movingList(from.movingList),
+      removeList(from.removeList),
+      listener(std::move(from.listener)) {
+  for (int x = 0; x < BOARD_SIZE; ++x)
+    for (int y = 0; y < BOARD_SIZE; ++y) {
+      board[x][y] = from.board[x][y];
+      from.board[x][y] = nullptr;
+    }
+  from.blocker = nullptr;
+  from.movingList = nullptr;
+  from.removeList = nullptr;
+}
+
+playField& playField::operator=(playField&& from) noexcept {
+  if (this == &from) return *this;
+  freeField(this);
+  levelInfo = from.levelInfo;
+  blocker = from.blocker;
+  movingList = from.movingList;
+  removeList = from.removeList;
+  listener = std::move(from.listener);
+  for (int x = 0; x < BOARD_SIZE; ++x)
+    for (int y = 0; y < BOARD_SIZE; ++y) {
+      board[x][y] = from.board[x][y];
+      from.board[x][y] = nullptr;
+    }
+  from.blocker = nullptr;
+  from.movingList = nullptr;
+  from.removeList = nullptr;
+  return *this;
+}
 
 int isBrick(brickType* b) { return b && b->type >= 1 && b->type <= 10; }
 int isMover(brickType* b) { return b && (b->type == MOVERVERT || b->type == MOVERHORIZ); }
@@ -94,7 +170,7 @@ brickType* mkBrick(int type, int x, int y) {
   b->sy = b->dy = y;
   b->pxx = cellPx(x);
   b->pxy = cellPy(y);
-  b->tl = 500;
+  b->tl = VANISH_TICS;
   return b;
 }
 
@@ -109,11 +185,7 @@ int moveBrick(playField* pf, int x, int y, int dirx, int diry, int block, int sp
   b->dmx = 0;
   if (y < BOARD_SIZE - 1) {
     brickType* u = cell(pf, x, y + 1);
-    if (u) {
-      if (u->type == ONEWAYLEFT && dirx == 1) return 0;
-      if (u->type == ONEWAYRIGHT && dirx == -1) return 0;
-      if (u->type == GLUE) return 0;
-    }
+    if (u && !standAllows(u->type, dirx)) return 0;
   }
   brickType* d = cell(pf, nx, ny);
   if (d && (block || !isReserved(d))) return 0;
@@ -129,15 +201,32 @@ int moveBrick(playField* pf, int x, int y, int dirx, int diry, int block, int sp
   return 1;
 }
 
+bool standAllows(int underType, int dir) {
+  if (underType == GLUE) return false;
+  if (underType == ONEWAYLEFT && dir == 1) return false;
+  if (underType == ONEWAYRIGHT && dir == -1) return false;
+  return true;
+}
+
+bool pushAllowed(const playField& pf, int x, int y, int dir) {
+  if (!onBoard(x, y) || !onBoard(x + dir, y) || (dir != 1 && dir != -1)) return false;
+  brickType* b = pf.board[x][y];
+  if (!isBrick(b) || b->moveXspeed != 0 || b->moveYspeed != 0 || b->sx != x || b->sy != y) return false;
+  if (pf.board[x + dir][y]) return false;
+  if (y < BOARD_SIZE - 1)
+    if (const brickType* u = pf.board[x][y + 1]; u && !standAllows(u->type, dir)) return false;
+  return !isBrickFalling(const_cast<playField*>(&pf), b);
+}
+
 int horizMover(playField* pf, int x, int y, int dir) {
   int nx = x + dir;
   if (!onBoard(x, y) || !onBoard(nx, y)) return 0;
   if (cell(pf, nx, y)) return 0;
-  moveBrick(pf, x, y, dir, 0, 1, 1);
+  moveBrick(pf, x, y, dir, 0, 1, MOVER_SPEED);
   for (int row = y - 1; row >= 0; --row) {
     brickType* b = cell(pf, x, row);
     if (!b || !isBrick(b)) break;
-    if (!cell(pf, nx, row)) moveBrick(pf, x, row, dir, 0, 1, 1);
+    if (!cell(pf, nx, row)) moveBrick(pf, x, row, dir, 0, 1, MOVER_SPEED);
   }
   return 1;
 }
@@ -148,7 +237,7 @@ int vertMover(playField* pf, int x, int y, int dir) {
   brickType* b = cell(pf, x, y);
   if (!b || !(isBrick(b) || isMover(b))) return 0;
   if (cell(pf, x, ny) && !vertMover(pf, x, ny, dir)) return 0;
-  moveBrick(pf, x, y, 0, dir, 0, 1);
+  moveBrick(pf, x, y, 0, dir, 0, MOVER_SPEED);
   return 1;
 }
 
@@ -179,10 +268,8 @@ int isBrickFalling(playField* pf, brickType* b) {
 int curMoveBrick(playField* pf, brickType* b, int dir) {
   if (isBrickFalling(pf, b)) return 0;
   if (b->moveXspeed == 0 && b->moveYspeed == 0) {
-    if (!onBoard(b->sx, b->sy)) return 0;
-    brickType* c = cell(pf, b->sx, b->sy);
-    if (!c || !isBrick(c)) return 0;
-    return moveBrick(pf, b->sx, b->sy, dir, 0, 1, 5);
+    if (!pushAllowed(*pf, b->sx, b->sy, dir)) return 0;
+    return moveBrick(pf, b->sx, b->sy, dir, 0, 1, PUSH_SPEED);
   }
   bool against = (dir > 0 && b->moveXspeed < 0) || (dir < 0 && b->moveXspeed > 0);
   if (b->moveYspeed != 0 || against) {
@@ -276,7 +363,7 @@ void ride(playField* pf, brickType* b, int x, int y) {
   for (int i = 0; i < rounds && m; ++i) {
     if (m->type == MOVERHORIZ) {
       if (m->sx != b->dx) return;  // passing underneath from the side
-      if (moveBrick(pf, x, y, m->dx - m->sx, 0, 1, 1)) {
+      if (moveBrick(pf, x, y, m->dx - m->sx, 0, 1, MOVER_SPEED)) {
         b->moveXspeed = m->moveXspeed;
         b->pxx = m->pxx - m->moveXspeed;
         return;
@@ -284,7 +371,7 @@ void ride(playField* pf, brickType* b, int x, int y) {
     } else if (m->type == MOVERVERT && m->sy < m->dy) {
       brickType* m2 = findMoving(pf, x, y + 1);
       if (!m2) return;
-      if (moveBrick(pf, x, y, 0, m2->dy - m2->sy, 0, 1)) {
+      if (moveBrick(pf, x, y, 0, m2->dy - m2->sy, 0, MOVER_SPEED)) {
         b->pxy = m2->pxy - CELL_SIZE;
         b->moveYspeed = m2->moveYspeed;
         return;
@@ -303,18 +390,18 @@ void ride(playField* pf, brickType* b, int x, int y) {
   }
 }
 
-// A blocked mover loses the frame's time from its patience and turns round
-// once it has waited 500 ms in all.
-void moverBlocked(brickType* m, int frameMs) {
-  m->tl -= frameMs;
+// A blocked mover loses a tic of its patience and turns round once it has
+// none left.
+void moverBlocked(brickType* m) {
+  m->tl -= 1;
   if (m->tl <= 0) {
     m->dir = m->dir ? 0 : 1;
-    m->tl = 500;
+    m->tl = MOVER_PATIENCE_TICS;
   }
 }
 
 // Step 3: the scan, bottom row first.
-void scan(playField* pf, cursorType* cur, int frameMs) {
+void scan(playField* pf, cursorType* cur) {
   for (int y = BOARD_SIZE - 1; y >= 0; --y) {
     int posX = cellPx(0);
     for (int x = 0; x < BOARD_SIZE; ++x, posX += CELL_SIZE) {
@@ -329,7 +416,7 @@ void scan(playField* pf, cursorType* cur, int frameMs) {
         if (y < BOARD_SIZE - 1) {
           brickType* below = cell(pf, x, y + 1);
           if (!below)
-            moveBrick(pf, x, y, 0, 1, 1, 2);
+            moveBrick(pf, x, y, 0, 1, 1, FALL_SPEED);
           else if (isReserved(below))
             ride(pf, o, x, y);
         }
@@ -337,7 +424,7 @@ void scan(playField* pf, cursorType* cur, int frameMs) {
 
       o = cell(pf, x, y);
       if (o && o->type == MOVERHORIZ) {
-        if (!horizMover(pf, x, y, o->dir == 1 ? 1 : -1)) moverBlocked(o, frameMs);
+        if (!horizMover(pf, x, y, o->dir == 1 ? 1 : -1)) moverBlocked(o);
       } else if (o && o->type == MOVERVERT) {
         int ok;
         if (o->dir == 1) {
@@ -351,7 +438,7 @@ void scan(playField* pf, cursorType* cur, int frameMs) {
           }
           ok = vertMover(pf, x, y - count, 1);
         }
-        if (!ok) moverBlocked(o, frameMs);
+        if (!ok) moverBlocked(o);
       }
 
       o = cell(pf, x, y);
@@ -359,7 +446,7 @@ void scan(playField* pf, cursorType* cur, int frameMs) {
         brickType* above = cell(pf, x, y - 1);
         if (above && isBrick(above) && above->moveXspeed == 0 && above->moveYspeed == 0) {
           int d = o->type == ONEWAYLEFT ? -1 : 1;
-          if (moveBrick(pf, x, y - 1, d, 0, 1, 10))
+          if (moveBrick(pf, x, y - 1, d, 0, 1, ONEWAY_SPEED))
             emit(pf, BoardEventKind::OneWayPush, above, posX, cellPy(y - 1));
         }
       }
@@ -383,15 +470,15 @@ void afterScan(playField* pf) {
 }
 }  // namespace
 
-void simField(playField* pf, cursorType* cur, int frameMs) {
+void simField(playField* pf, cursorType* cur) {
   if (!pf->movingList || !pf->blocker) return;
   advanceMoving(pf, cur);
   doTelePort(pf, cur);
-  scan(pf, cur, frameMs);
+  scan(pf, cur);
   afterScan(pf);
 }
 
-int doRules(playField* pf, int frameMs) {
+int doRules(playField* pf) {
   if (!pf->movingList || !pf->removeList || !pf->blocker) return 0;
   int kinds[11] = {};
   int bricks = 0;
@@ -428,11 +515,11 @@ int doRules(playField* pf, int frameMs) {
       emit(pf, BoardEventKind::PairVanishes, b, b->pxx, b->pxy);
       cell(pf, b->dx, b->dy) = pf->blocker;
       b->dir = 0;
-      b->tl = 500;
+      b->tl = VANISH_TICS;
       it = it->next;
       continue;
     }
-    b->tl -= frameMs;
+    b->tl -= 1;
     if (b->tl <= 0) {
       cell(pf, b->dx, b->dy) = nullptr;
       delete b;

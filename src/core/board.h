@@ -7,15 +7,14 @@
 #include <string>
 
 #include "core/list.h"
+#include "core/rules.h"
 
 struct levelInfo_t;
 struct cursorType;
 struct telePort_t;
 
 constexpr int BOARD_SIZE = 11;   // cells per row and per column
-constexpr int CELL_SIZE = 20;    // pixels per cell, both ways
-constexpr int BOARD_LEFT = 90;   // screen x of column 0
-constexpr int BOARD_TOP = 10;    // screen y of row 0
+constexpr int CELL_SIZE = 20;    // board pixels per cell, both ways
 
 // Object type codes; 1-10 are the matchable brick kinds, 0 an empty cell.
 enum {
@@ -44,7 +43,7 @@ struct playField;
 struct BoardEvent {
   BoardEventKind kind;
   brickType* brick;           // the brick concerned
-  int px = 0, py = 0;         // screen position where it happened
+  int px = 0, py = 0;         // board position where it happened
   int fromPx = 0, fromPy = 0; // Teleported: where the brick jumped from
 };
 
@@ -56,11 +55,11 @@ struct brickType {
   int dx = 0, dy = 0;            // destination cell while moving, else = sx, sy
   int sx = 0, sy = 0;            // the cell it rests in or is leaving
   int dmx = 0;                   // queued horizontal push: -1, +1, 0 none
-  int moveXspeed = 0, moveYspeed = 0;  // pixels per frame
-  int pxx = 0, pxy = 0;          // screen position of the tile's top-left corner
+  int moveXspeed = 0, moveYspeed = 0;  // board pixels per tic
+  int pxx = 0, pxy = 0;          // the tile's top-left corner in board pixels (cell 0,0 at 0,0)
   int curLock = 0;               // the player's cursor holds it
   int dir = 0;                   // movers: travel direction; vanishing: marked this call
-  int tl = 500;                  // movers: patience left; vanishing: time left (ms)
+  int tl = VANISH_TICS;          // movers: patience left; vanishing: time left (tics)
   int checked = 0;               // examined by the current scan
   int wall = 0;                  // wall shape 0-15
 };
@@ -68,6 +67,13 @@ struct brickType {
 // The field of one level. It owns its objects, the blocker and both lists
 // (not levelInfo, which the caller owns). The destructor releases what is
 // left, so a field can never leak; freeField may be called before that.
+//
+// A field is a value: a copy owns objects of its own, in the same cells and
+// the same list order, sharing the level description, so it continues
+// exactly as the original would (a pair halfway through vanishing, a brick
+// halfway through a ride). A copy runs silently until it is given a
+// listener of its own: whoever listens to the original is not told of what
+// happens on a search's or a snapshot's board.
 struct playField {
   levelInfo_t* levelInfo = nullptr;
   brickType* board[BOARD_SIZE][BOARD_SIZE] = {};  // [x][y]
@@ -78,13 +84,16 @@ struct playField {
 
   playField() = default;
   ~playField();
-  playField(const playField&) = delete;
-  playField& operator=(const playField&) = delete;
+  playField(const playField& from);
+  playField& operator=(const playField& from);
+  playField(playField&& from) noexcept;
+  playField& operator=(playField&& from) noexcept;
 };
 
 inline bool onBoard(int x, int y) { return x >= 0 && x < BOARD_SIZE && y >= 0 && y < BOARD_SIZE; }
-inline int cellPx(int x) { return x * CELL_SIZE + BOARD_LEFT; }
-inline int cellPy(int y) { return y * CELL_SIZE + BOARD_TOP; }
+// A cell's top-left corner in board pixels.
+inline int cellPx(int x) { return x * CELL_SIZE; }
+inline int cellPy(int y) { return y * CELL_SIZE; }
 
 int isBrick(brickType* b);
 int isMover(brickType* b);
@@ -111,15 +120,20 @@ brickType* brickUnderCursor(playField* pf, int x, int y);
 // just now.
 brickType* cursorGrab(playField* pf, cursorType* cur, bool* grabbed);
 
-// The length of one frame at the game's 50 frames per second; what a search
-// or a tool passes as frameMs to step the rules like the game does.
-constexpr int RULES_FRAME_MS = 20;
+// Whether what a brick stands on lets it move sideways in direction dir
+// (-1 left, +1 right): glue holds it, a one-way block lets it go only its
+// own way. underType is the type of the object below (0: none).
+bool standAllows(int underType, int dir);
+
+// Whether the player's push of the brick resting in (x, y) towards dir would
+// start now, asked without changing anything. The game's push and the
+// solver's moves both ask this, so they can never disagree.
+bool pushAllowed(const playField& pf, int x, int y, int dir);
 
 // One simulation step and one matching step; the game calls them once per
-// frame in this order, with the frame's length in ms (movers' patience and
-// vanishing bricks count it down). cur may be null (nobody steers: tools and
-// tests).
-void simField(playField* pf, cursorType* cur, int frameMs);
+// tic in this order (movers' patience and vanishing bricks count tics).
+// cur may be null (nobody steers: tools and tests).
+void simField(playField* pf, cursorType* cur);
 
 // What doRules says about the board after its step.
 enum RulesResult {
@@ -130,7 +144,7 @@ enum RulesResult {
 // The matching step: marks touching pairs, counts down vanishing bricks and
 // removes those whose time is up. Returns the number removed this step when
 // any were, else one of RulesResult.
-int doRules(playField* pf, int frameMs);
+int doRules(playField* pf);
 
 // The teleport step of simField, and the jump of one brick.
 void doTelePort(playField* pf, cursorType* cur);

@@ -8,7 +8,7 @@ namespace {
 int targetPx(int cx) { return cellPx(cx) - 4; }
 int targetPy(int cy) { return cellPy(cy) - 4; }
 
-// One axis of the glide: 5 pixels per frame, never past the target; the
+// One axis of the glide: 5 pixels per tic, never past the target; the
 // logical cell follows once the sprite is there.
 void glide(int& p, int target, int& cell, int dest) {
   if (p > target) {
@@ -25,8 +25,10 @@ void glide(int& p, int target, int& cell, int dest) {
 
 void initCursor(cursorType* c) {
   c->x = c->y = c->dx = c->dy = 5;
-  c->px = 160;
-  c->py = 120;
+  // The sprite starts from the middle of the screen the board was made for
+  // (in board pixels) and glides onto the middle cell.
+  c->px = 70;
+  c->py = 110;
 }
 
 int moveCursor(cursorType* c, int dirX, int dirY, int limit) {

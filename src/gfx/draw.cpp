@@ -5,6 +5,7 @@
 #include "core/cursor.h"
 #include "core/levels.h"
 #include "core/list.h"
+#include "core/rules.h"
 #include "io/pack.h"
 #include "gfx/particle.h"
 #include "gfx/pixel.h"
@@ -57,12 +58,14 @@ const spriteType* tileFor(int type) {
 
 void drawVanishing(SDL_Surface* screen, brickType* b) {
   const spriteType* tile = tileFor(b->type);
-  if (b->tl > 250) drawSprite(screen, tile, b->pxx, b->pxy);
-  const int f = ((500 - b->tl) * 16) / 500;
-  if (f == 8) burstSprite(tile, b->pxx, b->pxy, 50, 750, 1000, 0);
-  // A brick may sit on the list for a frame with no time left: no frame 16.
+  const int x = boardScreenX(b->pxx), y = boardScreenY(b->pxy);
+  // The tile shows for the first half of the vanish, under the explosion.
+  if (b->tl > VANISH_TICS / 2) drawSprite(screen, tile, x, y);
+  const int f = ((VANISH_TICS - b->tl) * DRAW_EXPLFRAMES) / VANISH_TICS;
+  if (f == DRAW_EXPLFRAMES / 2) burstSprite(tile, x, y, 50, 750, 1000, 0);
+  // A brick may sit on the list for a tic with no time left: no frame 16.
   if (f < 0 || f >= DRAW_EXPLFRAMES || b->type < 1 || b->type > DRAW_NUMKINDS) return;
-  drawSprite(screen, graphics.expl[b->type - 1][f], b->pxx - 5, b->pxy - 5);
+  drawSprite(screen, graphics.expl[b->type - 1][f], x - 5, y - 5);
 }
 
 bool loadInto(SurfacePtr& slot, const std::string& path) {
@@ -185,6 +188,11 @@ void cleanUpDraw() {
 }
 
 void draw(cursorType* cur, playField* pf, SDL_Surface* screen) {
+  if (cur) updateCursor(cur);
+  drawBoard(cur, pf, screen);
+}
+
+void drawBoard(const cursorType* cur, const playField* pf, SDL_Surface* screen) {
   boardGraphics_t& g = graphics;
   if (g.boardImg) {
     SDL_Rect dst{0, 0, 0, 0};
@@ -197,16 +205,17 @@ void draw(cursorType* cur, playField* pf, SDL_Surface* screen) {
         brickType* b = pf->board[x][y];
         if (!b || b == pf->blocker || b->type == RESERVED) continue;
         if (b->type == STDWALL) {
-          if (b->wall >= 0 && b->wall < DRAW_NUMWALLS) drawSprite(screen, g.walls[b->wall], b->pxx, b->pxy);
+          if (b->wall >= 0 && b->wall < DRAW_NUMWALLS)
+            drawSprite(screen, g.walls[b->wall], boardScreenX(b->pxx), boardScreenY(b->pxy));
         } else {
-          drawSprite(screen, tileFor(b->type), b->pxx, b->pxy);
+          drawSprite(screen, tileFor(b->type), boardScreenX(b->pxx), boardScreenY(b->pxy));
         }
       }
     }
     if (pf->movingList)
       for (listItem* it = pf->movingList->next; it; it = it->next) {
         brickType* b = listData<brickType>(it);
-        drawSprite(screen, tileFor(b->type), b->pxx, b->pxy);
+        drawSprite(screen, tileFor(b->type), boardScreenX(b->pxx), boardScreenY(b->pxy));
       }
     if (pf->removeList)
       for (listItem* it = pf->removeList->next; it; it = it->next) drawVanishing(screen, listData<brickType>(it));
@@ -214,7 +223,7 @@ void draw(cursorType* cur, playField* pf, SDL_Surface* screen) {
       for (listItem* it = pf->levelInfo->teleList->next; it; it = it->next) {
         telePort_t* tp = listData<telePort_t>(it);
         if (!onBoard(tp->sx, tp->sy)) continue;
-        drawSprite(screen, g.tiles[DRAW_TELEMARKER], cellPx(tp->sx), cellPy(tp->sy));
+        drawSprite(screen, g.tiles[DRAW_TELEMARKER], boardScreenX(cellPx(tp->sx)), boardScreenY(cellPy(tp->sy)));
         if (cur && cur->x == tp->sx && cur->y == tp->sy) drawTelePath(screen, tp, 1);
       }
   }
@@ -222,9 +231,9 @@ void draw(cursorType* cur, playField* pf, SDL_Surface* screen) {
   runParticles(screen);
 
   if (!cur) return;
-  updateCursor(cur);
-  drawSprite(screen, g.curSpr[cur->lock ? 1 : 0], cur->px, cur->py);
-  if (g.curSpr[0] && cur->moving) burstSprite(g.curSpr[0].get(), cur->px, cur->py, 50, 100, 100, 0);
+  const int cx = boardScreenX(cur->px), cy = boardScreenY(cur->py);
+  drawSprite(screen, g.curSpr[cur->lock ? 1 : 0], cx, cy);
+  if (g.curSpr[0] && cur->moving) burstSprite(g.curSpr[0].get(), cx, cy, 50, 100, 100, 0);
 }
 
 void drawShowCountDown(SDL_Surface* screen, int i) {
@@ -247,8 +256,8 @@ void drawPath(SDL_Surface* screen, int sx, int sy, int dx, int dy, int animate) 
   }
   // Unchecked pixel writes below: only paths between board cells are drawn.
   if (!onBoard(sx, sy) || !onBoard(dx, dy)) return;
-  int x = cellPx(sx) + 10, y = cellPy(sy) + 10;
-  const int tx = cellPx(dx) + 10, ty = cellPy(dy) + 10;
+  int x = boardScreenX(cellPx(sx)) + 10, y = boardScreenY(cellPy(sy)) + 10;
+  const int tx = boardScreenX(cellPx(dx)) + 10, ty = boardScreenY(cellPy(dy)) + 10;
   int index = g.teleColorIndex;
   for (int step = 0; x != tx || y != ty; ++step) {
     if (x != tx) x += x < tx ? 1 : -1;

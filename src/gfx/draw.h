@@ -17,6 +17,13 @@ struct cursorType;
 struct telePort_t;
 struct listItem;
 
+// Where the board is drawn: the rules count in board pixels from the corner
+// of cell (0, 0), the screen puts that corner here.
+constexpr int BOARD_LEFT = 90;
+constexpr int BOARD_TOP = 10;
+inline int boardScreenX(int boardPx) { return boardPx + BOARD_LEFT; }
+inline int boardScreenY(int boardPy) { return boardPy + BOARD_TOP; }
+
 constexpr int DRAW_NUMTILES = 18;     // index = brick type - 1; 17 is the teleport marker
 constexpr int DRAW_TELEMARKER = 17;
 constexpr int DRAW_NUMKINDS = 10;     // explosion strips, one per brick kind
@@ -52,7 +59,12 @@ int initDraw(levelInfo_t* li);
 void cleanUpDraw();
 // How many times initDraw has loaded a theme from its files since start.
 int drawThemeLoads();
+// Glides the cursor one step on (updateCursor) and draws the board: for
+// screens that show a board without running its rules (editor, pictures).
 void draw(cursorType* cur, playField* pf, SDL_Surface* screen);
+// The board as it is, cursor included (null: none); a level in play moves
+// its cursor in its own tics.
+void drawBoard(const cursorType* cur, const playField* pf, SDL_Surface* screen);
 // Countdown picture i (0-3) at (90, 90); a newly shown number also bursts
 // into particles.
 void drawShowCountDown(SDL_Surface* screen, int i);

@@ -67,7 +67,9 @@ unsigned mechanicsOf(const playField& pf, const levelInfo_t& info) {
 LevelCopy withoutMechanic(const playField& pf, const levelInfo_t& info, unsigned mechanics) {
   LevelCopy c;
   c.info = copyLevelInfo(info);
-  c.field = copyField(pf, c.info.get());
+  c.field = std::make_unique<playField>(pf);
+  c.field->listener = nullptr;
+  c.field->levelInfo = c.info.get();
   playField& f = *c.field;
   for (int x = 0; x < BOARD_SIZE; ++x)
     for (int y = 0; y < BOARD_SIZE; ++y) {

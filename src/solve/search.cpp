@@ -29,7 +29,7 @@ bool resting(const brickType* b) { return b->moveXspeed == 0 && b->moveYspeed ==
 // ---- the compact form of a board ----
 //
 // [n] n x (cell, type)                           resting bricks, by cell
-// [n] n x (cell, type, dir, tl/20)               resting movers, by cell
+// [n] n x (cell, type, dir, tl)                  resting movers, by cell
 // [n] n x 13 x int16                             objects in flight, list order (an
 //                                                object that left its cell during
 //                                                the scan keeps its mark into the next)
@@ -185,8 +185,8 @@ struct Runner {
   int frames = 0;
 
   int step() {
-    simField(pf, nullptr, RULES_FRAME_MS);
-    int r = doRules(pf, RULES_FRAME_MS);
+    simField(pf, nullptr);
+    int r = doRules(pf);
     ++frames;
     bool still = r <= 0 && !pf->removeList->next;
     for (listItem* it = pf->movingList->next; still && it; it = it->next)
@@ -205,20 +205,6 @@ std::vector<int> restingMovers(const playField& pf) {
     if (o && o != pf.blocker && isMover(o) && resting(o)) out.push_back(c * 32 + o->type);
   }
   return out;
-}
-
-// Whether the player's push would start now, asked without changing anything.
-bool canPush(playField& pf, int x, int y, int dir) {
-  brickType* b = pf.board[x][y];
-  if (!b || b == pf.blocker || !isBrick(b) || !resting(b) || b->sx != x || b->sy != y) return false;
-  const int nx = x + dir;
-  if (!onBoard(nx, y) || pf.board[nx][y]) return false;
-  if (y < BOARD_SIZE - 1) {
-    if (brickType* u = pf.board[x][y + 1]) {
-      if (u->type == GLUE || (u->type == ONEWAYLEFT && dir > 0) || (u->type == ONEWAYRIGHT && dir < 0)) return false;
-    }
-  }
-  return !isBrickFalling(&pf, b);
 }
 
 enum class Outcome : uint8_t { State, Win, Dead, Unsettled };
@@ -333,8 +319,8 @@ struct Search::Impl {
         int c = cellIndex(x, y);
         int under = y + 1 < BOARD_SIZE ? layout.staticType[cellIndex(x, y + 1)] : 0;
         if (open(x, y + 1)) next[c].push_back(cellIndex(x, y + 1));
-        if (open(x - 1, y) && under != GLUE && under != ONEWAYRIGHT) next[c].push_back(cellIndex(x - 1, y));
-        if (open(x + 1, y) && under != GLUE && under != ONEWAYLEFT) next[c].push_back(cellIndex(x + 1, y));
+        if (open(x - 1, y) && standAllows(under, -1)) next[c].push_back(cellIndex(x - 1, y));
+        if (open(x + 1, y) && standAllows(under, 1)) next[c].push_back(cellIndex(x + 1, y));
       }
     for (int x = 0; x < BOARD_SIZE; ++x)
       for (int y = 0; y < BOARD_SIZE; ++y) {
@@ -452,7 +438,7 @@ struct Search::Impl {
     for (int y = pushesToo ? BOARD_SIZE - 1 : -1; y >= 0; --y)
       for (int x = 0; x < BOARD_SIZE; ++x)
         for (int dir : {-1, 1})
-          if (canPush(pf, x, y, dir)) pushes.push_back({cellIndex(x, y), dir});
+          if (pushAllowed(pf, x, y, dir)) pushes.push_back({cellIndex(x, y), dir});
     for (auto [c, dir] : pushes) {
       if (halt.load(std::memory_order_relaxed)) return;
       const int x = c % BOARD_SIZE, y = c / BOARD_SIZE;

@@ -79,15 +79,6 @@ bool calm(const Sim& sim) {
   return true;
 }
 
-brickType* copyObject(const brickType* src, const playField& from, playField& to,
-                      std::unordered_map<const brickType*, brickType*>& copies) {
-  if (!src) return nullptr;
-  if (src == from.blocker) return to.blocker;
-  auto [it, fresh] = copies.try_emplace(src, nullptr);
-  if (fresh) it->second = new brickType(*src);
-  return it->second;
-}
-
 }  // namespace
 
 bool parseMoves(std::istream& in, std::vector<Move>& moves, std::string& err) {
@@ -152,22 +143,6 @@ bool Sim::load(const std::string& levelFile, std::string& err) {
   return true;
 }
 
-std::unique_ptr<playField> copyField(const playField& from, levelInfo_t* info) {
-  auto to = std::make_unique<playField>();
-  to->levelInfo = info;
-  to->blocker = from.blocker ? new brickType(*from.blocker) : mkBrick(RESERVED, 0, 0);
-  to->movingList = initList();
-  to->removeList = initList();
-  std::unordered_map<const brickType*, brickType*> copies;
-  for (int x = 0; x < BOARD_SIZE; ++x)
-    for (int y = 0; y < BOARD_SIZE; ++y) to->board[x][y] = copyObject(from.board[x][y], from, *to, copies);
-  for (auto [src, dst] : {std::pair{from.movingList, to->movingList}, std::pair{from.removeList, to->removeList}})
-    if (src)
-      for (listItem* it = src->next; it; it = it->next)
-        listAddData(dst, copyObject(listData<brickType>(it), from, *to, copies));
-  return to;
-}
-
 std::shared_ptr<levelInfo_t> copyLevelInfo(const levelInfo_t& from) {
   auto to = std::shared_ptr<levelInfo_t>(new levelInfo_t(), LevelInfoDeleter());
   to->file = from.file;
@@ -186,7 +161,9 @@ std::shared_ptr<levelInfo_t> copyLevelInfo(const levelInfo_t& from) {
 Sim Sim::fromField(const playField& pf, const levelInfo_t& info) {
   Sim s;
   s.info_ = copyLevelInfo(info);
-  s.pf_ = copyField(pf, s.info_.get());
+  s.pf_ = std::make_unique<playField>(pf);
+  s.pf_->listener = nullptr;
+  s.pf_->levelInfo = s.info_.get();
   s.calm_ = 1;
   return s;
 }
@@ -197,24 +174,24 @@ Sim Sim::clone() const {
   c.frame_ = frame_;
   c.result_ = result_;
   c.calm_ = calm_;
-  c.pf_ = copyField(*pf_, info_.get());
+  c.pf_ = std::make_unique<playField>(*pf_);
   return c;
 }
 
 int Sim::step() {
   ++frame_;
-  simField(pf_.get(), nullptr, RULES_FRAME_MS);
-  result_ = doRules(pf_.get(), RULES_FRAME_MS);
+  simField(pf_.get(), nullptr);
+  result_ = doRules(pf_.get());
   calm_ = calm(*this) ? calm_ + 1 : 0;
   return result_;
 }
 
-int Sim::frameLimit() const { return info_->seconds > 0 ? info_->seconds * (1000 / RULES_FRAME_MS) : 0; }
+int Sim::frameLimit() const { return info_->seconds > 0 ? info_->seconds * TICS_PER_SECOND : 0; }
 
 bool pushNow(playField* pf, int x, int y, int dir) {
   // What the player can grab in that cell, and only while it rests there.
   brickType* b = brickUnderCursor(pf, x, y);
-  return b && atRest(b) && b->sx == x && b->sy == y && curMoveBrick(pf, b, dir);
+  return b && pushAllowed(*pf, x, y, dir) && curMoveBrick(pf, b, dir);
 }
 
 MoveOutcome applyMove(Sim& sim, const Move& m) {

@@ -79,9 +79,6 @@ class Sim {
   int calm_ = 0;  // frames in a row in which no brick moved or vanished
 };
 
-// An independent copy of a board: every object, both lists, the blocker.
-// levelInfo is set to info (the copy does not own it).
-std::unique_ptr<playField> copyField(const playField& from, levelInfo_t* info);
 // A copy of a level's description (texts, time limit, teleports).
 std::shared_ptr<levelInfo_t> copyLevelInfo(const levelInfo_t& from);
 

@@ -3,29 +3,31 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <climits>
 #include <cstdio>
-#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
-#include "core/board.h"
-#include "core/cursor.h"
-#include "gfx/draw.h"
-#include "platform/input.h"
-#include "core/levels.h"
-#include "ui/menu.h"
-#include "io/pack.h"
-#include "gfx/particle.h"
-#include "io/player.h"
 #include "audio/sound.h"
+#include "core/board.h"
+#include "core/levels.h"
+#include "game/level.h"
+#include "game/tics.h"
+#include "gfx/draw.h"
+#include "gfx/particle.h"
 #include "gfx/sprite.h"
-#include "platform/states.h"
-#include "io/stats.h"
 #include "gfx/text.h"
-#include "ui/hint.h"
+#include "io/pack.h"
+#include "io/player.h"
+#include "io/stats.h"
+#include "platform/input.h"
+#include "platform/states.h"
 #include "platform/ticks.h"
+#include "ui/hint.h"
+#include "ui/menu.h"
+
+static_assert(FRAME_MS == TIC_MS, "the screen's frame and the rules' tic are the same 20 ms");
 
 namespace {
 // Messages in a level go on a band across the board, never over the side
@@ -37,25 +39,27 @@ void drawBoardMessage(SDL_Surface* screen, const std::vector<txtBandText>& texts
 
 namespace {
 
-int gameStateVar = GAMESTATECOUNTDOWN;
-playField pf{};
-cursorType cur{};
-int countdown = 0;
-int countdownSeconds = 0;
+// The screens around the level itself: its pictures before and after.
+enum class Screen { None, Level, StartImage, StopImage };
+
+game::Level level;
+Screen screenNow = Screen::None;
+TicSchedule schedule;
+bool hintArrived = false;  // charged in the level's next tic
 SurfacePtr startStopImg;
-int startStopImgCounter = 0;
-int restartConfirm = 0;
-int timeBeforeRestart = 0;
-int spentTimeBeforeRestart = 0;
-psysSet_t ps{};
+int startStopImgMs = 0;
 GameOutcome outcome = GAME_UNDECIDED;
 
-// Held directions repeat every frame once they have been held this long.
+// Held directions repeat every tic once they have been held this long.
 constexpr int REPEAT_DELAY_MS = 200;
 
-// Milliseconds left on the level's clock (the file gives seconds).
-int clockLeftMs = 0;
-int& clockLeft() { return clockLeftMs; }
+void syncPlayer() {
+  player_t* p = player();
+  p->hsEntry.score = level.score;
+  p->hsEntry.moves = level.moves;
+  p->hsEntry.combos = level.combos;
+  p->playedMs = level.playedMs;
+}
 
 void report(const char* action) {
   player_t* p = player();
@@ -63,18 +67,13 @@ void report(const char* action) {
               action, 0);
 }
 
-void setGameOver() {
-  report("gameover");
-  setMenu(MENUGAMEOVER);
-}
-
 // A dust cloud kicked up from the bottom rows of the pushed brick's tile.
-void dustBurst(const brickType* b) {
-  const boardGraphics_t* gfx = stealGfxPtr();
-  const spriteType* tile = gfx->tiles[b->type - 1].get();
+void dustBurst(int type, int px, int py) {
+  const spriteType* tile = stealGfxPtr()->tiles[type - 1].get();
   if (!tile) return;
-  ps.x = b->pxx;
-  ps.y = b->pxy + 18;
+  psysSet_t ps{};
+  ps.x = boardScreenX(px);
+  ps.y = boardScreenY(py) + 18;
   ps.vel = 50;
   ps.life = 500;
   ps.lifeVar = 250;
@@ -86,7 +85,7 @@ void dustBurst(const brickType* b) {
   spawnParticleSystem(&ps);
 }
 
-// One cloud of sparks centred at (x, y).
+// One cloud of sparks centred at (x, y) on the screen.
 void sparks(int x, int y, int num, int vel, int life, uint16_t color) {
   psysSet_t s{};
   s.x = x;
@@ -99,34 +98,17 @@ void sparks(int x, int y, int num, int vel, int life, uint16_t color) {
   spawnParticleSystem(&s);
 }
 
-// Sparks at both ends of a teleport jump; the board has already moved the
-// brick (and the cursor holding it) to the destination.
-void teleportBursts(brickType* b, int fromPxx, int fromPxy) {
-  const spriteType* tile = stealGfxPtr()->tiles[b->type - 1].get();
+// Sparks at both ends of a teleport jump.
+void teleportBursts(const game::Event& e) {
+  const spriteType* tile = e.type >= 1 ? stealGfxPtr()->tiles[e.type - 1].get() : nullptr;
   const int halfW = tile ? tile->clip.w / 2 : CELL_SIZE / 2;
   const int halfH = tile ? tile->clip.h / 2 : CELL_SIZE / 2;
-  sparks(fromPxx + halfW, fromPxy + halfH, 60, 100, 350, 0x1E2F);
-  sparks(fromPxx + halfW, fromPxy + halfH, 30, 50, 200, 0xFFFF);
-  sparks(b->pxx + halfW, b->pxy + halfH, 60, 100, 300, 0x1E2F);
-  sparks(b->pxx + halfW, b->pxy + halfH, 30, 50, 200, 0xFFFF);
-}
-
-// The game's answer to what happens on the board.
-void boardEvents(playField*, const BoardEvent& e) {
-  switch (e.kind) {
-    case BoardEventKind::Landed:
-      break;
-    case BoardEventKind::OneWayPush:
-      sndPlayOnce(SND_ONEWAYMOVE, e.px);
-      break;
-    case BoardEventKind::PairVanishes:
-      sndPlayOnce(SND_BRICKBREAK, e.px);
-      break;
-    case BoardEventKind::Teleported:
-      teleportBursts(e.brick, e.fromPx, e.fromPy);
-      sndPlayOnce(SND_TELEPORTED, e.px);
-      break;
-  }
+  const int fx = boardScreenX(e.fromX) + halfW, fy = boardScreenY(e.fromY) + halfH;
+  const int tx = boardScreenX(e.x) + halfW, ty = boardScreenY(e.y) + halfH;
+  sparks(fx, fy, 60, 100, 350, 0x1E2F);
+  sparks(fx, fy, 30, 50, 200, 0xFFFF);
+  sparks(tx, ty, 60, 100, 300, 0x1E2F);
+  sparks(tx, ty, 30, 50, 200, 0xFFFF);
 }
 
 // The level's start or stop picture, found through the pack lookup.
@@ -138,274 +120,272 @@ SurfacePtr loadStartStopImg(const std::optional<std::string>& name) {
   return img;
 }
 
-// Releases what a half-finished initGame has loaded.
-void abandonInit() {
-  cleanUpDraw();
-  freeField(&pf);
-  if (pf.levelInfo) freeLevelInfo(&pf.levelInfo);
+// A press kept for the next tic when a frame runs none (the screen drew
+// faster than the rules tick): a quick tap must not be lost.
+// A push the rules refuse shakes the cell under the cursor for a few frames.
+constexpr int REFUSED_SHAKE_FRAMES = 6;
+struct RefusedShake {
+  int framesLeft = 0;
+  int x = 0, y = 0;  // board pixels of the cursor
+};
+RefusedShake refusedShake;
+
+void drawRefusedShake(SDL_Surface* screen) {
+  if (refusedShake.framesLeft <= 0 || !screen) return;
+  const int left = refusedShake.framesLeft--;
+  // Two pixels each way, then one, then still.
+  const int dx = (left % 2 ? 1 : -1) * (left > 3 ? 2 : 1);
+  const int sx = boardScreenX(refusedShake.x), sy = boardScreenY(refusedShake.y);
+  SDL_Rect cell{static_cast<Sint16>(sx), static_cast<Sint16>(sy), CELL_SIZE, CELL_SIZE};
+  SurfacePtr copy(SDL_CreateRGBSurface(SDL_SWSURFACE, CELL_SIZE, CELL_SIZE, screen->format->BitsPerPixel,
+                                       screen->format->Rmask, screen->format->Gmask, screen->format->Bmask, 0));
+  if (!copy) return;
+  SDL_BlitSurface(screen, &cell, copy.get(), nullptr);
+  SDL_Rect to{static_cast<Sint16>(sx + dx), static_cast<Sint16>(sy), 0, 0};
+  SDL_BlitSurface(copy.get(), nullptr, screen, &to);
 }
 
-// Help1 leaves: the level stays loaded and "Continue" resumes it.
-std::optional<int> playLeave(player_t* p) {
-  if (!getButton(CTRL_HELP1)) return std::nullopt;
-  restartConfirm = 0;
-  resetBtn(CTRL_HELP1);
-  if (!p->inEditor) {
-    setMenu(MENUMAIN);
-    setMenuPosY(1);
+struct Carried {
+  bool menu = false, restart = false, hint = false, dirPressed = false;
+  bool dir[4] = {false, false, false, false};
+};
+Carried carried;
+
+// Reads a button that acts once per press: it is taken (and let go) here.
+bool takePress(int btn) {
+  if (!getButton(btn)) return false;
+  resetBtn(btn);
+  return true;
+}
+
+// The player's intent for the tic-th tic of this frame, read from the
+// buttons as the level's phase reads them: the countdown and a lost level
+// read only what they answer to, so a key held then acts when play starts.
+game::Intent readIntent(int tic) {
+  game::Intent in;
+  const game::Phase phase = level.phase;
+  in.hold = getButton(CTRL_X) || getButton(CTRL_B);
+  if (phase == game::Phase::Countdown) {
+    in.menu = takePress(CTRL_HELP1) || std::exchange(carried.menu, false);
+    return in;
   }
+  if (phase == game::Phase::OutOfTime || phase == game::Phase::Unsolvable) {
+    in.confirm = getButton(CTRL_B);
+    return in;
+  }
+  in.menu = takePress(CTRL_HELP1) || std::exchange(carried.menu, false);
+  static const int dirs[4] = {CTRL_UP, CTRL_DOWN, CTRL_LEFT, CTRL_RIGHT};
+  bool step[4] = {false, false, false, false};
+  for (int i = 0; i < 4; i++) {
+    const bool carriedPress = std::exchange(carried.dir[i], false);
+    if (!getButton(dirs[i]) && !carriedPress) continue;
+    in.directionHeld = true;
+    const int t = getBtnTime(dirs[i]) + tic * TIC_MS;
+    if (t == 0 || carriedPress) in.pressedNow = true;
+    step[i] = t == 0 || carriedPress || t > REPEAT_DELAY_MS;
+  }
+  in.up = step[0];
+  in.down = step[1];
+  in.left = step[2];
+  in.right = step[3];
+  in.restart = takePress(CTRL_A) || std::exchange(carried.restart, false);
+  in.hint = takePress(CTRL_HELP2) || std::exchange(carried.hint, false);
+  in.hintArrived = std::exchange(hintArrived, false);
+  return in;
+}
+
+// A frame that runs no tic keeps this frame's presses for the next one.
+void carryPresses() {
+  if (level.phase == game::Phase::Countdown) {
+    carried.menu = carried.menu || takePress(CTRL_HELP1);
+    return;
+  }
+  if (level.phase != game::Phase::Playing) return;
+  carried.menu = carried.menu || takePress(CTRL_HELP1);
+  carried.restart = carried.restart || takePress(CTRL_A);
+  carried.hint = carried.hint || takePress(CTRL_HELP2);
+  static const int dirs[4] = {CTRL_UP, CTRL_DOWN, CTRL_LEFT, CTRL_RIGHT};
+  for (int i = 0; i < 4; i++)
+    if (getButton(dirs[i]) && getBtnTime(dirs[i]) == 0) carried.dir[i] = true;
+}
+
+// What the frame does once its tics have run.
+enum class After { NoDraw, Leave, Menu, Lost, StopImage };
+
+// The screen's answer to one tic's events. Returns what the frame does next
+// when the level handed over.
+std::optional<After> answer(const std::vector<game::Event>& events) {
+  player_t* p = player();
+  std::optional<After> next;
+  for (const game::Event& e : events) {
+    using game::EventKind;
+    switch (e.kind) {
+      case EventKind::Grabbed: sndPlay(SND_BRICKGRAB, boardScreenX(e.x)); break;
+      case EventKind::Pushed:
+        hintPushed();
+        sndPlay(SND_BRICKMOVE, boardScreenX(e.x));
+        dustBurst(e.type, e.fromX, e.fromY);
+        break;
+      case EventKind::PushRefused:
+        // Not a failed key: the brick shakes and a short click says no.
+        sndPlayOnce(SND_CLICK, boardScreenX(e.x));
+        refusedShake = RefusedShake{REFUSED_SHAKE_FRAMES, e.x, e.y};
+        break;
+      case EventKind::Landed: break;
+      case EventKind::OneWayPush: sndPlayOnce(SND_ONEWAYMOVE, boardScreenX(e.x)); break;
+      case EventKind::PairVanishes: sndPlayOnce(SND_BRICKBREAK, boardScreenX(e.x)); break;
+      case EventKind::Teleported:
+        teleportBursts(e);
+        sndPlayOnce(SND_TELEPORTED, boardScreenX(e.x));
+        break;
+      case EventKind::Combo: std::printf("%i Combo!\n", e.count); break;
+      case EventKind::CountdownTick: sndPlay(SND_COUNTDOWN, 160); break;
+      case EventKind::CountdownGo: sndPlay(SND_START, 160); break;
+      case EventKind::HintRequested:
+        if (e.board) hintRequest(*e.board);
+        break;
+      case EventKind::HintCharged: break;
+      case EventKind::RestartAsked: break;
+      case EventKind::Restarted:
+        // As a level started afresh: held buttons and the hint go.
+        resetBtnAll();
+        hintCancel();
+        hintArrived = false;
+        carried = Carried{};
+        outcome = GAME_UNDECIDED;
+        if (p->inEditor) {
+          // The editor's test run starts with a full clock every time.
+          level.clockMs = game::startClockMs(level.info.get());
+          level.playedMs = 0;
+        } else {
+          report("reset-level");
+        }
+        if (level.info->startImg) screenNow = Screen::StartImage;
+        return After::NoDraw;
+      case EventKind::Left:
+        if (!p->inEditor) {
+          setMenu(MENUMAIN);
+          setMenuPosY(1);
+        }
+        return After::Leave;
+      case EventKind::ScoreTick: sndPlayOnce(SND_SCORETICK, 160); break;
+      case EventKind::BonusCountedAll:
+        resetBtn(CTRL_X);
+        resetBtn(CTRL_B);
+        break;
+      case EventKind::Won:
+        statsSubmitBest();
+        outcome = GAME_WON;
+        sndPlay(SND_VICTORY, 160);
+        if (!p->inEditor) setMenu(MENULEVELDONE);
+        next = level.info->stopImg ? After::StopImage : After::Menu;
+        break;
+      case EventKind::OutOfTime:
+        outcome = GAME_TIMEOUT;
+        sndPlay(SND_TIMEOUT, 160);
+        break;
+      case EventKind::Unsolvable:
+        outcome = GAME_UNSOLVABLE;
+        sndPlay(SND_TIMEOUT, 160);
+        break;
+      case EventKind::LostAcknowledged:
+        resetBtn(CTRL_B);
+        next = After::Lost;
+        break;
+    }
+  }
+  return next;
+}
+
+// The level as it stands: the board, the pictures over it and the side panel.
+void drawLevel(SDL_Surface* screen, bool ended) {
+  drawBoard(&level.cursor, &level.board, screen);
+  drawRefusedShake(screen);
+  switch (level.phase) {
+    case game::Phase::Countdown:
+      drawShowCountDown(screen, level.countdownShown);
+      drawUi(screen);
+      break;
+    case game::Phase::Playing:
+    case game::Phase::Won:
+      hintDraw(screen);
+      if (ended) break;
+      drawUi(screen);
+      if (level.restartAsked) drawBoardMessage(screen, {{1, "Restart Level?"}, {0, "Press A to confirm"}});
+      break;
+    case game::Phase::OutOfTime:
+    case game::Phase::Unsolvable:
+      drawUi(screen);
+      // The band keeps its height when the prompt comes.
+      drawBoardMessage(screen, {{1, level.phase == game::Phase::OutOfTime ? "Out Of Time!" : "Unsolvable!"},
+                                {0, level.lostTics < game::LOST_PROMPT_TICS ? "Press B" : " "}});
+      break;
+  }
+}
+
+// A lost level costs a life once its last frame is on screen.
+void loseLife() {
+  player_t* p = player();
+  const bool timeout = level.phase == game::Phase::OutOfTime;
+  if (!p->inEditor) {
+    p->lives -= 1;
+    if (p->lives > 0) {
+      report(timeout ? "lostlife-timeout" : "lostlife-unsolvable");
+      setMenu(MENUSTARTLEVEL);
+    } else {
+      report("gameover");
+      setMenu(MENUGAMEOVER);
+    }
+  }
+  p->hsEntry.score = 0;
+}
+
+int runLevel(SDL_Surface* screen) {
+  const int tics = schedule.advance(getTicks());
+  if (tics == 0) carryPresses();
+  std::optional<After> after;
+  for (int i = 0; i < tics && !after; ++i) {
+    const bool playing = level.phase == game::Phase::Playing;
+    const std::vector<game::Event> events = game::step(level, readIntent(i));
+    syncPlayer();
+    after = answer(events);
+    // The hint's search is asked once per tic of play, after the tic.
+    if (playing && !after && hintFrame(TIC_MS)) hintArrived = true;
+  }
+  if (after == After::NoDraw) return STATEPLAY;
+  if (after == After::Leave) return STATEMENU;  // the level stays loaded for "Continue"
+  const bool ended = after.has_value();
+  drawLevel(screen, ended);
+  if (!ended) return STATEPLAY;
+  if (after == After::StopImage) {
+    screenNow = Screen::StopImage;
+    return STATEPLAY;
+  }
+  if (after == After::Lost) loseLife();
+  cleanUpGame();
   return STATEMENU;
 }
 
-// The directions the player steps this frame.
-struct PlayDirections {
-  bool up = false, down = false, left = false, right = false;
-  int lim = 1;  // 0 when a direction was pressed this very frame
-};
-
-// A step on the press, then every frame once held long enough.
-PlayDirections readDirections() {
-  static const int dirs[4] = {CTRL_UP, CTRL_DOWN, CTRL_LEFT, CTRL_RIGHT};
-  bool step[4] = {false, false, false, false};
-  PlayDirections d;
-  for (int i = 0; i < 4; i++) {
-    if (!getButton(dirs[i])) continue;
-    restartConfirm = 0;
-    int t = getBtnTime(dirs[i]);
-    if (t == 0) d.lim = 0;
-    step[i] = t == 0 || t > REPEAT_DELAY_MS;
-  }
-  d.up = step[0];
-  d.down = step[1];
-  d.left = step[2];
-  d.right = step[3];
-  return d;
-}
-
-// Restart, asked once and confirmed by a second press.
-std::optional<int> playRestart(player_t* p) {
-  if (!getButton(CTRL_A)) return std::nullopt;
-  resetBtn(CTRL_A);
-  if (!restartConfirm) {
-    restartConfirm = 1;
-    return std::nullopt;
-  }
-  restartConfirm = 0;
-  p->hsEntry.score = 0;
-  timeBeforeRestart = clockLeft();
-  spentTimeBeforeRestart = p->playedMs;
-  cleanUpGame();
-  if (!initGame()) {
-    // Without a level there is nothing left to play: back to the menus.
-    std::printf("runGame(); Couldn't restart the level.\n");
-    if (!p->inEditor) {
-      setMenu(MENUMAIN);
-      setMenuPosY(0);
-    }
-    return STATEMENU;
-  }
-  if (!p->inEditor) {
-    clockLeft() = timeBeforeRestart;
-    p->playedMs = spentTimeBeforeRestart;
-    report("reset-level");
-  }
-  return STATEPLAY;
-}
-
-// Grab and push with B or X held; the cursor moves only with empty hands.
-void playGrabAndPush(player_t* p, const PlayDirections& d) {
-  if (getButton(CTRL_X) || getButton(CTRL_B)) {
-    restartConfirm = 0;
-    bool grabbed = false;
-    brickType* b = cursorGrab(&pf, &cur, &grabbed);
-    if (grabbed) sndPlay(SND_BRICKGRAB, cur.px);
-    if (b && ((d.right && curMoveBrick(&pf, b, 1)) || (d.left && curMoveBrick(&pf, b, -1)))) {
-      p->hsEntry.moves++;
-      hintPushed();
-      sndPlay(SND_BRICKMOVE, cur.px);
-      dustBurst(b);
-    }
-  } else {
-    cur.lock = 0;
-  }
-
-  if (!cur.lock) {
-    if (d.left) moveCursor(&cur, -1, 0, d.lim);
-    if (d.right) moveCursor(&cur, 1, 0, d.lim);
-    if (d.up) moveCursor(&cur, 0, -1, d.lim);
-    if (d.down) moveCursor(&cur, 0, 1, d.lim);
-  }
-}
-
-// Help2 asks for a hint; one that arrives costs time off the clock, but
-// never the last second: a hint must not end the level by itself.
-void playHint() {
-  if (getButton(CTRL_HELP2)) {
-    resetBtn(CTRL_HELP2);
-    restartConfirm = 0;
-    hintRequest(pf);
-  }
-  if (hintFrame(getTicks())) {
-    const int cost = std::min(HINT_COST_MS, std::max(0, clockLeft() - 1000));
-    clockLeft() -= cost;
-  }
-}
-
-// The board's frame: the rules step and the board is drawn.
-int playBoardStep(SDL_Surface* screen) {
-  simField(&pf, &cur, getTicks());
-  int r = doRules(&pf, getTicks());
-  draw(&cur, &pf, screen);
-  hintDraw(screen);
-  return r;
-}
-
-// Score and clock after the rules' step: pairs score, the clock runs, and a
-// cleared board counts the seconds left into the score. Returns the state to
-// go to when the level has handed over.
-std::optional<int> playScore(player_t* p, int r) {
-  if (r == RULES_CLEARED) {
-    // Won: every second left is worth a point, counted one per frame.
-    clockLeft() -= 1000;
-    p->hsEntry.score += 1;
-    if (getButton(CTRL_X) || getButton(CTRL_B)) {
-      resetBtn(CTRL_X);
-      resetBtn(CTRL_B);
-      while (clockLeft() > 0) {
-        clockLeft() -= 1000;
-        p->hsEntry.score += 1;
-      }
-    }
-    sndPlayOnce(SND_SCORETICK, 160);
-    if (clockLeft() <= 0) {
-      clockLeft() = 0;
-      statsSubmitBest();
-      outcome = GAME_WON;
-      sndPlay(SND_VICTORY, 160);
-      if (!p->inEditor) setMenu(MENULEVELDONE);
-      if (pf.levelInfo->stopImg) {
-        gameStateVar = GAMESTATESTOPIMAGE;
-        return STATEPLAY;
-      }
-      cleanUpGame();
-      return STATEMENU;
-    }
-  } else if (r >= RULES_PLAYING) {
-    if (r > 0) {
-      if (r > 2) {
-        std::printf("%i Combo!\n", r);
-        p->hsEntry.combos++;
-      }
-      p->hsEntry.score += r * r * 11 * (p->level + 1);
-    }
-    clockLeft() -= getTicks();
-    p->playedMs += getTicks();
-    if (clockLeft() <= 0) {
-      countdown = 4000;
-      gameStateVar = GAMESTATEOUTOFTIME;
-      outcome = GAME_TIMEOUT;
-      sndPlay(SND_TIMEOUT, 160);
-    }
-  } else if (r == RULES_UNSOLVABLE) {
-    countdown = 2000;
-    gameStateVar = GAMESTATEUNSOLVABLE;
-    outcome = GAME_UNSOLVABLE;
-    sndPlay(SND_TIMEOUT, 160);
-  }
-  return std::nullopt;
-}
-
-int runPlay(SDL_Surface* screen) {
-  player_t* p = player();
-  if (std::optional<int> next = playLeave(p)) return *next;
-  const PlayDirections d = readDirections();
-  if (std::optional<int> next = playRestart(p)) return *next;
-  playGrabAndPush(p, d);
-  playHint();
-  const int r = playBoardStep(screen);
-  if (std::optional<int> next = playScore(p, r)) return *next;
-
-  drawUi(screen);
-  if (restartConfirm) drawBoardMessage(screen, {{1, "Restart Level?"}, {0, "Press A to confirm"}});
-  return STATEPLAY;
-}
-
-int runCountdown(SDL_Surface* screen) {
-  draw(&cur, &pf, screen);
-  countdown -= getTicks();
-  if (getButton(CTRL_HELP1)) {
-    resetBtn(CTRL_HELP1);
-    countdownSeconds = 0;
-    countdown = 0;
-  }
-  if ((getButton(CTRL_X) || getButton(CTRL_B)) && countdownSeconds != 0) {
-    countdownSeconds = 0;
-    countdown = 500;
-  }
-  drawShowCountDown(screen, countdownSeconds);
-  drawUi(screen);
-  if (countdown <= 0) {
-    countdownSeconds -= 1;
-    countdown = 1000;
-    if (countdownSeconds == -1) {
-      gameStateVar = GAMESTATEPLAY;
-    } else if (countdownSeconds == 0) {
-      countdown = 500;
-      sndPlay(SND_START, 160);
-    } else {
-      sndPlay(SND_COUNTDOWN, 160);
-    }
-  }
-  return STATEPLAY;
-}
-
-int runLost(SDL_Surface* screen) {
-  player_t* p = player();
-  const bool timeout = gameStateVar == GAMESTATEOUTOFTIME;
-  draw(&cur, &pf, screen);
-  drawUi(screen);
-  countdown -= getTicks();
-  // The band keeps its height when the prompt comes.
-  drawBoardMessage(screen, {{1, timeout ? "Out Of Time!" : "Unsolvable!"}, {0, countdown < 1000 ? "Press B" : " "}});
-  if (countdown < 1000) {
-    if (getButton(CTRL_B) || countdown < -6000) {
-      resetBtn(CTRL_B);
-      if (!p->inEditor) {
-        p->lives -= 1;
-        if (p->lives > 0) {
-          report(timeout ? "lostlife-timeout" : "lostlife-unsolvable");
-          setMenu(MENUSTARTLEVEL);
-        } else {
-          setGameOver();
-        }
-      }
-      p->hsEntry.score = 0;
-      cleanUpGame();
-      return STATEMENU;
-    }
-  }
-  return STATEPLAY;
-}
-
 int runStartStopImage(SDL_Surface* screen) {
-  const bool start = gameStateVar == GAMESTATESTARTIMAGE;
+  const bool start = screenNow == Screen::StartImage;
   if (!startStopImg) {
-    startStopImgCounter = 0;
-    startStopImg = loadStartStopImg(start ? pf.levelInfo->startImg : pf.levelInfo->stopImg);
+    startStopImgMs = 0;
+    startStopImg = loadStartStopImg(start ? level.info->startImg : level.info->stopImg);
   }
-  startStopImgCounter += getTicks();
-  if ((startStopImgCounter > 500 && getButton(CTRL_B)) || !startStopImg) {
+  startStopImgMs += getTicks();
+  if ((startStopImgMs > 500 && getButton(CTRL_B)) || !startStopImg) {
     startStopImg.reset();
     resetBtn(CTRL_B);
     if (start) {
-      gameStateVar = GAMESTATECOUNTDOWN;
+      screenNow = Screen::Level;
+      schedule.reset();
       return STATEPLAY;
     }
     cleanUpGame();
     return STATEMENU;
   }
   SDL_BlitSurface(startStopImg.get(), nullptr, screen, nullptr);
-  if (startStopImgCounter > 4000) {
+  if (startStopImgMs > 4000) {
     // The stop picture gets a plain prompt of its own, so that a player who
     // has just won is not left wondering how to go on.
     txtWriteCenter(screen, 2, start ? "Press B to Play" : "Press B", 160, 200);
@@ -413,13 +393,36 @@ int runStartStopImage(SDL_Surface* screen) {
   return STATEPLAY;
 }
 
+// Releases what a half-finished initGame has loaded.
+void abandonInit() {
+  cleanUpDraw();
+  level = game::Level{};
+}
+
 }  // namespace
 
-int gameState() { return gameStateVar; }
+int gameState() {
+  switch (screenNow) {
+    case Screen::None: return GAMESTATEIDLE;
+    case Screen::StartImage: return GAMESTATESTARTIMAGE;
+    case Screen::StopImage: return GAMESTATESTOPIMAGE;
+    case Screen::Level: break;
+  }
+  switch (level.phase) {
+    case game::Phase::Countdown: return GAMESTATECOUNTDOWN;
+    case game::Phase::Playing:
+    case game::Phase::Won: return GAMESTATEPLAY;
+    case game::Phase::OutOfTime: return GAMESTATEOUTOFTIME;
+    case game::Phase::Unsolvable: return GAMESTATEUNSOLVABLE;
+  }
+  return GAMESTATEIDLE;
+}
 
-const cursorType* gameCursor() { return &cur; }
+const cursorType* gameCursor() { return &level.cursor; }
 
 GameOutcome gameOutcome() { return outcome; }
+
+const game::Level* gameLevel() { return level.info ? &level : nullptr; }
 
 int initGame() {
   player_t* p = player();
@@ -427,26 +430,16 @@ int initGame() {
     std::printf("ERROR: Called init when a game was running\n");
     return 0;
   }
-  cur = cursorType{};
-  initCursor(&cur);
-  restartConfirm = 0;
   outcome = GAME_UNDECIDED;
 
   const std::string file = p->levelFile;
-  if (!loadField(&pf, file)) {
+  std::string err;
+  if (!game::loadLevel(file, p->level, level, err)) {
     std::printf("Error: Couldn't init playfield.\n");
     abandonInit();
     return 0;
   }
-  pf.levelInfo = mkLevelInfo(file);
-  if (!pf.levelInfo) {
-    // A file without a data block gives an empty board and no description:
-    // there is nothing to play.
-    std::printf("Error: Couldn't init playfield.\n");
-    abandonInit();
-    return 0;
-  }
-  if (!initDraw(pf.levelInfo)) {
+  if (!initDraw(level.info.get())) {
     std::printf("Error: Couldn't init graphics.\n");
     abandonInit();
     return 0;
@@ -455,25 +448,18 @@ int initGame() {
   const levelInfo_t* listed = levelInfo(p->level);
   std::optional<std::string> music;
   if (listed) music = listed->musicFile;
-  loadSamples("themes/" + pf.levelInfo->soundDir.value_or(""), music);
-  txtLoadGameCharSet(pf.levelInfo->fontName);
-  pf.listener = boardEvents;
+  loadSamples("themes/" + level.info->soundDir.value_or(""), music);
+  txtLoadGameCharSet(level.info->fontName);
 
-  // Seconds to milliseconds; the reader keeps the limit within what the
-  // millisecond clock can hold.
-  clockLeftMs = std::clamp(pf.levelInfo->seconds, -LEVEL_MAX_SECONDS, LEVEL_MAX_SECONDS) * 1000;
-
-  countdown = 500;
-  countdownSeconds = 3;
-  gameStateVar = GAMESTATECOUNTDOWN;
   p->gameStarted = 1;
-
   p->hsEntry = hsEntry_t{};
   p->hsEntry.levelNum = p->level;
   p->playedMs = 0;
   startStopImg.reset();
-
-  if (pf.levelInfo->startImg) gameStateVar = GAMESTATESTARTIMAGE;
+  schedule.reset();
+  hintArrived = false;
+  carried = Carried{};
+  screenNow = level.info->startImg ? Screen::StartImage : Screen::Level;
   return 1;
 }
 
@@ -488,30 +474,22 @@ void cleanUpGame() {
   // The theme's pictures and font stay, like its sounds, for the next level
   // (most often of the same theme); the next initGame replaces what differs.
   startStopImg.reset();
-  freeField(&pf);
-  gameStateVar = GAMESTATEIDLE;
+  level = game::Level{};
+  screenNow = Screen::None;
   p->gameStarted = 0;
-  freeLevelInfo(&pf.levelInfo);
 }
 
 int runGame(SDL_Surface* screen) {
   // Without a level (before the first one, or after one could not be
   // started again) there is nothing to draw or run.
-  if (!pf.levelInfo) return STATEPLAY;
-  switch (gameStateVar) {
-    case GAMESTATEPLAY:
-      return runPlay(screen);
-    case GAMESTATECOUNTDOWN:
-      return runCountdown(screen);
-    case GAMESTATEOUTOFTIME:
-    case GAMESTATEUNSOLVABLE:
-      return runLost(screen);
-    case GAMESTATESTARTIMAGE:
-    case GAMESTATESTOPIMAGE:
-      return runStartStopImage(screen);
-    default:
-      return STATEPLAY;
+  if (!level.info) return STATEPLAY;
+  switch (screenNow) {
+    case Screen::Level: return runLevel(screen);
+    case Screen::StartImage:
+    case Screen::StopImage: return runStartStopImage(screen);
+    case Screen::None: break;
   }
+  return STATEPLAY;
 }
 
 void drawUi(SDL_Surface* screen) {
@@ -520,7 +498,7 @@ void drawUi(SDL_Surface* screen) {
   std::snprintf(buf, sizeof buf, "Level %i", levelDisplayNumber(p->level));
   txtWriteCenter(screen, 2, buf, 47, 64);
   txtWriteCenter(screen, 2, "Time:", 47, 84);
-  int t = pf.levelInfo ? clockLeftMs : 0;
+  int t = level.info ? level.clockMs : 0;
   if (t > 60000) {
     std::snprintf(buf, sizeof buf, "%i;%1.2i", t / 1000 / 60, t / 1000 % 60);
   } else {
@@ -534,3 +512,5 @@ void drawUi(SDL_Surface* screen) {
   std::snprintf(buf, sizeof buf, "%i", p->lives);
   txtWriteCenter(screen, 3, buf, 47, 178);
 }
+
+int gameRefusedShakeFrames() { return refusedShake.framesLeft; }

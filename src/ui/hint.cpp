@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "core/board.h"
+#include "gfx/draw.h"
 #include "gfx/pixel.h"
 #include "gfx/text.h"
 #include "platform/ticks.h"
@@ -63,10 +64,10 @@ void adopt() {
 void message(SDL_Surface* screen, const char* line1, const char* line2 = nullptr) {
   const bool low = !(state == HintState::Shown && push.y >= BOARD_SIZE / 2);
   const Uint16 h = line2 ? 26 : 15;
-  const int y = low ? cellPy(BOARD_SIZE) - h - 2 : cellPy(0) + 2;
-  SDL_Rect r{static_cast<Sint16>(cellPx(0)), static_cast<Sint16>(y), BOARD_SIZE * CELL_SIZE, h};
+  const int y = boardScreenY(low ? cellPy(BOARD_SIZE) - h - 2 : cellPy(0) + 2);
+  SDL_Rect r{static_cast<Sint16>(boardScreenX(cellPx(0))), static_cast<Sint16>(y), BOARD_SIZE * CELL_SIZE, h};
   SDL_FillRect(screen, &r, SDL_MapRGB(screen->format, 16, 20, 40));
-  const int mid = cellPx(0) + BOARD_SIZE * CELL_SIZE / 2;
+  const int mid = boardScreenX(cellPx(0)) + BOARD_SIZE * CELL_SIZE / 2;
   txtWriteCenter(screen, 0, line1, mid, r.y + 2);
   if (line2) txtWriteCenter(screen, 0, line2, mid, r.y + 13);
 }
@@ -77,8 +78,8 @@ void arrow(SDL_Surface* screen, int x, int y, int dir) {
   const uint16_t edge = static_cast<uint16_t>(SDL_MapRGB(screen->format, 0, 0, 0));
   const int off = static_cast<int>(3 * std::sin(bob));
   // Tip at the brick's edge on the side it goes to, tail reaching into it.
-  const int tipX = cellPx(x) + (dir > 0 ? CELL_SIZE + 7 : -7) + dir * off;
-  const int midY = cellPy(y) + CELL_SIZE / 2;
+  const int tipX = boardScreenX(cellPx(x)) + (dir > 0 ? CELL_SIZE + 7 : -7) + dir * off;
+  const int midY = boardScreenY(cellPy(y)) + CELL_SIZE / 2;
   for (int i = 0; i <= 12; ++i) {
     const int px = tipX - dir * i;
     const int half = i < 7 ? i : 3;  // head, then shaft

@@ -17,8 +17,6 @@ enum class HintState {
   NotFound,  // the search stopped at its bounds
 };
 
-// What a hint costs: taken off the level's clock when the arrow appears.
-constexpr int HINT_COST_MS = 10000;
 // How long the arrow and the messages stay.
 constexpr int HINT_SHOW_MS = 4000;
 

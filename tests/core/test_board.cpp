@@ -88,7 +88,7 @@ TEST(Movement, BottomRowAndReservedDestinations) {
 TEST(Movement, MoveStartsFromCurrentPixelsAndReservesBothCells) {
   Level lv({"13", "2."});
   brickType* b = lv.at(0, 9);
-  b->pxx = 93;  // a move keeps the pixel position it starts from
+  b->pxx = 3;  // a move keeps the pixel position it starts from
   ASSERT_EQ(moveBrick(&lv.pf, 0, 9, 1, 0, 1, 5), 0);  // (1,9) is taken
   ASSERT_EQ(moveBrick(&lv.pf, 0, 10, 1, 0, 1, 5), 1);
   ASSERT_EQ(moveBrick(&lv.pf, 0, 9, 1, 0, 1, 5), 0);
@@ -101,7 +101,7 @@ TEST(Movement, MoveStartsFromCurrentPixelsAndReservesBothCells) {
   EXPECT_EQ(b->sy, 9);
   EXPECT_EQ(b->dx, 0);
   EXPECT_EQ(b->dy, 10);
-  EXPECT_EQ(b->pxx, 93);
+  EXPECT_EQ(b->pxx, 3);
   EXPECT_EQ(lv.picture(), "*3|**");
   EXPECT_EQ(findMoving(&lv.pf, 0, 9), b);
   EXPECT_EQ(findMoving(&lv.pf, 1, 10), lv.pf.movingList->next->data);
@@ -123,6 +123,6 @@ TEST(Field, ReleasesObjectsInFlightAndVanishingToo) {
   EXPECT_EQ(fixture::pictureOf(lv.pf, 2), "|");
   freeField(&lv.pf);  // a second release finds nothing left
   // A released field steps without harm, doing nothing.
-  simField(&lv.pf, nullptr, RULES_FRAME_MS);
-  EXPECT_EQ(doRules(&lv.pf, RULES_FRAME_MS), 0);
+  simField(&lv.pf, nullptr);
+  EXPECT_EQ(doRules(&lv.pf), 0);
 }

@@ -7,8 +7,8 @@
 TEST(Cursor, GlidesFromTheScreenCentreOntoTheCentreCell) {
   cursorType c{};
   initCursor(&c);
-  EXPECT_EQ(c.px, 160);
-  EXPECT_EQ(c.py, 120);
+  EXPECT_EQ(c.px, 70);
+  EXPECT_EQ(c.py, 110);
   std::vector<std::pair<int, int>> path;
   for (int i = 0; i < 7; ++i) {
     updateCursor(&c);
@@ -18,15 +18,15 @@ TEST(Cursor, GlidesFromTheScreenCentreOntoTheCentreCell) {
     }
   }
   EXPECT_EQ(path, (std::vector<std::pair<int, int>>{
-                      {165, 115}, {170, 110}, {175, 106}, {180, 106}, {185, 106}, {186, 106}, {186, 106}}));
+                      {75, 105}, {80, 100}, {85, 96}, {90, 96}, {95, 96}, {96, 96}, {96, 96}}));
   EXPECT_EQ(c.moving, 0);
 }
 
 TEST(Cursor, StepsAndLimits) {
   cursorType c{};
   initCursor(&c);
-  c.px = 186;
-  c.py = 106;
+  c.px = 96;
+  c.py = 96;
   // A held direction moves one cell only until the sprite has caught up.
   EXPECT_EQ(moveCursor(&c, 1, 0, 1), 1);
   EXPECT_EQ(moveCursor(&c, 1, 0, 1), 1);
@@ -37,7 +37,7 @@ TEST(Cursor, StepsAndLimits) {
   EXPECT_EQ(c.dx, 8);
   EXPECT_EQ(c.dy, 6);
   int frames = 0;
-  while ((c.px != 246 || c.py != 126) && frames < 100) {
+  while ((c.px != 156 || c.py != 116) && frames < 100) {
     updateCursor(&c);
     ++frames;
   }
@@ -63,6 +63,6 @@ TEST(Cursor, LockedCursorOnlyReportsWhetherItIsAway) {
   c.lock = 1;
   updateCursor(&c);
   EXPECT_EQ(c.moving, 1);
-  EXPECT_EQ(c.px, 160);
-  EXPECT_EQ(c.py, 120);
+  EXPECT_EQ(c.px, 70);
+  EXPECT_EQ(c.py, 110);
 }

@@ -368,8 +368,8 @@ TEST(LevelFile, FailedLoadLeavesThingsAsTheyWere) {
             "board 128 Board: couldn't open '" + d.path + "/absent.tvl'\n");
   // The failed load left a usable, empty board.
   EXPECT_EQ(fixture::pictureOf(pf), "||||||||||");
-  simField(&pf, nullptr, RULES_FRAME_MS);
-  EXPECT_EQ(doRules(&pf, RULES_FRAME_MS), -1);
+  simField(&pf, nullptr);
+  EXPECT_EQ(doRules(&pf), -1);
 }
 
 // The limit is counted in milliseconds in an int: a file's seconds are kept

@@ -12,10 +12,10 @@ TEST(Falling, TenStepsOfTwoPixelsThenLandsOneStepLater) {
   lv.step();
   EXPECT_EQ(lv.picture(), "*|*|#");
   EXPECT_EQ(b->moveYspeed, 2);
-  EXPECT_EQ(b->pxy, 170);
+  EXPECT_EQ(b->pxy, 160);
   for (int i = 1; i <= 10; ++i) {
     lv.step();
-    EXPECT_EQ(b->pxy, 170 + 2 * i) << "step " << i + 1;
+    EXPECT_EQ(b->pxy, 160 + 2 * i) << "step " << i + 1;
   }
   EXPECT_EQ(lv.moving(), 1);  // in place, but not yet recognised as arrived
   lv.step();
@@ -41,7 +41,7 @@ TEST(Falling, PushedOverAnEdgeFallsInItsLandingStep) {
   Level lv({"1.", "#."});
   brickType* b = lv.at(0, 9);
   ASSERT_EQ(curMoveBrick(&lv.pf, b, 1), 1);
-  const int px[] = {95, 100, 105, 110};
+  const int px[] = {5, 10, 15, 20};
   for (int want : px) {
     lv.step();
     EXPECT_EQ(b->pxx, want);
@@ -82,8 +82,8 @@ TEST(Matching, GroupsScoreTogether) {
     fixture::fill(pf, c.board);
     int got = 0;
     for (int i = 0; i < 40 && got == 0; ++i) {
-      simField(&pf, nullptr, RULES_FRAME_MS);
-      got = doRules(&pf, RULES_FRAME_MS);
+      simField(&pf, nullptr);
+      got = doRules(&pf);
     }
     EXPECT_EQ(got, c.removed) << c.board[0];
   }
@@ -92,14 +92,14 @@ TEST(Matching, GroupsScoreTogether) {
 TEST(Matching, FallingBricksDoNotMatch) {
   // In the air beside its kind: no match until it rests.
   Level air({"33", ".#", "##"});
-  EXPECT_EQ(doRules(&air.pf, RULES_FRAME_MS), 0);
+  EXPECT_EQ(doRules(&air.pf), 0);
   EXPECT_EQ(air.vanishing(), 0);
 
   // On a brick that slides away: counts as falling.
   Level slide({"55.", "#1.", "###"});
   ASSERT_EQ(curMoveBrick(&slide.pf, slide.at(1, 9), 1), 1);
   EXPECT_EQ(isBrickFalling(&slide.pf, slide.at(1, 8)), 1);
-  EXPECT_EQ(doRules(&slide.pf, RULES_FRAME_MS), 0);
+  EXPECT_EQ(doRules(&slide.pf), 0);
   EXPECT_EQ(slide.vanishing(), 0);
 
   // Falling in beside its kind: marked in the step it lands.
@@ -153,17 +153,17 @@ TEST(Movers, HorizontalMoverWaitsHalfASecondThenReverses) {
     lv.step();
     ASSERT_EQ(h->dir, 0) << "step " << i;
   }
-  EXPECT_EQ(h->tl, 20);
+  EXPECT_EQ(h->tl, 1);
   lv.step();
   EXPECT_EQ(h->dir, 1);
-  EXPECT_EQ(h->tl, 500);
+  EXPECT_EQ(h->tl, MOVER_PATIENCE_TICS);
   EXPECT_EQ(lv.moving(), 0);
   lv.step();
   EXPECT_EQ(lv.moving(), 1);
   EXPECT_EQ(h->moveXspeed, 1);
   for (int i = 0; i < 21; ++i) lv.step();
   EXPECT_EQ(lv.picture(), "#.H#");
-  EXPECT_EQ(h->tl, 500);
+  EXPECT_EQ(h->tl, MOVER_PATIENCE_TICS);
 }
 
 TEST(Movers, HorizontalMoverCarriesItsStack) {
@@ -193,8 +193,8 @@ TEST(Movers, VerticalMoverLiftsTheWholeColumn) {
   EXPECT_EQ(lv.moving(), 4);
   EXPECT_EQ(lv.picture(), "*|*|*|*|*");
   for (int i = 0; i < 20; ++i) lv.step();
-  EXPECT_EQ(v->pxy, 190);
-  EXPECT_EQ(top->pxy, 130);
+  EXPECT_EQ(v->pxy, 180);
+  EXPECT_EQ(top->pxy, 120);
   lv.step();
   EXPECT_EQ(lv.picture(), "1|2|3|V|");
 
@@ -202,7 +202,7 @@ TEST(Movers, VerticalMoverLiftsTheWholeColumn) {
   walled.at(0, 10)->dir = 1;
   walled.step();
   EXPECT_EQ(walled.moving(), 0);
-  EXPECT_EQ(walled.at(0, 10)->tl, 480);
+  EXPECT_EQ(walled.at(0, 10)->tl, MOVER_PATIENCE_TICS - 1);
 }
 
 TEST(Movers, VerticalMoverLowersItsLoad) {
@@ -263,9 +263,9 @@ TEST(OneWay, PushesALandedBrickAtTenPixelsAFrame) {
   EXPECT_EQ(b->moveXspeed, 10);
   EXPECT_EQ(lv.count(BoardEventKind::OneWayPush), 1);
   lv.step();
-  EXPECT_EQ(b->pxx, 100);
+  EXPECT_EQ(b->pxx, 10);
   lv.step();
-  EXPECT_EQ(b->pxx, 110);
+  EXPECT_EQ(b->pxx, 20);
   lv.step();
   EXPECT_EQ(lv.picture(), "|.1|>##");
 
@@ -325,10 +325,10 @@ TEST(PlayerPush, HeldBrickCarriesTheCursor) {
   lv.step();  // the scan marks the brick under the locked cursor as held
   EXPECT_EQ(b->curLock, 1);
   ASSERT_EQ(curMoveBrick(&lv.pf, b, 1), 1);
-  for (int want : {95, 100, 105, 110}) {
+  for (int want : {5, 10, 15, 20}) {
     lv.step();
     EXPECT_EQ(lv.cur.px, want - 4);
-    EXPECT_EQ(lv.cur.py, 186);
+    EXPECT_EQ(lv.cur.py, 176);
     EXPECT_EQ(lv.cur.x, 0);
   }
   lv.step();
@@ -339,7 +339,7 @@ TEST(PlayerPush, HeldBrickCarriesTheCursor) {
   ASSERT_EQ(curMoveBrick(&lv.pf, b, 1), 1);
   lv.step();
   EXPECT_EQ(b->curLock, 0);
-  EXPECT_EQ(lv.cur.px, 106);
+  EXPECT_EQ(lv.cur.px, 16);
 }
 
 namespace {

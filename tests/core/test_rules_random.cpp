@@ -139,8 +139,8 @@ TEST(RandomPlay, EveryObjectStaysInExactlyOnePlace) {
         brickType* b = brickUnderCursor(&pf, uni(0, 10), uni(0, 10));
         if (b) curMoveBrick(&pf, b, uni(0, 1) ? 1 : -1);
       }
-      simField(&pf, &cur, RULES_FRAME_MS);
-      int r = doRules(&pf, RULES_FRAME_MS);
+      simField(&pf, &cur);
+      int r = doRules(&pf);
       if (r > 0) removed += r;
       ++frames;
       std::string err = ch.check(pf, removed);

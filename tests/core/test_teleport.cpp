@@ -116,22 +116,22 @@ TEST(Teleporting, JumpKeepsTheBrickWholeAndMakesItsEffects) {
   EXPECT_EQ(b->dx, 1);
   EXPECT_EQ(b->sy, 9);
   EXPECT_EQ(b->dy, 9);
-  EXPECT_EQ(b->pxx, 110);
-  EXPECT_EQ(b->pxy, 190);
+  EXPECT_EQ(b->pxx, 20);
+  EXPECT_EQ(b->pxy, 180);
   EXPECT_EQ(b->dmx, 1);  // a queued push survives the jump
   ASSERT_EQ(lv.events.size(), 1u);
   const BoardEvent& e = lv.events[0];
   EXPECT_EQ(e.kind, BoardEventKind::Teleported);
   EXPECT_EQ(e.brick, b);
-  EXPECT_EQ(std::make_tuple(e.fromPx, e.fromPy, e.px, e.py), std::make_tuple(90, 150, 110, 190));
+  EXPECT_EQ(std::make_tuple(e.fromPx, e.fromPy, e.px, e.py), std::make_tuple(0, 140, 20, 180));
   // The held brick took the cursor along.
   EXPECT_EQ(b->curLock, 1);
   EXPECT_EQ(lv.cur.x, 1);
   EXPECT_EQ(lv.cur.dx, 1);
   EXPECT_EQ(lv.cur.y, 9);
   EXPECT_EQ(lv.cur.dy, 9);
-  EXPECT_EQ(lv.cur.px, 106);
-  EXPECT_EQ(lv.cur.py, 186);
+  EXPECT_EQ(lv.cur.px, 16);
+  EXPECT_EQ(lv.cur.py, 176);
 }
 
 TEST(Teleporting, OnlyBricksAtRestJump) {

@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "core/board.h"
+#include "gfx/draw.h"
 #include "support/menu_testutil.h"
 #include "support/tavrick_run.h"
 #include "support/test_game_run.h"
@@ -51,8 +52,8 @@ TEST(Hint, ArrowOnTheBrickToPushAndTenSecondsOffTheClock) {
   // The arrow points right from the brick in cell (5, 5), not elsewhere.
   SurfacePtr shot = menutest::loadShot(dir.path("hint.png"));
   ASSERT_TRUE(shot);
-  EXPECT_GT(arrowPixels(shot.get(), cellPx(5) + 10, cellPy(5), 30, 20), 40);
-  EXPECT_EQ(arrowPixels(shot.get(), cellPx(0), cellPy(0), 90, 90), 0);
+  EXPECT_GT(arrowPixels(shot.get(), boardScreenX(cellPx(5)) + 10, boardScreenY(cellPy(5)), 30, 20), 40);
+  EXPECT_EQ(arrowPixels(shot.get(), boardScreenX(cellPx(0)), boardScreenY(cellPy(0)), 90, 90), 0);
   EXPECT_TRUE(menutest::textAt(shot.get(), 0, "Hint: push this brick", 200, 14));
 
   // The same play without the hint ends with ten seconds more counted into

@@ -99,9 +99,9 @@ class Sim {
     frameStart();
     cur_.lock = push != nullptr;
     if (push) *pushed = curMoveBrick(&pf_, push, dir) == 1;
-    simField(&pf_, &cur_, RULES_FRAME_MS);
+    simField(&pf_, &cur_);
     frames_++;
-    int r = doRules(&pf_, RULES_FRAME_MS);
+    int r = doRules(&pf_);
     ticksAdvance(FRAME_MS);
     return r;
   }

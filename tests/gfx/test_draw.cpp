@@ -4,6 +4,7 @@
 #include "core/board.h"
 #include "core/cursor.h"
 #include "gfx/draw.h"
+#include "support/board_text.h"
 #include "support/gfx_fixture.h"
 #include "core/levels.h"
 #include "core/list.h"
@@ -12,6 +13,7 @@
 #include "core/teleport.h"
 #include "platform/ticks.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -139,8 +141,8 @@ class Draw : public testing::Test {
     cur = cursorType{};
     cur.x = cur.dx = x;
     cur.y = cur.dy = y;
-    cur.px = x * 20 + 86;
-    cur.py = y * 20 + 6;
+    cur.px = cellPx(x) - 4;
+    cur.py = cellPy(y) - 4;
   }
   int systems() { return listSize(particleSystems()); }
 };
@@ -169,13 +171,13 @@ TEST_F(Draw, FixtureLevelFrame) {
   for (brickType* w : walls) {
     // Shape 15 is always the plain wall tile of the strip.
     uint16_t want = w->wall == 15 ? tileColor(15) : wallColor(w->wall);
-    EXPECT_EQ(at(scr.get(), w->pxx + 10, w->pxy + 10), want) << w->sx << "," << w->sy;
+    EXPECT_EQ(at(scr.get(), boardScreenX(w->pxx) + 10, boardScreenY(w->pxy) + 10), want) << w->sx << "," << w->sy;
   }
   EXPECT_NE(walls[0]->wall, walls[3]->wall);  // a corner and a lone wall differ
   // The teleport marker at the source cell, under the cursor's frame.
   EXPECT_EQ(at(scr.get(), 90 + 140 + 5, 10 + 40 + 5), tileColor(17));
   EXPECT_EQ(at(scr.get(), 90 + 140 + 1, 10 + 40 + 1), CUR_FREE);
-  EXPECT_EQ(at(scr.get(), cur.px, cur.py), CUR_FREE);
+  EXPECT_EQ(at(scr.get(), boardScreenX(cur.px), boardScreenY(cur.py)), CUR_FREE);
   // The cursor stands on the source: the path is drawn, animated, from the
   // source's centre toward (1, 8); its first pixel is one step down-left.
   EXPECT_EQ(at(scr.get(), 239, 61), stealGfxPtr()->teleColorTable[1]);
@@ -187,20 +189,19 @@ TEST_F(Draw, FixtureLevelFrame) {
   cur.lock = 1;
   clear(scr.get());
   draw(&cur, &f.pf, scr.get());
-  EXPECT_EQ(at(scr.get(), cur.px, cur.py), CUR_HOLD);
+  EXPECT_EQ(at(scr.get(), boardScreenX(cur.px), boardScreenY(cur.py)), CUR_HOLD);
   EXPECT_EQ(at(scr.get(), 239, 61), tileColor(17));
 }
 
 TEST_F(Draw, PictureOfTheFixtureLevel) {
   ASSERT_EQ(load(Theme{}), 1);
   const char* rows[11] = {
-      "W.........W", "W...1.2...W", "W..WWW....W", "W.......3.W", "W.2....G..W", "W..>..<...W",
-      "WWW.....WWW", "W....1....W", "W...H.3...W", "W.V.......W", "WWWWWWWWWWW"};
+      "#.........#", "#...1.2...#", "#..###....#", "#.......3.#", "#.2....G..#", "#..>..<...#",
+      "###.....###", "#....1....#", "#...H.3...#", "#.V.......#", "###########"};
   for (int y = 0; y < 11; ++y)
     for (int x = 0; x < 11; ++x) {
       char c = rows[y][x];
-      int t = c == 'W' ? STDWALL : c == 'G' ? GLUE : c == '>' ? ONEWAYRIGHT : c == '<' ? ONEWAYLEFT
-              : c == 'H' ? MOVERHORIZ : c == 'V' ? MOVERVERT : (c >= '1' && c <= '9') ? c - '0' : 0;
+      int t = std::max(0, boardtext::codeOf(c));
       if (t) f.put(t, x, y);
     }
   boardSetWalls(&f.pf);
@@ -221,9 +222,9 @@ TEST_F(Draw, VanishingBrickFrames) {
   std::string out;
   ASSERT_EQ(load(Theme{}, &out), 1);
   struct Case { int type, tl; bool tile; int frame; bool burst; } cases[] = {
-      {1, 500, true, 0, false},   {1, 251, true, 7, false},  {1, 250, false, 8, true},
-      {1, 219, false, 8, true},   {1, 218, false, 9, false}, {1, 16, false, 15, false},
-      {1, 0, false, -1, false},   {2, 500, true, 0, false},  {7, 250, false, 8, true},
+      {1, 25, true, 0, false},   {1, 13, true, 7, false},  {1, 12, false, 8, true},
+      {1, 11, false, 8, true},   {1, 10, false, 9, false}, {1, 1, false, 15, false},
+      {1, 0, false, -1, false},  {2, 25, true, 0, false},  {7, 12, false, 8, true},
   };
   for (const Case& c : cases) {
     Field field;
@@ -236,10 +237,10 @@ TEST_F(Draw, VanishingBrickFrames) {
     draw(nullptr, &field.pf, scr.get());
     // A burst is drawn in the frame it starts, each particle still on its
     // pixel: the tile's colours then come from the particles.
-    EXPECT_EQ(at(scr.get(), b->pxx + 10, b->pxy + 10), c.tile || c.burst ? tileColor(c.type - 1) : 0x0000) << c.tl;
+    EXPECT_EQ(at(scr.get(), boardScreenX(b->pxx) + 10, boardScreenY(b->pxy) + 10), c.tile || c.burst ? tileColor(c.type - 1) : 0x0000) << c.tl;
     // Kind 2 has its own explosion strip; every other kind borrows strip 0.
     int strip = c.type == 2 ? 1 : 0;
-    EXPECT_EQ(at(scr.get(), b->pxx - 5, b->pxy - 5), c.frame >= 0 ? explColor(strip, c.frame) : 0x0000) << c.tl;
+    EXPECT_EQ(at(scr.get(), boardScreenX(b->pxx) - 5, boardScreenY(b->pxy) - 5), c.frame >= 0 ? explColor(strip, c.frame) : 0x0000) << c.tl;
     EXPECT_EQ(systems(), c.burst ? 1 : 0) << c.tl;
     if (c.burst) {
       EXPECT_EQ(listGet<pSystem_t>(particleSystems(), 0)->particles.size(), 400u);
@@ -262,7 +263,7 @@ TEST_F(Draw, MissingOptionalPictures) {
   brickType* w[] = {f.put(STDWALL, 0, 0), f.put(STDWALL, 1, 0), f.put(STDWALL, 0, 1), f.put(STDWALL, 5, 5)};
   boardSetWalls(&f.pf);
   draw(nullptr, &f.pf, scr.get());
-  for (brickType* b : w) EXPECT_EQ(at(scr.get(), b->pxx + 10, b->pxy + 10), tileColor(15));
+  for (brickType* b : w) EXPECT_EQ(at(scr.get(), boardScreenX(b->pxx) + 10, boardScreenY(b->pxy) + 10), tileColor(15));
 }
 
 TEST_F(Draw, NoExplosionsAtAll) {
@@ -272,11 +273,11 @@ TEST_F(Draw, NoExplosionsAtAll) {
   ASSERT_EQ(load(t, &out), 1);
   EXPECT_NE(out.find("Couldn't open 'packs/000_tavrick/themes/tiles-expl0.png'\n"), std::string::npos) << out;
   brickType* b = mkBrick(4, 2, 2);
-  b->tl = 400;
+  b->tl = 20;
   listAddData(f.pf.removeList, b);
   draw(nullptr, &f.pf, scr.get());
-  EXPECT_EQ(at(scr.get(), b->pxx - 5, b->pxy - 5), 0x0000);
-  EXPECT_EQ(at(scr.get(), b->pxx + 5, b->pxy + 5), tileColor(3));
+  EXPECT_EQ(at(scr.get(), boardScreenX(b->pxx) - 5, boardScreenY(b->pxy) - 5), 0x0000);
+  EXPECT_EQ(at(scr.get(), boardScreenX(b->pxx) + 5, boardScreenY(b->pxy) + 5), tileColor(3));
 }
 
 TEST_F(Draw, FailedSetUps) {
@@ -408,7 +409,7 @@ TEST_F(Draw, CursorTrailAndDisabledCursor) {
   ASSERT_EQ(load(Theme{}), 1);
   initCursor(&cur);
   draw(&cur, &f.pf, scr.get());
-  EXPECT_EQ(cur.px, 165);
+  EXPECT_EQ(boardScreenX(cur.px), 165);
   EXPECT_EQ(cur.moving, 1);
   ASSERT_EQ(systems(), 1);
   EXPECT_EQ(listGet<pSystem_t>(particleSystems(), 0)->particles.size(), 784u);
@@ -485,18 +486,17 @@ TEST_F(Draw, DefaultThemeFrame) {
   ASSERT_EQ(initDraw(&f.info), 1);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   const char* rows[11] = {
-      "W.........W", "W..3......W", "W..WWW.4..W", "W.1....2..W", "W.2.1.G...W", "W..>..<.5.W",
-      "WWW..6..WWW", "W....1..9.W", "W...H.3.8.W", "W.V..7..0.W", "WWWWWWWWWWW"};
+      "#.........#", "#..3......#", "#..###.4..#", "#.1....2..#", "#.2.1.G...#", "#..>..<.5.#",
+      "###..6..###", "#....1..9.#", "#...H.3.8.#", "#.V..7..0.#", "###########"};
   for (int y = 0; y < 11; ++y)
     for (int x = 0; x < 11; ++x) {
       char c = rows[y][x];
-      int t = c == 'W' ? STDWALL : c == 'G' ? GLUE : c == '>' ? ONEWAYRIGHT : c == '<' ? ONEWAYLEFT
-              : c == 'H' ? MOVERHORIZ : c == 'V' ? MOVERVERT : c == '0' ? 10 : (c >= '1' && c <= '9') ? c - '0' : 0;
+      int t = std::max(0, boardtext::codeOf(c));
       if (t) f.put(t, x, y);
     }
   boardSetWalls(&f.pf);
   brickType* vanishing = mkBrick(4, 8, 3);
-  vanishing->tl = 300;
+  vanishing->tl = 15;
   listAddData(f.pf.removeList, vanishing);
   teleAddToList(f.info.teleList, 5, 1, 5, 9);
   restCursor(5, 1);

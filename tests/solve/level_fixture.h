@@ -1,6 +1,7 @@
 #pragma once
 // Small boards drawn as text for the solver's tests.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,12 +9,12 @@
 #include "core/board.h"
 #include "core/levels.h"
 #include "solve/solver.h"
+#include "support/board_text.h"
 
 namespace solvetest {
 
-// A level from rows of characters: . empty, # wall, 1-9 bricks, V lift,
-// H platform, < > one-way blocks, G glue; rows from the bottom up are
-// filled with empty rows above.
+// A level from rows drawn in the characters of support/board_text.h; the
+// rows fill the bottom of the board, with empty rows above.
 struct Level {
   std::shared_ptr<levelInfo_t> info{new levelInfo_t(), LevelInfoDeleter()};
   std::unique_ptr<playField> pf = std::make_unique<playField>();
@@ -31,17 +32,7 @@ struct Level {
       }
     boardSetWalls(pf.get());
   }
-  static int code(char c) {
-    switch (c) {
-      case '#': return STDWALL;
-      case 'V': return MOVERVERT;
-      case 'H': return MOVERHORIZ;
-      case '<': return ONEWAYLEFT;
-      case '>': return ONEWAYRIGHT;
-      case 'G': return GLUE;
-      default: return c >= '1' && c <= '9' ? c - '0' : 0;
-    }
-  }
+  static int code(char c) { return std::max(0, boardtext::codeOf(c)); }
   SolveResult solve(SolveLimits lim = {}) const { return solveLevel(*pf, *info, lim); }
 };
 

@@ -1,11 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// Boards drawn as text for the rules tests. One character per cell:
-//   .  empty          1-9  brick kinds 1-9, 0 kind 10
-//   V  vertical mover H    horizontal mover
-//   <  one-way left   >    one-way right
-//   G  glue           #    wall
-// A drawing of n rows fills the bottom n rows of the board (rows 11-n..10),
+// Boards drawn as text for the rules tests, in the characters of
+// support/board_text.h. A drawing of n rows fills the bottom n rows of the board (rows 11-n..10),
 // starting at column 0; the rows above are empty. pictureOf draws a board back
 // the same way, with '*' for a reserved cell.
 
@@ -19,40 +15,18 @@
 #include "core/cursor.h"
 #include "core/levels.h"
 #include "core/teleport.h"
+#include "support/board_text.h"
 
 namespace fixture {
 
 inline int codeOf(char c) {
-  switch (c) {
-    case '.': return 0;
-    case '0': return 10;
-    case 'V': return MOVERVERT;
-    case 'H': return MOVERHORIZ;
-    case '<': return ONEWAYLEFT;
-    case '>': return ONEWAYRIGHT;
-    case 'G': return GLUE;
-    case '#': return STDWALL;
-    default: break;
-  }
-  if (c >= '1' && c <= '9') return c - '0';
+  const int code = boardtext::codeOf(c);
+  if (code >= 0) return code;
   ADD_FAILURE() << "unknown board character '" << c << "'";
   return 0;
 }
 
-inline char charOf(const brickType* b) {
-  if (!b) return '.';
-  switch (b->type) {
-    case 10: return '0';
-    case MOVERVERT: return 'V';
-    case MOVERHORIZ: return 'H';
-    case ONEWAYLEFT: return '<';
-    case ONEWAYRIGHT: return '>';
-    case GLUE: return 'G';
-    case STDWALL: return '#';
-    case RESERVED: return '*';
-    default: return static_cast<char>('0' + b->type);
-  }
-}
+inline char charOf(const brickType* b) { return b ? boardtext::charOf(b->type) : '.'; }
 
 // Fills an empty field from a drawing, as the level loader would.
 inline void fill(playField& pf, const std::vector<std::string>& rows) {
@@ -106,10 +80,10 @@ struct Level {
   // Row y of the drawing (0 = its first line) as a board row.
   int row(int r) const { return BOARD_SIZE - rows + r; }
   brickType* at(int x, int y) { return pf.board[x][y]; }
-  // One 20 ms frame of play: simulation, then the rules. Returns doRules.
+  // One tic of play: simulation, then the rules. Returns doRules.
   int step() {
-    simField(&pf, &cur, RULES_FRAME_MS);
-    return doRules(&pf, RULES_FRAME_MS);
+    simField(&pf, &cur);
+    return doRules(&pf);
   }
   // Frames until doRules returns something other than 0 (at most limit).
   int runUntilResult(int limit, int* frames = nullptr) {

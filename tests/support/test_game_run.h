@@ -15,13 +15,13 @@
 #include <tuple>
 #include <vector>
 
+#include "support/board_text.h"
 #include "support/tavrick_run.h"
 
 namespace gameplay {
 
 // A level file in the written form. The drawing's rows fill the bottom of the
-// board; one character per cell: '.' empty, 1-9 brick kinds (0 is kind 10),
-// '#' wall, 'V' and 'H' movers, '<' and '>' one-ways, 'G' glue.
+// board, in the characters of support/board_text.h.
 inline std::string levelText(int seconds, const std::vector<std::string>& rows,
                              const std::string& extraHeader = "") {
   std::ostringstream s;
@@ -35,18 +35,7 @@ inline std::string levelText(int seconds, const std::vector<std::string>& rows,
     std::string row = y < empty ? std::string() : rows[y - empty];
     for (int x = 0; x < 11; x++) {
       char c = x < static_cast<int>(row.size()) ? row[x] : '.';
-      int code = 0;
-      switch (c) {
-        case '.': code = 0; break;
-        case '0': code = 10; break;
-        case 'V': code = 11; break;
-        case 'H': code = 12; break;
-        case '<': code = 13; break;
-        case '>': code = 14; break;
-        case 'G': code = 15; break;
-        case '#': code = 16; break;
-        default: code = c - '0'; break;
-      }
+      const int code = std::max(0, boardtext::codeOf(c));
       s << static_cast<char>('0' + code / 10) << static_cast<char>('0' + code % 10);
     }
     s << "\n";

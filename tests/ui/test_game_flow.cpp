@@ -180,7 +180,9 @@ TEST_F(GameFlow, StartingTwiceOrCleaningUpTwiceIsRefused) {
   EXPECT_EQ(gameState(), GAMESTATEIDLE);
 }
 
-TEST_F(GameFlow, ARestartThatCannotLoadTheLevelGoesBackToTheMenu) {
+// A restart goes back to the position the level started from, kept since
+// then: a level file removed or changed meanwhile does not matter.
+TEST_F(GameFlow, ARestartNeedsNoFileAndStartsTheLevelAgain) {
   for (bool campaign : {false, true}) {
     SCOPED_TRACE(campaign ? "campaign" : "test play");
     ASSERT_TRUE(start(gameplay::levelText(100, {"1#1"}), campaign));
@@ -189,16 +191,12 @@ TEST_F(GameFlow, ARestartThatCannotLoadTheLevelGoesBackToTheMenu) {
     frame({BTN_A}, {BTN_HELP1});
     frame({}, {BTN_A});
     std::remove(dir_.path("level.tvl").c_str());
-    testing::internal::CaptureStdout();
     int state = frame({BTN_A}, {});
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(state, STATEMENU);
-    EXPECT_EQ(player()->gameStarted, 0);
-    EXPECT_EQ(gameState(), GAMESTATEIDLE);
-    EXPECT_EQ(getMenuState(), campaign ? MENUMAIN : MENUEDITOR);
-    EXPECT_NE(out.find("Error: Couldn't init playfield.\n"), std::string::npos) << out;
-    // Nothing of the old level is left to draw.
-    EXPECT_EQ(frame(), STATEPLAY);
+    EXPECT_EQ(state, STATEPLAY);
+    EXPECT_EQ(player()->gameStarted, 1);
+    EXPECT_EQ(gameState(), GAMESTATECOUNTDOWN);
+    EXPECT_EQ(frame({}, {BTN_A}), STATEPLAY);
+    cleanUpGame();
   }
 }
 

@@ -174,8 +174,8 @@ TEST_F(Editor, CursorStopsAtEveryEdgeOfTheBoard) {
   for (int i = 0; i < 8; ++i) tap(BTN_UP);
   EXPECT_EQ(ed->cur.x, 0);
   EXPECT_EQ(ed->cur.y, 0);
-  EXPECT_EQ(ed->cur.px, 86);
-  EXPECT_EQ(ed->cur.py, 6);
+  EXPECT_EQ(ed->cur.px, cellPx(0) - 4);
+  EXPECT_EQ(ed->cur.py, cellPy(0) - 4);
   for (int i = 0; i < 13; ++i) tap(BTN_RIGHT);
   for (int i = 0; i < 13; ++i) tap(BTN_DOWN);
   EXPECT_EQ(ed->cur.x, 10);
@@ -193,8 +193,8 @@ TEST_F(Editor, PutFillsOnlyEmptyCellsAndEveryPutMarksTheLevelChanged) {
   frame({BTN_X});
   ASSERT_EQ(typeAt(4, 6), 7);
   brickType* b = ed->pf.board[4][6];
-  EXPECT_EQ(b->pxx, 170);
-  EXPECT_EQ(b->pxy, 130);
+  EXPECT_EQ(b->pxx, cellPx(4));
+  EXPECT_EQ(b->pxy, cellPy(6));
   EXPECT_EQ(b->sx, 4);
   EXPECT_EQ(b->sy, 6);
   EXPECT_EQ(ed->changed, 1);

@@ -68,7 +68,7 @@ int usage() {
   return EXIT_BAD_INPUT;
 }
 
-double seconds(int frames) { return frames * double(RULES_FRAME_MS) / 1000.0; }
+double seconds(int frames) { return frames * double(TIC_MS) / 1000.0; }
 
 int check(const std::string& level, const std::string& file, int slack) {
   Sim sim;
@@ -81,7 +81,7 @@ int check(const std::string& level, const std::string& file, int slack) {
   CheckReport r = checkMoves(sim, moves, slack);
   std::printf("%s: %s; %d pushes, frame %d (%.2f s of %d s), rules result %d\n", level.c_str(),
               r.won ? "won" : ("NOT WON: " + r.message).c_str(), r.pushes, r.frames, seconds(r.frames),
-              sim.frameLimit() * RULES_FRAME_MS / 1000, r.result);
+              sim.frameLimit() * TIC_MS / 1000, r.result);
   std::printf("%s", r.board.c_str());
   return r.won ? 0 : 1;
 }
@@ -291,7 +291,7 @@ int reportCommand(const std::string& pack, int argc, char** argv) {
         if (rep.won && scriptEnd > 0) {
           // The script's play starts after the countdown (and the start picture).
           int start = 150 + (info.startImg ? 27 : 0);
-          double secs = (scriptEnd - start + (rep.frames - rep.lastPushFrame)) * RULES_FRAME_MS / 1000.0;
+          double secs = (scriptEnd - start + (rep.frames - rep.lastPushFrame)) * TIC_MS / 1000.0;
           char buf[64];
           std::snprintf(buf, sizeof buf, "%.1f s", secs);
           recorded = buf;
