@@ -15,7 +15,7 @@
 #include "io/pack.h"
 #include "io/padlayout.h"
 #include "io/keylayout.h"
-#include "core/board.h"
+#include "gfx/draw.h"
 #include "gfx/particle.h"
 #include "gfx/pixel.h"
 #include "io/player.h"

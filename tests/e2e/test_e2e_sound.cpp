@@ -2,7 +2,7 @@
 // The real binary with SDL's disk audio driver: the game's effects and its
 // menu tune really reach the sound output, and what is absent or silenced
 // does not.
-#include "core/board.h"
+#include "gfx/draw.h"
 #include "support/menu_testutil.h"
 #include "support/tavrick_run.h"
 
