@@ -202,13 +202,13 @@ TEST_F(GameInput, FocusLostInTheCountdownPausesWhenPlayBegins) {
 // screen: the cell under the cursor shakes for a few frames.
 TEST_F(GameInput, ARefusedPushShakesTheBrickForAFewFrames) {
   startPlaying(60);
-  auto tap = [&](int hw) {
+  // Held down and left: onto the bottom row's first brick.
+  for (int hw : {BTN_DOWN, BTN_LEFT}) {
     pushButton(hw, true);
-    frame();
+    for (int i = 0; i < 60; ++i) frame();
     pushButton(hw, false);
     frame();
-  };
-  for (int i = 0; i < 5; ++i) tap(BTN_DOWN);  // onto the bottom row's first brick
+  }
   EXPECT_EQ(gameRefusedShakeFrames(), 0);
   pushButton(BTN_B, true);
   frame();
