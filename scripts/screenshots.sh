@@ -26,15 +26,14 @@ ln -s "$root/data" "$work/run/data"
 ln -s "$root/packs" "$work/run/packs"
 run() { "$game" -C "$work/run" --headless --fast "$@" >"$work/log" || { cat "$work/log" >&2; exit 1; }; }
 
-# The title screen, then the level choice: past the title, "New Game".
+# The title screen.
 cat >"$work/menus.rpl" <<'RPL'
-60 B down
-61 B up
-90 B down
-91 B up
 130 QUIT
 RPL
-run --replay "$work/menus.rpl" --shot "58:$out/title.png" --shot "100:$out/level-choice.png"
+run --replay "$work/menus.rpl" --shot "58:$out/title.png"
+
+# The main menu, options, high scores and level choice.
+scripts/menu_shots.sh "$game" "$out" >/dev/null
 
 # A starter level played by its recorded solution, as a pair vanishes.
 run --play "$root/packs/000_tavrick/levels/level7.tvl" \

@@ -2,6 +2,7 @@
 // Tavrick's entry point: the command line, start-up in its fixed order and
 // the paced main loop. Everything else lives in the modules.
 #include "cli/cli.h"
+#include "platform/trace.h"
 #include "ui/credits.h"
 #include "cli/dumplevelimages.h"
 #include "ui/game.h"
@@ -13,7 +14,10 @@
 #include "ui/menu.h"
 #include "io/pack.h"
 #include "io/padlayout.h"
+#include "io/keylayout.h"
+#include "gfx/draw.h"
 #include "gfx/particle.h"
+#include "gfx/pixel.h"
 #include "io/player.h"
 #include "cli/record.h"
 #include "cli/solvetool.h"
@@ -72,10 +76,11 @@ bool chooseWindow(const cliOptions_t& opt) {
   const bool desktop = onDesktop(opt);
   bool fullscreen = opt.fullscreen;
   int scale = opt.scale;
+  const SDL_VideoInfo* vi = desktop ? SDL_GetVideoInfo() : nullptr;
+  const int fit = vi && vi->current_w > 0 ? displayFitScale(vi->current_w, vi->current_h) : 1;
+  displaySetMaxScale(fit);
   if (desktop && scale == 0) {
     const windowPrefs_t prefs = windowPrefsLoad();
-    const SDL_VideoInfo* vi = SDL_GetVideoInfo();
-    const int fit = vi && vi->current_w > 0 ? displayFitScale(vi->current_w, vi->current_h) : 1;
     // A remembered scale too big for this desktop shrinks to what fits.
     scale = prefs.scale > 0 && prefs.scale <= fit ? prefs.scale : fit;
     fullscreen = fullscreen || prefs.fullscreen;
@@ -96,6 +101,7 @@ int main(int argc, char** argv) {
   cliOptions_t opt;
   std::string err;
   if (!cliParse(argc, argv, opt, err)) return usageError(err);
+  if (opt.verbose) traceSetOn(true);
   if (opt.help) {
     std::printf("Tavrick %s, a falling-brick puzzle game.\n\n%s", TAVRICK_VERSION,
                 cliUsage().c_str());
@@ -164,7 +170,7 @@ int main(int argc, char** argv) {
     userFilesSetSaving(false);
     std::printf("A test run: high scores, progress and settings stay as they were (--save keeps them).\n");
   }
-  std::printf("Loading settings...\n");
+  trace("Loading settings...\n");
   initSettings();
 
   std::atexit(SDL_Quit);
@@ -198,21 +204,22 @@ int main(int argc, char** argv) {
   if (onDesktop(opt)) ticksSetWaitBreak(inputQuitPending);
   padLayoutLoad();
   if (padCount > 0) padLayoutSave();
+  keyLayoutLoad();
   statsInit();
   packInit();
   makeUserLevelList();
   initParticles(screen);
   initStars(screen);
 
-  std::printf("Applying settings..\n");
+  trace("Applying settings..\n");
   applySettings();
   packSetByPath(setting()->packDir);
   // Every shipped level names this sound folder; the loader decodes its
   // effects while the title runs.
   soundPrefetchSamples("themes/snd");
-  std::printf("Setting Music...\n");
+  trace("Setting Music...\n");
   soundSetMusic();
-  std::printf("Initializing Credits...\n");
+  trace("Initializing Credits...\n");
   initCredits(screen);
 
   // Tool modes that draw levels into pictures and end.
@@ -278,7 +285,12 @@ int main(int argc, char** argv) {
     }
     soundRun(screen, state, menuMusicHold());
     displayTakeScreenshot(screen);
-    txtDrawNotice(screen, getTicks());
+    // In a level the notice keeps to the board: the side panel's clock and
+    // score stay in sight.
+    if (state == STATEPLAY)
+      txtDrawNotice(screen, getTicks(), BOARD_LEFT, SCREEN_W - BOARD_LEFT);
+    else
+      txtDrawNotice(screen, getTicks());
     if (setting()->showFps) drawFPS(screen);
     drawNotice(screen);
     takeShots(frame);

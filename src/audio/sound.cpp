@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audio/sound.h"
 
+#include "platform/notice.h"
+
 #include <cctype>
 #include <cstdlib>
 
@@ -383,14 +385,13 @@ int initSound() {
         break;
       }
     }
-    if (!bufferFrames) {
-      offReason = Mix_GetError();
-      std::printf("Couldn't open audio: '%s'\n", offReason.c_str());
-    }
+    if (!bufferFrames) offReason = Mix_GetError();
   }
   if (!bufferFrames) {
     // The game goes on without sound: every sound call does nothing.
     std::printf("Sound is off: no sound device (%s)\n", offReason.c_str());
+    // A player never reads the terminal: the silence is said on screen too.
+    noticeShow("Sound is off");
     return 0;
   }
   mixerOpen = true;

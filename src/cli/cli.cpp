@@ -37,6 +37,7 @@ std::string cliUsage() {
   return "Usage: tavrick [options]\n"
          "  --headless             no window and no sound device\n"
          "  --fast                 fixed 20 ms frames without waiting\n"
+         "  --verbose              print the step-by-step traces (also TAVRICK_DEBUG=1)\n"
          "  --replay FILE          play the button script FILE (fixed clock)\n"
          "  --record FILE          write the buttons pressed to FILE (fixed clock)\n"
          "  --sound-log FILE       write a line per sound effect and music fade to FILE\n"
@@ -111,6 +112,8 @@ bool cliParse(int argc, const char* const* argv, cliOptions_t& opt, std::string&
       if (!noValue(opt.headless)) return false;
     } else if (arg == "--fast") {
       if (!noValue(opt.fast)) return false;
+    } else if (arg == "--verbose") {
+      if (!noValue(opt.verbose)) return false;
     } else if (arg == "--fullscreen") {
       if (!noValue(opt.fullscreen)) return false;
     } else if (arg == "--help" || arg == "-h") {

@@ -17,6 +17,7 @@ constexpr int CLI_MAX_CAMPAIGN_LEVEL = 9999;
 struct cliOptions_t {
   bool headless = false;
   bool fast = false;
+  bool verbose = false;  // the step-by-step traces on standard output
   bool fullscreen = false;
   bool help = false;
   bool version = false;

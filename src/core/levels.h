@@ -47,6 +47,10 @@ struct levelInfo_t {
   levelInfo_t& operator=(const levelInfo_t&) = delete;
 };
 
+// The number a player sees for level l: files and saved records count from
+// 0, people from 1.
+constexpr int levelDisplayNumber(int l) { return l + 1; }
+
 // Reads the header of a level file; null when the file cannot be opened or
 // has no "[data]" line. Release with freeLevelInfo (or hold in LevelInfoPtr).
 // A file that is not a regular file, or larger than TEXT_FILE_MAX, is

@@ -7,13 +7,15 @@
 
 void statsDrawHs(Surface* screen) {
   txtWriteCenter(screen, 1, "Highscores!", 160, 15);
-  if (packInfoType* cp = packState()->cp) txtWriteCenter(screen, 0, cp->name, 160, 40);
-  // The score column starts one further right than it used to: a space now
-  // parts it from a ten-letter name.
-  txtWriteCenter(screen, 0, "L Name       Score Time  Move Combo", 160, 70);
-  txtWriteCenter(screen, 0, "+-+---------+------+-----+----+----", 160, 80);
+  if (packInfoType* cp = packState()->cp) txtWriteCenter(screen, 0, cp->name.substr(0, 33), 160, 44);
+  // Every line is as wide as the heading, so one left edge holds the columns.
+  const std::string head = statsHsHeader();
+  const int x = 160 - static_cast<int>(head.size()) * getCharSize(0)[0] / 2;
+  txtWrite(screen, 0, head, x, 68);
+  std::string rule(head.size(), '-');
+  txtWrite(screen, 0, rule, x, 80);
   if (!stats()->packHsTable) return;
-  int y = 90;
+  int y = 92;
   for (listItem* it = stats()->packHsTable->next; it; it = it->next, y += 12)
-    txtWriteCenter(screen, 0, statsHsLine(*listData<hsEntry_t>(it)), 160, y);
+    txtWrite(screen, 0, statsHsLine(*listData<hsEntry_t>(it)), x, y);
 }

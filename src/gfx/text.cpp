@@ -3,9 +3,11 @@
 
 #include "io/pack.h"
 #include "gfx/sprite.h"
+#include "platform/display.h"
 #include "platform/notice.h"
 #include "platform/ticks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -17,6 +19,10 @@ int txtSize[TXT_NUMFONTS][2];
 int noSize[2];  // answered for slots that do not exist
 std::string slotFile[TXT_NUMFONTS];  // the picture each slot holds
 int fontLoads = 0;
+
+constexpr int WAVE_AMPLITUDE = 6;
+bool recording = false;
+std::vector<txtBox> recorded;
 
 bool validSlot(int fontNum) { return fontNum >= 0 && fontNum < TXT_NUMFONTS; }
 
@@ -80,8 +86,51 @@ void txtFreeGameCharSet() {
   freeSlot(3);
 }
 
+txtBox txtMeasure(int fontNum, const std::string& txt, int x, int y) {
+  txtBox b;
+  b.x = x;
+  b.y = y;
+  b.text = txt.c_str();
+  if (!validSlot(fontNum)) return b;
+  const int w = txtSize[fontNum][0], h = txtSize[fontNum][1];
+  // Blanks at either end of a line draw nothing and take no room.
+  int line = 0, left = -1, right = -1, top = -1, bottom = -1, col = 0;
+  for (const char* p = b.text.c_str();; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c == '\n' || c == 0) {
+      if (c == 0) break;
+      ++line;
+      col = 0;
+      continue;
+    }
+    if (c >= 33 && c <= 122) {
+      if (left < 0 || col < left) left = col;
+      if (col + 1 > right) right = col + 1;
+      if (top < 0) top = line;
+      bottom = line + 1;
+    }
+    ++col;
+  }
+  if (left < 0) return b;
+  b.x = x + left * w;
+  b.y = y + top * h;
+  b.w = (right - left) * w;
+  b.h = (bottom - top) * h;
+  return b;
+}
+
+void txtRecordBoxes(bool on) { recording = on; }
+const std::vector<txtBox>& txtRecordedBoxes() { return recorded; }
+void txtClearRecordedBoxes() { recorded.clear(); }
+
 void txtWrite(Surface* scr, int fontNum, const std::string& txt, int x, int y) {
   if (!validSlot(fontNum)) return;
+  // Only what reaches the screen: a picture drawn off screen (the waving
+  // pack box) has its own coordinates.
+  if (recording && scr == displayScreen()) {
+    txtBox b = txtMeasure(fontNum, txt, x, y);
+    if (b.w > 0) recorded.push_back(std::move(b));
+  }
   const int w = txtSize[fontNum][0], h = txtSize[fontNum][1];
   int px = x, py = y;
   for (const char* p = txt.c_str(); *p; ++p) {
@@ -110,6 +159,12 @@ void txtWave(Surface* scr, int fontNum, const std::string& txt, int x, int y, fl
   const int w = txtSize[fontNum][0], h = txtSize[fontNum][1];
   const float step = 6.28318531f / static_cast<float>(n);
   int px = x - (n * w) / 2, py = y;
+  if (recording && scr == displayScreen()) {
+    txtBox b = txtMeasure(fontNum, txt, px, py);
+    b.y -= WAVE_AMPLITUDE;
+    b.h += 2 * WAVE_AMPLITUDE;
+    if (b.w > 0) recorded.push_back(std::move(b));
+  }
   for (int i = 1; i <= n; ++i) {
     unsigned char c = static_cast<unsigned char>(txt[i - 1]);
     if (c == '\n') {
@@ -118,7 +173,7 @@ void txtWave(Surface* scr, int fontNum, const std::string& txt, int x, int y, fl
       continue;
     }
     if (const spriteType* g = glyphFor(fontNum, c)) {
-      int wy = static_cast<int>(static_cast<float>(py) + 6.0f * std::sin(static_cast<float>(i) * step + *rot));
+      int wy = static_cast<int>(static_cast<float>(py) + static_cast<float>(WAVE_AMPLITUDE) * std::sin(static_cast<float>(i) * step + *rot));
       drawSprite(scr, g, px, wy);
     }
     px += w;
@@ -133,10 +188,78 @@ int* getCharSize(int font) {
   return txtSize[font];
 }
 
-void txtDrawNotice(Surface* scr, int frameMs) {
+std::vector<std::string> txtBandLines(const std::string& text, size_t maxChars) {
+  constexpr size_t MAX_LINES = 2;
+  std::vector<std::string> lines;
+  if (maxChars < 3) maxChars = 3;
+  std::string rest = text;
+  while (!rest.empty() && lines.size() < MAX_LINES) {
+    if (rest.size() <= maxChars) {
+      lines.push_back(rest);
+      rest.clear();
+      break;
+    }
+    size_t cut = rest.rfind(' ', maxChars);
+    if (cut == std::string::npos || cut == 0) cut = maxChars;
+    lines.push_back(rest.substr(0, cut));
+    rest = rest.substr(cut);
+    while (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+  }
+  if (!rest.empty()) {
+    std::string& last = lines.back();
+    if (last.size() + 2 > maxChars) last.resize(maxChars - 2);
+    last += "..";
+  }
+  return lines;
+}
+
+void txtDrawBand(Surface* scr, int left, int width, int centreY, const std::vector<txtBandText>& texts) {
+  if (!scr || texts.empty()) return;
+  struct line {
+    int font;
+    std::string text;
+  };
+  std::vector<line> lines;
+  int h = 8;  // a margin above and below
+  for (const txtBandText& t : texts) {
+    if (!validSlot(t.font)) continue;
+    const int glyphW = std::max(1, txtSize[t.font][0]);
+    const size_t chars = static_cast<size_t>(std::max(3, (width - 4) / glyphW));
+    for (std::string& l : txtBandLines(t.text, chars)) {
+      lines.push_back({t.font, std::move(l)});
+      h += txtSize[t.font][1] + 2;
+    }
+  }
+  const int top = centreY - h / 2;
+  SDL_Rect band{static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Uint16>(std::max(0, width)),
+                static_cast<Uint16>(h)};
+  fillRect(scr, &band, 0);
+  int y = top + 4;
+  for (const line& l : lines) {
+    txtWriteCenter(scr, l.font, l.text, left + width / 2, y + 1);
+    y += txtSize[l.font][1] + 2;
+  }
+}
+
+void txtDrawNotice(Surface* scr, int frameMs, int left, int width) {
   const std::string text = noticeRun(frameMs);
   if (text.empty() || !scr) return;
-  SDL_Rect band{0, 108, static_cast<Uint16>(scr->w), 24};
+  if (width <= 0) {
+    left = 0;
+    width = scr->w;
+  }
+  const int glyphW = std::max(1, txtSize[0][0]), glyphH = txtSize[0][1];
+  // A glyph's margin at either end of the band.
+  const size_t chars = static_cast<size_t>(std::max(3, width / glyphW - 2));
+  const std::vector<std::string> lines = txtBandLines(text, chars);
+  const int h = 12 + glyphH * static_cast<int>(lines.size());
+  const int top = 120 - h / 2;
+  SDL_Rect band{static_cast<Sint16>(left), static_cast<Sint16>(top), static_cast<Uint16>(width),
+                static_cast<Uint16>(h)};
   fillRect(scr, &band, 0);
-  txtWriteCenter(scr, 0, text, scr->w / 2, 114);
+  int y = top + 6;
+  for (const std::string& l : lines) {
+    txtWriteCenter(scr, 0, l, left + width / 2, y);
+    y += glyphH;
+  }
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/pack.h"
+#include "platform/trace.h"
 
 #include "core/levels.h"
 #include "io/levels_list.h"
@@ -210,7 +211,7 @@ std::string lastComponent(const std::string& path) {
 }  // namespace
 
 void packInit() {
-  std::printf("initPack();\n");
+  trace("initPack();\n");
   ps.finishedImg.reset();
   freePacks();
   ps.packs = initList();
@@ -245,12 +246,12 @@ void packSet(int packNum) {
     std::printf("packSet(); Error: packNum '%i' out of range (%i)\n", packNum, ps.numPacks);
     ps.selected = 0;
   }
-  std::printf("packSet(); Selecting pack %i...\n", ps.selected);
+  trace("packSet(); Selecting pack %i...\n", ps.selected);
   ps.cp = ps.packs ? listGet<packInfoType>(ps.packs, ps.selected) : nullptr;
   ps.finishedImg.reset();
-  std::printf("packSet(); Selected pack '%s' Loading stats..\n", ps.cp ? ps.cp->path.c_str() : "");
+  trace("packSet(); Selected pack '%s' Loading stats..\n", ps.cp ? ps.cp->path.c_str() : "");
   statsLoad();
-  std::printf("packSet(); Stats loaded.\n");
+  trace("packSet(); Stats loaded.\n");
 }
 
 void packSetByPath(const std::string& dir) {

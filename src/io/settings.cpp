@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/settings.h"
+#include "platform/trace.h"
 
 #include "platform/notice.h"
 #include "platform/safefile.h"
@@ -109,7 +110,7 @@ std::string settingsText(const settings_t& s) {
 }
 
 void loadSettings() {
-  std::printf("loadSetting():\n");
+  trace("loadSetting():\n");
   settings = settings_t();
   std::string text;
   // The first run has no file; one that is refused was reported.

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "io/stats.h"
+#include "platform/trace.h"
+
+#include "core/levels.h"
 
 #include "io/pack.h"
 #include "platform/notice.h"
@@ -9,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -154,7 +158,7 @@ void statsInit() {
   freeEntries(st.levelStats);
   freeEntries(st.packHsTable);
   st = stats_t();
-  std::printf("statsInit(); Stats ready to be refreshed.\n");
+  trace("statsInit(); Stats ready to be refreshed.\n");
 }
 
 void statsReset(int numLevels, const std::string& hsFn) {
@@ -235,7 +239,7 @@ void statsSubmitBest() {
 
 int statsIsHighScore() {
   int score = player()->campStats.score;
-  if (score < 1000) return 0;
+  if (score < HS_MIN_SCORE) return 0;
   int place = 1;
   if (st.packHsTable)
     for (listItem* it = st.packHsTable->next; it; it = it->next, ++place)
@@ -258,20 +262,44 @@ void statsSaveHighScore() {
   initPlayer();
 }
 
+namespace {
+// The table's columns: level, name, score, time, moves, combos.
+constexpr const char* HS_LINE_FORMAT = "%2i %-10s %5i %5s %3i %2i";
+constexpr const char* HS_HEADER_FORMAT = "%2s %-10s %5s %5s %3s %2s";
+constexpr size_t HS_LINE_MAX = 34;
+
+std::string formatText(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string formatText(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  va_list again;
+  va_copy(again, ap);
+  const int n = std::vsnprintf(nullptr, 0, fmt, ap);
+  va_end(ap);
+  std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
+  if (n > 0) std::vsnprintf(out.data(), out.size() + 1, fmt, again);
+  va_end(again);
+  return out;
+}
+}  // namespace
+
 std::string statsHsLine(const hsEntry_t& e) {
   // Whatever a stranger's file holds, the line is formatted into a growing
   // string: snprintf tells the length first.
-  std::string name = hsName(e);
-  // A space always parts a ten-letter name from the score, and seconds have
-  // two digits; the columns stay where the table's heading puts them.
-  const char* fmt = "%-2i%-10s %-6i%2i:%02i %-5i%-5i";
-  int n = std::snprintf(nullptr, 0, fmt, e.levelNum, name.c_str(), e.score, e.time / 60,
-                        e.time % 60, e.moves, e.combos);
-  std::string out(static_cast<size_t>(n) + 1, '\0');
-  std::snprintf(&out[0], out.size(), fmt, e.levelNum, name.c_str(), e.score, e.time / 60,
-                e.time % 60, e.moves, e.combos);
-  out.resize(static_cast<size_t>(n));
+  std::string name = hsName(e).substr(0, 10);
+  // Seconds have two digits; a space always parts the columns, and the
+  // level is the one a player counts, from 1.
+  const std::string clock = formatText("%i:%02i", e.time / 60, e.time % 60);
+  std::string out = formatText(HS_LINE_FORMAT, levelDisplayNumber(e.levelNum), name.c_str(), e.score,
+                               clock.c_str(), e.moves, e.combos);
+  // A stranger's file may hold numbers wider than their columns: the line
+  // is cut rather than run off the screen.
+  if (out.size() > HS_LINE_MAX) out.resize(HS_LINE_MAX);
   return out;
+}
+
+std::string statsHsHeader() {
+  return formatText(HS_HEADER_FORMAT, "Lv", "Name", "Score", "Time", "Mov", "Cb");
 }
 
 

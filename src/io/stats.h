@@ -27,6 +27,8 @@ static_assert(sizeof(statsFileHeader_t) == 16, "the file header is 16 bytes");
 
 constexpr int HS_FILE_VERSION = 1;
 constexpr int HS_TABLE_SIZE = 10;
+// A campaign below this score never enters the table.
+constexpr int HS_MIN_SCORE = 1000;
 
 struct stats_t {
   std::string hsFn;               // empty until a pack was made current
@@ -55,6 +57,8 @@ int statsIsHighScore();
 void statsSaveHighScore();
 // One line of the drawn table.
 std::string statsHsLine(const hsEntry_t& e);
+// The heading over those lines, its columns in line with theirs.
+std::string statsHsHeader();
 // Reporting hook for an outside service; does nothing.
 void statsUpload(int level, int time, int moves, int combos, int score, const std::string& action,
                  int ignoreIfOnline);

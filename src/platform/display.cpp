@@ -5,6 +5,7 @@
 #include "platform/surface.h"
 #include "platform/ticks.h"
 
+#include <algorithm>
 #include <SDL.h>
 #include <sys/stat.h>
 
@@ -23,6 +24,7 @@ std::string shotFolder = "screenshots";
 displayRememberHook rememberHook = nullptr;
 bool shotPending = false;
 int scaleNow = 1;
+int maxScale = 1;
 bool fullNow = false;
 std::string notice;
 int noticeLeft = 0;
@@ -114,6 +116,8 @@ Surface* displayOpen(bool fullscreen, bool present) {
   return screenPic.get();
 }
 
+Surface* displayScreen() { return screenPic.get(); }
+
 void displayPresent(const Surface* screen) {
   if (!presenting || !screen) return;
   SDL_Surface* win = SDL_GetVideoSurface();
@@ -133,6 +137,14 @@ void displayPresent(const Surface* screen) {
 }
 
 bool displayFullscreen() { return fullNow; }
+bool displayOnDesktop() { return rememberHook != nullptr; }
+int displayScale() { return scaleNow; }
+int displayMaxScale() { return std::max(maxScale, scaleNow); }
+void displaySetMaxScale(int scale) { maxScale = std::max(1, scale); }
+void displaySetScale(int scale) {
+  scaleNow = std::clamp(scale, 1, displayMaxScale());
+  remember();
+}
 
 void displayToggleFullscreen() {
   SDL_Surface* s = SDL_GetVideoSurface();

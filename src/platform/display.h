@@ -26,6 +26,8 @@ void displayInit(const std::string& shotDir, int scale, bool fullscreen,
 // dummy-driver runs) frames are never shown, only drawn; screenshots read the
 // picture all the same. Null when no video mode can be set.
 Surface* displayOpen(bool fullscreen, bool present);
+// The screen displayOpen made (null before it): what reaches the player.
+Surface* displayScreen();
 // Shows the frame drawn on the screen in the window: the one place a frame
 // goes to SDL, converted once. Does nothing when frames are not shown.
 void displayPresent(const Surface* screen);
@@ -33,6 +35,16 @@ void displayPresent(const Surface* screen);
 // had before.
 void displayToggleFullscreen();
 bool displayFullscreen();
+// A desktop window (not a headless or tool run): the options offer its
+// scale and full screen.
+bool displayOnDesktop();
+// The window's scale, and the largest one the desktop has room for (main
+// tells it at start-up). A new scale is remembered for the next start:
+// the window cannot change its size under a running game.
+int displayScale();
+int displayMaxScale();
+void displaySetMaxScale(int scale);
+void displaySetScale(int scale);
 // F12 asks for a screenshot; the main loop takes it once the frame is drawn,
 // before the frame counter and the notice are put over it.
 void displayRequestScreenshot();

@@ -140,7 +140,7 @@ struct pcKey {
   SDLKey key;
   int ctrl;
 };
-constexpr pcKey pcKeyMap[] = {
+constexpr pcKey defaultKeyMap[] = {
     {SDLK_UP, CTRL_UP},          {SDLK_DOWN, CTRL_DOWN},     {SDLK_LEFT, CTRL_LEFT},
     {SDLK_RIGHT, CTRL_RIGHT},    {SDLK_b, CTRL_B},           {SDLK_z, CTRL_B},
     {SDLK_RETURN, CTRL_B},       {SDLK_KP_ENTER, CTRL_B},    {SDLK_SPACE, CTRL_B},
@@ -148,6 +148,28 @@ constexpr pcKey pcKeyMap[] = {
     {SDLK_l, CTRL_L},            {SDLK_r, CTRL_R},           {SDLK_ESCAPE, CTRL_HELP1},
     {SDLK_BACKSPACE, CTRL_HELP1}, {SDLK_TAB, CTRL_HELP2},    {SDLK_BACKQUOTE, CTRL_HELP2},
 };
+// The map in force: the defaults, with the player's own keys from desktop.ini.
+std::vector<pcKey> pcKeyMap(std::begin(defaultKeyMap), std::end(defaultKeyMap));
+
+// What the help card calls a key: short enough for its narrow column.
+std::string shortKeyName(SDLKey k) {
+  switch (k) {
+    case SDLK_UP: return "Up";
+    case SDLK_DOWN: return "Down";
+    case SDLK_LEFT: return "Left";
+    case SDLK_RIGHT: return "Right";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "Enter";
+    case SDLK_SPACE: return "Space";
+    case SDLK_ESCAPE: return "Esc";
+    case SDLK_BACKSPACE: return "BkSp";
+    case SDLK_TAB: return "Tab";
+    default: break;
+  }
+  std::string n = SDL_GetKeyName(k);
+  if (n.size() == 1 && n[0] >= 'a' && n[0] <= 'z') n[0] = static_cast<char>(n[0] - 'a' + 'A');
+  return n;
+}
 
 void toggleFullscreen() { displayToggleFullscreen(); }
 
@@ -359,6 +381,37 @@ void handleActive(const SDL_ActiveEvent& a) {
   for (auto& h : hats) h.second = 0;
 }
 }  // namespace
+
+void inputDefaultKeyMap() { pcKeyMap.assign(std::begin(defaultKeyMap), std::end(defaultKeyMap)); }
+
+SDLKey inputKeyByName(const std::string& name) {
+  if (name.empty()) return SDLK_UNKNOWN;
+  for (int k = SDLK_FIRST + 1; k < SDLK_LAST; ++k) {
+    const char* n = SDL_GetKeyName(static_cast<SDLKey>(k));
+    if (n && name == n) return static_cast<SDLKey>(k);
+  }
+  return SDLK_UNKNOWN;
+}
+
+int inputSetKey(int ctrl, SDLKey key) {
+  if (ctrl < 0 || ctrl >= CTRL_NUM || key == SDLK_UNKNOWN) return -1;
+  for (const pcKey& m : pcKeyMap)
+    if (m.key == key && m.ctrl != ctrl) return m.ctrl;
+  pcKeyMap.erase(std::remove_if(pcKeyMap.begin(), pcKeyMap.end(), [ctrl](const pcKey& m) { return m.ctrl == ctrl; }),
+                 pcKeyMap.end());
+  pcKeyMap.push_back(pcKey{key, ctrl});
+  return ctrl;
+}
+
+std::vector<std::string> inputKeyNames(int ctrl) {
+  std::vector<std::string> names;
+  for (const pcKey& m : pcKeyMap) {
+    if (m.ctrl != ctrl) continue;
+    std::string n = shortKeyName(m.key);
+    if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+  }
+  return names;
+}
 
 void initControls() {
   for (int i = 0; i < CTRL_NUM; ++i) {

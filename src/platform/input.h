@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 // Hardware button numbers, as the handheld's joystick reports them. The
 // eight directions are produced from the analog stick by this module.
@@ -102,6 +103,25 @@ std::string inputTakeText();
 // The handheld's stick; without a real one it reads centred. For tests and
 // tools.
 void inputSetVirtualStick(int x, int y);
+
+// The key map: which PC keys drive each logical button. It starts as the
+// game's defaults (arrows, B Z Enter Space, A, X, Y, L, R, Esc Backspace,
+// Tab `).
+void inputDefaultKeyMap();
+// SDL's own key names ("b", "space", "left shift"); SDLK_UNKNOWN for a
+// name SDL does not know.
+SDLKey inputKeyByName(const std::string& name);
+// Makes key the one key of ctrl. Returns ctrl when done, the button key
+// already drives when that is another one (nothing changes then), -1 for a
+// button or key that does not exist.
+int inputSetKey(int ctrl, SDLKey key);
+// The PC keys that drive a logical button, in the key map's order, by the
+// short names the help card shows ("Up", "B", "Enter", "Esc"); a key that
+// shares its name with an earlier one (the keypad's Enter) is named once.
+std::vector<std::string> inputKeyNames(int ctrl);
+// The keys the window itself answers, outside the key map.
+constexpr const char* INPUT_FULLSCREEN_KEYS = "F11 Alt+Enter";
+constexpr const char* INPUT_SCREENSHOT_KEYS = "F12";
 
 // The logical buttons by name ("UP", "B", "HELP1", ...): "" and -1 when
 // unknown. The handheld's hardware number that drives a logical button.

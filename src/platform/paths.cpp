@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/paths.h"
 
+#include "platform/safeopen.h"
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -9,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #ifndef TAVRICK_DATA_RELPATH
@@ -85,9 +88,9 @@ bool locateGameData(dataLocation_t& out, std::string& err) {
   return findDataDir(envOr("TAVRICK_DATA_DIR"), selfExePath(), TAVRICK_DATA_RELPATH, out, err);
 }
 
-std::string xdgBaseDir(const char* var, const std::string& homeRel) {
-  std::string v = envOr(var);
-  if (!v.empty() && v[0] == '/') return v;
+namespace {
+// $HOME, else the account's own home directory; "" when neither is usable.
+std::string homeDir() {
   std::string home = envOr("HOME");
   if (home.empty() || home[0] != '/') {
     // No usable $HOME: the account's own home directory.
@@ -99,7 +102,57 @@ std::string xdgBaseDir(const char* var, const std::string& homeRel) {
     home = res->pw_dir;
   }
   if (home.size() > 1 && home.back() == '/') home.pop_back();
+  return home;
+}
+}  // namespace
+
+std::string xdgBaseDir(const char* var, const std::string& homeRel) {
+  std::string v = envOr(var);
+  if (!v.empty() && v[0] == '/') return v;
+  const std::string home = homeDir();
+  if (home.empty()) return home;
   return home + "/" + homeRel;
+}
+
+std::string xdgUserDirFromText(const std::string& text, const std::string& key, const std::string& home) {
+  std::string found;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (line.rfind(key + "=\"", 0) != 0) continue;
+    std::string v = line.substr(key.size() + 2);
+    const size_t q = v.find('"');
+    if (q == std::string::npos) continue;
+    v.resize(q);
+    if (v.rfind("$HOME", 0) == 0) {
+      const std::string rest = v.substr(5);
+      if (!rest.empty() && rest[0] != '/') continue;
+      v = home + rest;
+    } else if (v.empty() || v[0] != '/') {
+      continue;
+    }
+    while (v.size() > 1 && v.back() == '/') v.pop_back();
+    found = v;  // the last line for the key wins, as the shell's would
+  }
+  std::string h = home;
+  while (h.size() > 1 && h.back() == '/') h.pop_back();
+  return found == h ? std::string() : found;
+}
+
+std::string xdgMusicDir() {
+  const std::string home = homeDir();
+  if (home.empty()) return home;
+  std::string text;
+  const std::string dirs = xdgBaseDir("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs";
+  if (safeReadFile(dirs, 64 * 1024, text) == FileStatus::Ok) {
+    std::string music = xdgUserDirFromText(text, "XDG_MUSIC_DIR", home);
+    struct stat st;
+    if (!music.empty() && stat(music.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return music;
+  }
+  return home;
 }
 
 std::string absolutePath(const std::string& p) {

@@ -41,6 +41,15 @@ std::string selfExePath();
 // directory of the user's account + homeRel. Empty when there is no home.
 std::string xdgBaseDir(const char* var, const std::string& homeRel);
 
+// The player's music directory: XDG_MUSIC_DIR from user-dirs.dirs in
+// $XDG_CONFIG_HOME (~/.config), else the home directory; "" without a home.
+std::string xdgMusicDir();
+// The directory a user-dirs.dirs text gives for key ("XDG_MUSIC_DIR"):
+// "$HOME/..." or an absolute path in double quotes; "" when the text names
+// none, names the home directory itself (which the XDG tools write for a
+// disabled directory) or names it in any other form.
+std::string xdgUserDirFromText(const std::string& text, const std::string& key, const std::string& home);
+
 // p made absolute against the working directory (unchanged when it already is
 // or when it is empty).
 std::string absolutePath(const std::string& p);

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/credits.h"
+#include "platform/trace.h"
 
 #include "core/list.h"
 #include "gfx/particle.h"
@@ -120,13 +121,13 @@ msg_t* initMsg(const std::string& strTitle, const std::string& strName, Surface*
 void freeMsg(msg_t* msg) { delete msg; }
 
 void initCredits(Surface* screen) {
-  std::printf("initCredits();\n");
+  trace("initCredits();\n");
   freeMessages();
   msgList = initList();
   for (const credit& c : credits) listAddData(msgList, initMsg(c.title, c.name, screen));
   currentMsgIndex = 0;
   setCurrent();
-  std::printf("credits initialized.\n");
+  trace("credits initialized.\n");
 }
 
 void setCurrent() {
@@ -207,7 +208,7 @@ void runCredits(Surface* screen) {
 }
 
 void clearCredits() {
-  std::printf("clearCredits();\n");
+  trace("clearCredits();\n");
   freeMessages();
   clearParticles();
 }

@@ -133,8 +133,10 @@ void draw(const editorProps_t& pp, const levelInfo_t& li, Surface* screen) {
     SDL_Rect bar{static_cast<Sint16>(110 + 9 * static_cast<int>(pp.caret)),
                  static_cast<Sint16>(70 + 16 * pp.row + 11), 8, 2};
     fillRect(screen, &bar, mapRGB(255, 230, 40));
-    txtWriteCenter(screen, 0, "Type, or Up/Down letter, Left/Right", 160, 170);
-    txtWriteCenter(screen, 0, "Y delete, Enter or B done", 160, 184);
+    // Three short lines: one long one would run past the panel's edges.
+    txtWriteCenter(screen, 0, "Type, or Up/Down a letter", 160, 160);
+    txtWriteCenter(screen, 0, "Left/Right move, Y delete", 160, 172);
+    txtWriteCenter(screen, 0, "Enter or B done", 160, 184);
   } else {
     txtWriteCenter(screen, 0, "Up/Down choose, Left/Right change", 160, 170);
     txtWriteCenter(screen, 0, "B type text, L or Esc back", 160, 184);

@@ -30,6 +30,14 @@
 static_assert(FRAME_MS == TIC_MS, "the screen's frame and the rules' tic are the same 20 ms");
 
 namespace {
+// Messages in a level go on a band across the board, never over the side
+// panel's clock and score.
+void drawBoardMessage(Surface* screen, const std::vector<txtBandText>& texts) {
+  txtDrawBand(screen, BOARD_LEFT, BOARD_SIZE * CELL_SIZE, BOARD_TOP + BOARD_SIZE * CELL_SIZE / 2, texts);
+}
+}  // namespace
+
+namespace {
 
 // The screens around the level itself: its pictures before and after.
 enum class Screen { None, Level, StartImage, StopImage };
@@ -118,6 +126,28 @@ SurfacePtr loadStartStopImg(const std::optional<std::string>& name) {
 
 // A press kept for the next tic when a frame runs none (the screen drew
 // faster than the rules tick): a quick tap must not be lost.
+// A push the rules refuse shakes the cell under the cursor for a few frames.
+constexpr int REFUSED_SHAKE_FRAMES = 6;
+struct RefusedShake {
+  int framesLeft = 0;
+  int x = 0, y = 0;  // board pixels of the cursor
+};
+RefusedShake refusedShake;
+
+void drawRefusedShake(Surface* screen) {
+  if (refusedShake.framesLeft <= 0 || !screen) return;
+  const int left = refusedShake.framesLeft--;
+  // Two pixels each way, then one, then still.
+  const int dx = (left % 2 ? 1 : -1) * (left > 3 ? 2 : 1);
+  const int sx = boardScreenX(refusedShake.x), sy = boardScreenY(refusedShake.y);
+  SDL_Rect cell{static_cast<Sint16>(sx), static_cast<Sint16>(sy), CELL_SIZE, CELL_SIZE};
+  SurfacePtr copy = makeSurface(CELL_SIZE, CELL_SIZE);
+  if (!copy) return;
+  blitSurface(screen, &cell, copy.get(), nullptr);
+  SDL_Rect to{static_cast<Sint16>(sx + dx), static_cast<Sint16>(sy), 0, 0};
+  blitSurface(copy.get(), nullptr, screen, &to);
+}
+
 struct Carried {
   bool menu = false, restart = false, hint = false, undo = false;
   bool dir[4] = {false, false, false, false};
@@ -207,7 +237,11 @@ std::optional<After> answer(const std::vector<game::Event>& events) {
         sndPlay(SND_BRICKMOVE, boardScreenX(e.x));
         dustBurst(e.type, e.fromX, e.fromY);
         break;
-      case EventKind::PushRefused: break;
+      case EventKind::PushRefused:
+        // Not a failed key: the brick shakes and a short click says no.
+        sndPlayOnce(SND_CLICK, boardScreenX(e.x));
+        refusedShake = RefusedShake{REFUSED_SHAKE_FRAMES, e.x, e.y};
+        break;
       case EventKind::Landed: break;
       case EventKind::OneWayPush: sndPlayOnce(SND_ONEWAYMOVE, boardScreenX(e.x)); break;
       case EventKind::PairVanishes: sndPlayOnce(SND_BRICKBREAK, boardScreenX(e.x)); break;
@@ -285,6 +319,7 @@ std::optional<After> answer(const std::vector<game::Event>& events) {
 // The level as it stands: the board, the pictures over it and the side panel.
 void drawLevel(Surface* screen, bool ended) {
   drawBoard(&level.cursor, &level.board, screen);
+  drawRefusedShake(screen);
   switch (level.phase) {
     case game::Phase::Countdown:
       drawShowCountDown(screen, level.countdownShown);
@@ -303,17 +338,14 @@ void drawLevel(Surface* screen, bool ended) {
       }
       if (ended) break;
       drawUi(screen);
-      if (level.restartAsked) {
-        txtWriteCenter(screen, 1, "Restart Level?", 160, 100);
-        txtWriteCenter(screen, 0, "Press A to confirm", 160, 120);
-      }
+      if (level.restartAsked) drawBoardMessage(screen, {{1, "Restart Level?"}, {0, "Press A to confirm"}});
       break;
     case game::Phase::OutOfTime:
     case game::Phase::Unsolvable:
       drawUi(screen);
-      txtWriteCenter(screen, 1, level.phase == game::Phase::OutOfTime ? "Out Of Time!" : "Unsolvable!", 160,
-                     96);
-      if (level.lostTics < game::LOST_PROMPT_TICS) txtWriteCenter(screen, 0, "Press B", 160, 132);
+      // The band keeps its height when the prompt comes.
+      drawBoardMessage(screen, {{1, level.phase == game::Phase::OutOfTime ? "Out Of Time!" : "Unsolvable!"},
+                                {0, level.lostTics < game::LOST_PROMPT_TICS ? "Press B" : " "}});
       break;
   }
 }
@@ -492,7 +524,7 @@ int runGame(Surface* screen) {
 void drawUi(Surface* screen) {
   player_t* p = player();
   char buf[32];
-  std::snprintf(buf, sizeof buf, "Level %i", p->level);
+  std::snprintf(buf, sizeof buf, "Level %i", levelDisplayNumber(p->level));
   txtWriteCenter(screen, 2, buf, 47, 64);
   txtWriteCenter(screen, 2, "Time:", 47, 84);
   int t = level.info ? level.clockMs : 0;
@@ -509,3 +541,5 @@ void drawUi(Surface* screen) {
   std::snprintf(buf, sizeof buf, "%i", p->lives);
   txtWriteCenter(screen, 3, buf, 47, 178);
 }
+
+int gameRefusedShakeFrames() { return refusedShake.framesLeft; }

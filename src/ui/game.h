@@ -42,3 +42,6 @@ enum GameOutcome {
   GAME_UNSOLVABLE,
 };
 GameOutcome gameOutcome();
+// Frames the cell under the cursor still shakes for, after a push the rules
+// refused (each such push also clicks).
+int gameRefusedShakeFrames();

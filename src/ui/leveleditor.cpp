@@ -131,16 +131,17 @@ void drawEditor(Surface* screen) {
   // they differ.
   static const char* const keys[] = {"X  Put",  "Y  Delete",  "L  Props", "R  Check",
                                      "Help2/Tab", "   Save", "Help1/Esc", "   Exit"};
-  int y = 80;
+  // A glyph's height apart, and clear of the panel's rim by a few pixels.
+  int y = 76;
   for (const char* k : keys) {
-    txtWrite(screen, 0, k, 4, y);
-    y += 11;
+    txtWrite(screen, 0, k, 3, y);
+    y += 12;
   }
 
   txtWriteCenter(screen, 0, ed.changed ? "Not saved" : "Saved", 45, 210);
   if (ed.teleState == 1) {
     txtWriteCenter(screen, 0, "Now put", 44, 176);
-    txtWriteCenter(screen, 0, "its exit", 44, 187);
+    txtWriteCenter(screen, 0, "its exit", 44, 188);
     drawPath(screen, ed.teleSrcPos[0], ed.teleSrcPos[1], ed.cur.x, ed.cur.y, 1);
   }
   drawAllTelePaths(screen, teleList());
@@ -148,11 +149,11 @@ void drawEditor(Surface* screen) {
   txtWriteCenter(screen, 0, ed.fileName, 160, 230);
 
   if (ed.changed == 2) {
-    SDL_Rect band{0, 96, 320, 44};
+    SDL_Rect band{0, 96, 320, 52};
     fillRect(screen, &band, mapRGB(16, 20, 40));
-    txtWriteCenter(screen, 1, "Not Saved!", 160, 100);
-    txtWriteCenter(screen, 0, "Press Help1 to exit without saving.", 160, 120);
-    txtWriteCenter(screen, 0, "Press Help2 to save the level.", 160, 130);
+    txtWriteCenter(screen, 1, "Not Saved!", 160, 98);
+    txtWriteCenter(screen, 0, "Press Help1 to exit without saving.", 160, 122);
+    txtWriteCenter(screen, 0, "Press Help2 to save the level.", 160, 134);
   }
 }
 

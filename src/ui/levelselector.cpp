@@ -13,14 +13,11 @@
 #include <cstdio>
 
 namespace {
-constexpr int PREVIEW_SIZE = 110;
-
 int lastSelected = -1;
 SurfacePtr lvlPreviewImg;
 std::string buf;   // "Level n"
 std::string buf2;  // "Time m:ss"
 std::string buf3;  // "By: author"
-float rot = 0.0f;
 
 std::string format(const char* fmt, int a, int b = 0) {
   char out[64];
@@ -28,6 +25,11 @@ std::string format(const char* fmt, int a, int b = 0) {
   return out;
 }
 
+// Small-font lines keep a glyph's margin at either side of the screen.
+std::string fitLine(const std::string& s) {
+  constexpr size_t MAX = 33;
+  return s.size() <= MAX ? s : s.substr(0, MAX - 2) + "..";
+}
 }  // namespace
 
 std::string levelSelectorTimeText(int seconds) {
@@ -44,23 +46,22 @@ uint16_t levelSelectorGrey(uint16_t px) {
 }
 
 void drawPreviewImg(Surface* screen, Surface* img, int stats) {
-  rot -= static_cast<float>(getTicks()) / 200.0f;
   if (!screen || !img) return;
   const ColorKey key = colorKeyOf();
-  const float step = 6.28318531f / 110.0f;
-  // A picture smaller than the preview leaves the rest of the grid empty.
+  // A picture smaller than the preview leaves the rest of the frame empty.
   const int rows = std::min(PREVIEW_SIZE, img->h), cols = std::min(PREVIEW_SIZE, img->w);
-  for (int y = 0; y < rows; ++y) {
-    const float s = std::cos(static_cast<float>(y) * step + rot) * 1000.0f;
-    const int sy = 2 * y + 10;
+  const uint16_t frame = stats ? mapRGB(0x70, 0x80, 0xe0) : mapRGB(0x60, 0x60, 0x60);
+  SDL_Rect r{PREVIEW_X - 1, PREVIEW_Y - 1, PREVIEW_SIZE + 2, PREVIEW_SIZE + 2};
+  fillRect(screen, &r, frame);
+  r = SDL_Rect{PREVIEW_X, PREVIEW_Y, PREVIEW_SIZE, PREVIEW_SIZE};
+  fillRect(screen, &r, 0);
+  for (int y = 0; y < rows; ++y)
     for (int x = 0; x < cols; ++x) {
       uint16_t px = freadPixel(img, x, y);
       if (key.matches(px)) continue;
       if (stats == 0) px = levelSelectorGrey(px);
-      const int sx = static_cast<int>(static_cast<float>(200 * x) + s) / 100 + 50;
-      plotPixel(screen, sx, sy, px);
+      plotPixel(screen, PREVIEW_X + x, PREVIEW_Y + y, px);
     }
-  }
 }
 
 void levelSelector(Surface* screen, int l, int stats) {
@@ -70,17 +71,19 @@ void levelSelector(Surface* screen, int l, int stats) {
     if (info) lvlPreviewImg = loadImg(info->imgFile);
     if (!lvlPreviewImg) lvlPreviewImg = loadImg("data/nolvlimg.png");
     lastSelected = l;
-    buf = format("Level %i", l);
+    buf = format("Level %i", levelDisplayNumber(l));
     buf2 = levelSelectorTimeText(info ? info->seconds : 0);
     buf3 = "By: " + (info && info->author ? *info->author : std::string());
   }
   const bool completion = l >= getNumLevels();
   drawPreviewImg(screen, lvlPreviewImg.get(), completion ? 1 : stats);
   if (completion) return;
-  txtWriteCenter(screen, 1, buf, 160, 98);
-  txtWriteCenter(screen, 0, info && info->levelName ? *info->levelName : std::string(), 160, 120);
-  txtWriteCenter(screen, 0, buf3, 160, 132);
-  if (stats == 1) txtWriteCenter(screen, 0, buf2, 160, 156);
+  // Under the preview, one line each; cut to the screen's width.
+  constexpr int TEXT_Y = PREVIEW_Y + PREVIEW_SIZE + 4;
+  txtWriteCenter(screen, 1, buf, 160, TEXT_Y);
+  txtWriteCenter(screen, 0, fitLine(info && info->levelName ? *info->levelName : std::string()), 160, TEXT_Y + 26);
+  txtWriteCenter(screen, 0, fitLine(buf3), 160, TEXT_Y + 39);
+  if (stats == 1) txtWriteCenter(screen, 0, buf2, 160, TEXT_Y + 52);
 }
 
 void resetLevelSelector() {

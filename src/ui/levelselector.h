@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
-// The big dotted preview of a level on the level choice and before a level:
-// the level's picture waving gently from side to side, with its number, name,
-// author and time limit written over it.
+// The preview of a level on the level choice and before a level: the
+// level's picture (drawn by the board renderer when the pack was made) in a
+// frame, and under it its number, name, author and time limit.
 
 #include <SDL.h>
 
@@ -15,8 +15,12 @@
 // entry) in colour with its time limit (stats 1) or greyed without it
 // (stats 0). The completion entry shows its picture alone, always in colour.
 void levelSelector(Surface* screen, int l, int stats);
-// Draws the top-left 110x110 pixels of img as every-other-pixel dots from
-// (50, 10), each row swinging along a cosine wave; grey when stats is 0.
+// Where the preview goes, and the line under it where the texts start.
+constexpr int PREVIEW_X = 105;
+constexpr int PREVIEW_Y = 46;
+constexpr int PREVIEW_SIZE = 110;
+// Draws the top-left 110x110 pixels of img solid at (PREVIEW_X, PREVIEW_Y),
+// inside a one-pixel frame; grey when stats is 0.
 void drawPreviewImg(Surface* screen, Surface* img, int stats);
 // Forgets the loaded preview, so that the next levelSelector loads afresh.
 void resetLevelSelector();

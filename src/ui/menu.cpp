@@ -6,6 +6,7 @@
 
 #include "ui/credits.h"
 #include "ui/game.h"
+#include "ui/helpcard.h"
 #include "platform/input.h"
 #include "ui/menu_internal.h"
 #include "io/pack.h"
@@ -17,6 +18,7 @@
 #include "gfx/stars.h"
 #include "io/stats.h"
 #include "gfx/text.h"
+#include "gfx/menubar.h"
 #include "platform/ticks.h"
 #include "gfx/waveimg.h"
 
@@ -122,13 +124,23 @@ std::string menuFormat(const char* fmt, ...) {
   return out;
 }
 
+std::string menuFit(const std::string& text, size_t maxChars) {
+  if (text.size() <= maxChars) return text;
+  if (maxChars < 3) return text.substr(0, maxChars);
+  return text.substr(0, maxChars - 2) + "..";
+}
+
 bool menuTake(int btn) {
   if (!getButton(btn)) return false;
   resetBtn(btn);
   return true;
 }
 bool menuTakeB() { return menuTake(CTRL_B); }
-bool menuShowRow(int row) { return core.dir == 1 || core.menuPosY != row; }
+void menuRow(Surface* screen, int row, const std::string& text, int y) {
+  const int x = 160 - (static_cast<int>(text.size()) * getCharSize(0)[0]) / 2;
+  if (core.menuPosY == row) drawMenuBar(screen, txtMeasure(0, text, x, y), core.dir == 1);
+  txtWrite(screen, 0, text, x, y);
+}
 bool menuBlinkOn() { return core.dir == 1; }
 
 void menuGo(int mstate) {
@@ -247,11 +259,10 @@ int menuMain(Surface* screen) {
                                      "Editor",   "About",    "Help",       "Exit"};
   for (int i = 0; i < 8; ++i) {
     if (i == 1 && !started) continue;
-    if (menuShowRow(i)) txtWriteCenter(screen, 0, rows[i], 160, 50 + 20 * i);
+    menuRow(screen, i, rows[i], 50 + 20 * i);
   }
   const packInfoType* cp = packState()->cp;
-  if (menuShowRow(8))
-    txtWriteCenter(screen, 0, "Pack: " + (cp ? cp->name : std::string()), 160, 220);
+  menuRow(screen, 8, menuFit("Pack: " + (cp ? cp->name : std::string())), 220);
 
   // Back from the pause menu is back into the game; from the main menu it
   // is the way out, through the goodbye screen.
@@ -291,7 +302,10 @@ int menuHelp(Surface* screen) {
   starField(screen, 1);
   fireWorks(screen);
   drawSprite(screen, helpSpr, 0, 0);
-  if (menuBlinkOn()) txtWriteCenter(screen, 0, "Press B to Play", 160, 228);
+  drawHelpCard(screen);
+  // The prompt says what B does here: it plays only with a level waiting.
+  if (menuBlinkOn())
+    txtWriteCenter(screen, 0, player()->gameStarted ? "Press B to Play" : "Press B to go back", 160, 228);
   if (menuTakeB() || menuTake(CTRL_HELP1)) {
     clearParticles();
     if (player()->gameStarted) return STATEPLAY;

@@ -109,7 +109,7 @@ int menuStartLevel(Surface* screen) {
       const int level = player()->level;
       std::printf("Couldn't init game: level %i can't be played ('%s').\n", level,
                   player()->levelFile.c_str());
-      noticeShow(menuFormat("Level %i couldn't be loaded", level), LEVEL_FAILED_MS);
+      noticeShow(menuFormat("Level %i couldn't be loaded", levelDisplayNumber(level)), LEVEL_FAILED_MS);
       leaveToLevelChoice(level);
       return STATEMENU;
     }
@@ -127,13 +127,13 @@ int menuLevelDone(Surface* screen) {
   const int n = getNumLevels();
   starField(screen, 0);
   fireWorks(screen);
-  txtWave(screen, 1, menuFormat("Level %i Done!", p->level), 160, 25, &m.rot);
+  txtWave(screen, 1, menuFormat("Level %i Done!", levelDisplayNumber(p->level)), 160, 25, &m.rot);
   const float done = n > 0 ? (100.0f / static_cast<float>(n)) * static_cast<float>(p->level + 1) : 100.0f;
   txtWriteCenter(screen, 0, menuFormat("Progress: %.1f%%", static_cast<double>(done)), 160, 60);
   txtWriteCenter(screen, 0, menuFormat("%i pts total", p->campStats.score), 160, 80);
-  txtWriteCenter(screen, 0, menuFormat("Stats for level %i", p->level), 160, 120);
+  txtWriteCenter(screen, 0, menuFormat("Stats for level %i", levelDisplayNumber(p->level)), 160, 120);
 
-  txtWrite(screen, 0, " Stat      Yours         Best     ", 7, 140);
+  txtWrite(screen, 0, " Stat      Yours         Best     ", 7, 138);
   txtWrite(screen, 0, "+-----+-------------+------------+", 7, 150);
   const hsEntry_t& y = p->hsEntry;
   const hsEntry_t* b = stats()->cl;
@@ -159,6 +159,9 @@ int menuGameOver(Surface* screen) {
   starField(screen, 0);
   txtWriteCenter(screen, 1, "Game Over!", 160, 35);
   txtWriteCenter(screen, 0, menuFormat("Score %i", player()->campStats.score), 160, 108);
+  // Otherwise the name entry just never comes, and nothing says why.
+  if (player()->campStats.score < HS_MIN_SCORE)
+    txtWriteCenter(screen, 0, menuFormat("Score %i to enter the table", HS_MIN_SCORE), 160, 128);
   // Arcade mode keeps nothing of a lost campaign. Written once per visit, not
   // in every frame the screen is up.
   if (setting()->arcadeMode && (m.firstFrame || stats()->progress != -1)) {

@@ -23,14 +23,13 @@ const char* const kbh[kbRows] = {"!\"#$%&/()=", "QWERTYUIOP", "ASDFGHJKL:", "ZXC
 const char* const* kb = kbl;
 int kbCase = 0;  // kept between visits
 
-// A typed character is taken when the on-screen keyboard has it too, so a
-// typed name can hold nothing the fonts cannot draw.
-bool onKeyboard(char c) {
-  for (int i = 0; i < kbRows; ++i)
-    for (int j = 0; j < kbCols; ++j)
-      if (kbl[i][j] == c || kbh[i][j] == c) return true;
-  return false;
-}
+}  // namespace
+
+// Every printable character a keyboard types is kept: a player who types
+// "Zoe Q-42!" expects to see just that in the table.
+bool nameCharAccepted(char c) { return c >= 32 && c <= 126; }
+
+namespace {
 
 void saveName() {
   menuCore_t& m = menuCore();
@@ -84,7 +83,7 @@ int menuEnterName(Surface* screen) {
     } else if (c == '\n') {
       saveName();
       return STATEMENU;
-    } else if (onKeyboard(c) && name.size() < SETTINGS_NAME_MAX) {
+    } else if (nameCharAccepted(c) && name.size() < SETTINGS_NAME_MAX) {
       name += c;
     }
   }

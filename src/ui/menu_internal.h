@@ -12,6 +12,9 @@
 
 #include <string>
 
+// Characters of the small font a line holds with a margin at either side.
+constexpr size_t MENU_LINE_CHARS = 33;
+
 struct menuCore_t {
   int menuState = MENUINTRO;
   int menuPosX = 0;    // value of the row, a column or a level number
@@ -41,10 +44,14 @@ bool menuHasHighScore();
 bool menuTakeB();
 // Consumes btn when it is pressed; true then.
 bool menuTake(int btn);
-// Highlight rule: the selected row blinks, the others always show.
-bool menuShowRow(int row);
+// A row of a list centred on x = 160: the chosen one sits on the menu bar
+// in every frame, whatever the blink (which only brightens the bar's rim).
+void menuRow(Surface* screen, int row, const std::string& text, int y);
 // The prompts that blink show only in the shown phase.
 bool menuBlinkOn();
+
+// The name entry keeps a typed character when this says so.
+bool nameCharAccepted(char c);
 
 // One step of the about screen's hidden sequence, reading the buttons:
 // returns 1 in the frame it is completed.
@@ -75,4 +82,6 @@ struct wavingImage_t;
 wavingImage_t* menuWaving();
 
 // Drawing helpers shared by the screens.
+// A text cut to fit a screen line of the small font (ends in ".." when cut).
+std::string menuFit(const std::string& text, size_t maxChars = MENU_LINE_CHARS);
 std::string menuFormat(const char* fmt, ...) __attribute__((format(printf, 1, 2)));

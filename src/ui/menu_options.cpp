@@ -9,7 +9,9 @@
 #include "io/settings.h"
 #include "audio/sound.h"
 #include "gfx/stars.h"
-#include "io/stats.h"
+#include "io/userfiles.h"
+#include "platform/paths.h"
+#include "platform/display.h"
 #include "gfx/text.h"
 
 #include <algorithm>
@@ -20,28 +22,36 @@ constexpr int ROW_SOUNDVOL = 1;
 constexpr int ROW_MUSICVOL = 2;
 constexpr int ROW_MUSIC = 3;
 constexpr int ROW_DISABLEMUSIC = 7;
-constexpr int ROW_UPLOAD = 8;
-constexpr int ROW_BRICKS = 9;
+constexpr int ROW_BRICKS = 8;
+// On a desktop: the window's size and full screen.
+constexpr int ROW_SCALE = 9;
+constexpr int ROW_FULLSCREEN = 10;
+int lastRow() { return displayOnDesktop() ? ROW_FULLSCREEN : ROW_BRICKS; }
+
+// Rows one glyph height and a bar's rim apart, so neither the texts nor the
+// bar under the chosen one touch a neighbour.
+constexpr int ROW_Y0 = 50;
+constexpr int ROW_PITCH = 16;
+int rowY(int row) { return ROW_Y0 + ROW_PITCH * row; }
 
 constexpr int VOL_STEP = 8;
 constexpr int VOL_STEPS = 16;  // 0..128
 
-// The on/off rows: where each is drawn, its two texts and its setting.
+// The on/off rows: their two texts and their setting. The game has nowhere
+// to send statistics to, so settings.ini keeps its upload key but the
+// screen offers no row that would promise it.
 struct switchRow_t {
   int row;
-  int y;
   const char* on;
   const char* off;
   int settings_t::*field;
 };
 const switchRow_t switchRows[] = {
-    {4, 110, "Game mode: < Arcade >", "Game mode: < Career >", &settings_t::arcadeMode},
-    {5, 130, "Show FPS: < On >", "Show FPS: < Off >", &settings_t::showFps},
-    {6, 140, "Particles: < On >", "Particles: < Off >", &settings_t::particles},
-    {ROW_DISABLEMUSIC, 150, "Load Music: < Disabled >", "Load Music: < Enabled >",
-     &settings_t::disableMusic},
-    {ROW_UPLOAD, 170, "Upload Stats: <Enabled>", "Upload Stats: <Disabled>", &settings_t::uploadStats},
-    {ROW_BRICKS, 180, "Bricks: < High contrast >", "Bricks: < Normal >", &settings_t::highContrast},
+    {4, "Game mode: < Arcade >", "Game mode: < Career >", &settings_t::arcadeMode},
+    {5, "Show FPS: < On >", "Show FPS: < Off >", &settings_t::showFps},
+    {6, "Particles: < On >", "Particles: < Off >", &settings_t::particles},
+    {ROW_DISABLEMUSIC, "Load Music: < Disabled >", "Load Music: < Enabled >", &settings_t::disableMusic},
+    {ROW_BRICKS, "Bricks: < High contrast >", "Bricks: < Normal >", &settings_t::highContrast},
 };
 
 int* volumeOf(int row) {
@@ -55,12 +65,24 @@ const switchRow_t* switchOf(int row) {
   return nullptr;
 }
 
+// The browser's list: lines of a glyph and a bar's rim apart, below the two
+// fixed rows, down to the bottom of the screen.
+constexpr int MUSIC_LINES = 11;
+int musicLineY(int line) { return 78 + 14 * line; }
+
 std::string musicDirBefore;  // what Help1 on the music screen goes back to
 
 void openMusicSelection() {
-  musicDirBefore = setting()->musicDir;
+  settings_t* s = setting();
+  musicDirBefore = s->musicDir;
+  // "." is the game's own directory: on the handheld the player's music
+  // sits there too, an installed game's data directory holds none of it.
+  if (s->musicDir == "." && !getUserPackDir().empty()) {
+    const std::string music = xdgMusicDir();
+    if (!music.empty()) s->musicDir = music;
+  }
   menuCore().menuPosY = 0;
-  fileListMake(setting()->musicDir);
+  fileListMake(s->musicDir);
   setMenu(MENUMUSIC);
 }
 
@@ -91,6 +113,18 @@ bool selectedRow() {
       openMusicSelection();
       return false;
     }
+  } else if (row == ROW_SCALE && displayOnDesktop()) {
+    if (m.movedY) {
+      m.menuMaxX = displayMaxScale() - 1;
+      m.menuPosX = displayScale() - 1;
+    }
+    if (m.movedX) displaySetScale(m.menuPosX + 1);
+  } else if (row == ROW_FULLSCREEN && displayOnDesktop()) {
+    if (m.movedY) {
+      m.menuMaxX = 1;
+      m.menuPosX = displayFullscreen();
+    }
+    if (m.movedX && (m.menuPosX != 0) != displayFullscreen()) displayToggleFullscreen();
   } else if (const switchRow_t* sw = switchOf(row)) {
     int& value = s->*(sw->field);
     if (m.movedY) {
@@ -98,12 +132,6 @@ bool selectedRow() {
       m.menuPosX = value != 0;
     }
     value = m.menuPosX;
-    if (row == ROW_UPLOAD && m.movedX) {
-      if (s->uploadStats && !s->online)
-        statsUpload(0, 0, 0, 0, 0, "check", 1);
-      else if (!s->uploadStats)
-        s->online = 0;
-    }
   }
   if (getButton(CTRL_HELP1) || (row == ROW_EXIT && getButton(CTRL_B))) {
     leaveOptions();
@@ -112,28 +140,33 @@ bool selectedRow() {
   return true;
 }
 
-void drawRow(Surface* screen, int row, const std::string& text, int y) {
-  if (menuShowRow(row)) txtWriteCenter(screen, 0, text, 160, y);
-}
+void drawRow(Surface* screen, int row, const std::string& text) { menuRow(screen, row, text, rowY(row)); }
 }  // namespace
 
 int menuOptions(Surface* screen) {
   menuCore_t& m = menuCore();
+  static const int startScale = displayScale();
   const settings_t* s = setting();
   starField(screen, 1);
   fireWorks(screen);
   txtWave(screen, 1, "Options!", 160, 15, &m.rot);
-  m.menuMaxY = ROW_BRICKS;
+  m.menuMaxY = lastRow();
 
   // The row acts first, so that the frame shows the value just chosen.
   if (!selectedRow()) return STATEMENU;
 
-  drawRow(screen, ROW_EXIT, "Exit Options", 50);
-  drawRow(screen, ROW_SOUNDVOL, menuFormat("Effects Volume: < %i >", s->soundVol), 70);
-  drawRow(screen, ROW_MUSICVOL, menuFormat("Music Volume: < %i >", s->musicVol), 80);
-  drawRow(screen, ROW_MUSIC, s->userMusic ? "Music: <User selected>" : "Music: <Game Music>", 90);
-  for (const switchRow_t& r : switchRows) drawRow(screen, r.row, s->*(r.field) ? r.on : r.off, r.y);
-  if (m.menuPosY == ROW_DISABLEMUSIC) txtWriteCenter(screen, 0, "(Restart required)", 160, 220);
+  drawRow(screen, ROW_EXIT, "Exit Options");
+  drawRow(screen, ROW_SOUNDVOL, menuFormat("Effects Volume: < %i >", s->soundVol));
+  drawRow(screen, ROW_MUSICVOL, menuFormat("Music Volume: < %i >", s->musicVol));
+  drawRow(screen, ROW_MUSIC, s->userMusic ? "Music: <User selected>" : "Music: <Game Music>");
+  for (const switchRow_t& r : switchRows) drawRow(screen, r.row, s->*(r.field) ? r.on : r.off);
+  if (displayOnDesktop()) {
+    drawRow(screen, ROW_SCALE, menuFormat("Window: < %ix >", displayScale()));
+    drawRow(screen, ROW_FULLSCREEN, displayFullscreen() ? "Full screen: < On >" : "Full screen: < Off >");
+  }
+  // The window keeps its size until the game starts again.
+  if (m.menuPosY == ROW_DISABLEMUSIC || (m.menuPosY == ROW_SCALE && displayOnDesktop() && displayScale() != startScale))
+    txtWriteCenter(screen, 0, "(Restart required)", 160, 220);
   return STATEMENU;
 }
 
@@ -142,11 +175,11 @@ int menuMusic(Surface* screen) {
   settings_t* s = setting();
   starField(screen, 0);
   txtWave(screen, 1, "Select Music", 160, 15, &m.rot);
-  if (menuShowRow(0)) txtWriteCenter(screen, 0, "Play Game Music", 160, 50);
-  if (menuShowRow(1)) txtWriteCenter(screen, 0, "Play From Directory", 160, 60);
+  menuRow(screen, 0, "Play Game Music", 46);
+  menuRow(screen, 1, "Play From Directory", 60);
 
-  // Past row 10 the list scrolls under a cursor that stays on one line.
-  const int scroll = m.menuPosY > 10 ? m.menuPosY - 10 : 0;
+  // Past the last line the list scrolls under a cursor that stays on it.
+  const int scroll = m.menuPosY > MUSIC_LINES + 1 ? m.menuPosY - MUSIC_LINES - 1 : 0;
   int dirs = 0;
   listItem* list = fileList();
   if (list) {
@@ -156,7 +189,7 @@ int menuMusic(Surface* screen) {
       const int k = dirs++;
       if (k < scroll) continue;
       const int row = k + 2;
-      if (menuShowRow(row)) txtWriteCenter(screen, 0, e->name, 160, 80 + 10 * (k - scroll));
+      if (k - scroll < MUSIC_LINES) menuRow(screen, row, menuFit(e->name), musicLineY(k - scroll));
       if (m.menuPosY == row && menuTakeB()) {
         // Copied first: the list, and the entry with it, is about to go.
         const std::string into = e->fullName;
@@ -167,14 +200,16 @@ int menuMusic(Surface* screen) {
       }
     }
   }
-  txtWriteCenter(screen, 0, "----- Files -----", 160, 80 + 10 * (dirs - scroll));
+  // The files are only listed, under the directories, while there is room.
+  int line = dirs - scroll;
+  if (line < MUSIC_LINES) txtWriteCenter(screen, 0, "----- Files -----", 160, musicLineY(line));
+  ++line;
   m.menuMaxY = dirs + 1;
   if (list) {
-    int line = dirs + 1;
-    for (listItem* it = list->next; it; it = it->next) {
+    for (listItem* it = list->next; it && line < MUSIC_LINES; it = it->next) {
       const fileListItem_t* e = listData<fileListItem_t>(it);
       if (e->dir) continue;
-      txtWriteCenter(screen, 0, e->name, 160, 80 + 10 * (line++ - scroll));
+      txtWriteCenter(screen, 0, menuFit(e->name), 160, musicLineY(line++));
     }
   }
 

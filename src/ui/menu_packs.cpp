@@ -5,6 +5,7 @@
 #include "ui/game.h"
 #include "platform/input.h"
 #include "ui/leveleditor.h"
+#include "core/levels.h"
 #include "io/levels_list.h"
 #include "ui/levelselector.h"
 #include "ui/menu_internal.h"
@@ -18,7 +19,10 @@
 #include "gfx/waveimg.h"
 #include "platform/notice.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <map>
 
 namespace {
 constexpr int BOX_X = 30;
@@ -29,7 +33,45 @@ constexpr int BOXES_SHOWN = 4;
 constexpr int ROW_CREATE = 0;
 constexpr int ROW_EXIT = 1;
 constexpr int FIRST_LEVEL_ROW = 2;
-constexpr int LEVEL_LINES = 13;
+// The list under "Create" and "Exit": lines a glyph and the bar's rim apart,
+// with room for "[More]" and the prompt below them.
+constexpr int LEVEL_LINES = 9;
+constexpr int ROW_PITCH = 14;
+constexpr int CREATE_Y = 48;
+constexpr int LIST_Y = CREATE_Y + 2 * ROW_PITCH + 4;
+
+// Names of the player's levels, read once per file as long as the file
+// stays as it was (the editor saves over it while this screen waits).
+struct userLevelName_t {
+  time_t mtime = 0;
+  off_t size = -1;
+  std::string name;
+};
+std::map<std::string, userLevelName_t> userLevelNames;
+
+std::string userLevelName(const std::string& file) {
+  struct stat st;
+  if (::stat(file.c_str(), &st) != 0) return std::string();
+  userLevelName_t& n = userLevelNames[file];
+  if (n.size != st.st_size || n.mtime != st.st_mtime) {
+    LevelInfoPtr info(mkLevelInfo(file));
+    n.size = st.st_size;
+    n.mtime = st.st_mtime;
+    n.name = info && info->levelName ? *info->levelName : std::string();
+  }
+  return n.name;
+}
+
+// "3 Conveyor": the number a player counts (from 1) and the level's name.
+std::string userLevelLine(int level) {
+  const std::optional<std::string> file = userLevelFile(level);
+  std::string name = file ? userLevelName(*file) : std::string();
+  std::string line = menuFormat("%i %s", level + 1, name.empty() ? "(no name)" : name.c_str());
+  return menuFit(line);
+}
+
+// A level played from the list: its outcome is told when the list is back.
+bool testPlayed = false;
 
 void choosePack(int packNum) {
   packFreeGfx();
@@ -61,7 +103,9 @@ int playUserLevel(const std::string& file) {
   p->levelFile = file;
   p->level = 0;
   p->inEditor = 1;
+  testPlayed = true;
   if (!initGame()) {
+    testPlayed = false;
     // The list and every other level stay: say so and stay here.
     std::printf("Editor couldn't init game.\n");
     noticeShow("This level couldn't be loaded", 3000);
@@ -114,22 +158,23 @@ int menuEditorList(Surface* screen) {
   fireWorks(screen);
   txtWave(screen, 1, "Level Editor!", 160, 15, &m.rot);
   m.menuMaxY = levels + 1;
-  // Back from a test play: the level is still loaded.
+  // Back from a test play: the level may still be loaded.
   if (player()->gameStarted) cleanUpGame();
+  if (testPlayed) {
+    testPlayed = false;
+    if (gameOutcome() == GAME_WON) noticeShow("Solved!");
+  }
 
-  if (menuShowRow(ROW_CREATE)) txtWriteCenter(screen, 0, "Create", 160, 50);
-  if (menuShowRow(ROW_EXIT)) txtWriteCenter(screen, 0, "Exit", 160, 60);
+  menuRow(screen, ROW_CREATE, "Create", CREATE_Y);
+  menuRow(screen, ROW_EXIT, "Exit", CREATE_Y + ROW_PITCH);
   txtWriteCenter(screen, 0, "Edit: B. Play: A. Clone: Y", 160, 228);
 
-  // Past row 10 the list scrolls under a cursor that stays on one line.
-  const int scroll = m.menuPosY > 10 ? m.menuPosY - 10 : 0;
-  int last = scroll;
-  for (int l = scroll; l < levels && l < scroll + LEVEL_LINES; ++l) {
-    if (menuShowRow(l + FIRST_LEVEL_ROW))
-      txtWriteCenter(screen, 0, menuFormat("Level %i", l), 160, 70 + 10 * (l - scroll));
-    last = l;
-  }
-  if (levels > scroll + LEVEL_LINES) txtWriteCenter(screen, 0, "[More]", 160, 80 + 10 * (last - scroll));
+  // Once the cursor passes the last line the list scrolls under it.
+  const int chosen = m.menuPosY - FIRST_LEVEL_ROW;
+  const int scroll = chosen >= LEVEL_LINES ? chosen - LEVEL_LINES + 1 : 0;
+  for (int l = scroll; l < levels && l < scroll + LEVEL_LINES; ++l)
+    menuRow(screen, l + FIRST_LEVEL_ROW, userLevelLine(l), LIST_Y + ROW_PITCH * (l - scroll));
+  if (levels > scroll + LEVEL_LINES) txtWriteCenter(screen, 0, "[More]", 160, LIST_Y + ROW_PITCH * LEVEL_LINES);
 
   const int level = m.menuPosY - FIRST_LEVEL_ROW;
   const std::optional<std::string> file = level >= 0 ? userLevelFile(level) : std::nullopt;

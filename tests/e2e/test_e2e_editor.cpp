@@ -61,14 +61,13 @@ TEST(EditorE2E, NewLevelFromTheListWarnsOnceThenLeavesUnsaved) {
   SurfacePtr s = loadShot(g.path("shot35.png"));
   EXPECT_TRUE(textAt(s.get(), 0, "Not saved", 45, 210)) << "a new level starts unsaved";
   EXPECT_TRUE(textAt(s.get(), 0, "./editorlevels/level0.tvl", 160, 230));
-  EXPECT_FALSE(textAt(s.get(), 1, "Not Saved!", 160, 100));
+  EXPECT_FALSE(textAt(s.get(), 1, "Not Saved!", 160, 98));
   s = loadShot(g.path("shot55.png"));
-  EXPECT_TRUE(textAt(s.get(), 1, "Not Saved!", 160, 100)) << "the first exit press warns";
-  EXPECT_TRUE(textAt(s.get(), 0, "Press Help2 to save the level.", 160, 130));
+  EXPECT_TRUE(textAt(s.get(), 1, "Not Saved!", 160, 98)) << "the first exit press warns";
+  EXPECT_TRUE(textAt(s.get(), 0, "Press Help2 to save the level.", 160, 134));
   s = loadShot(g.path("shot75.png"));
-  // ("Create", under the cursor, blinks.)
-  EXPECT_TRUE(textAt(s.get(), 0, "Exit", 160, 60)) << "the second one leaves for the list";
-  EXPECT_FALSE(textAt(s.get(), 0, "Level 0", 160, 70));
+  EXPECT_TRUE(textAt(s.get(), 0, "Exit", 160, 62)) << "the second one leaves for the list";
+  EXPECT_FALSE(textAt(s.get(), 0, "1 (no name)", 160, 80)) << "and the list has no level";
   EXPECT_FALSE(g.exists("editorlevels/level0.tvl"));
 }
 

@@ -59,14 +59,15 @@ TEST(EndToEndMenu, CampaignFromTitleThroughBothLevelsToGoodbye) {
   s = shot(15);
   EXPECT_TRUE(textAt(s.get(), 1, "New Game!", 160, 20)) << "level choice";
   EXPECT_TRUE(textAt(s.get(), 0, "Press B to Play", 160, 228));
-  EXPECT_TRUE(textAt(s.get(), 1, "Level 0", 160, 98));
-  EXPECT_TRUE(textAt(s.get(), 0, "Pair one", 160, 120));
-  EXPECT_TRUE(textAt(s.get(), 0, "By: Test maker", 160, 132));
-  EXPECT_TRUE(textAt(s.get(), 0, "Time 1:00", 160, 156));
+  // Under the preview; the first level is level 1 to a player.
+  EXPECT_TRUE(textAt(s.get(), 1, "Level 1", 160, 160));
+  EXPECT_TRUE(textAt(s.get(), 0, "Pair one", 160, 186));
+  EXPECT_TRUE(textAt(s.get(), 0, "By: Test maker", 160, 199));
+  EXPECT_TRUE(textAt(s.get(), 0, "Time 1:00", 160, 212));
   EXPECT_FALSE(textAt(s.get(), 1, "<<", 5, 108, false)) << "nothing left of level 0";
 
   s = shot(25);
-  EXPECT_TRUE(textAt(s.get(), 1, "Level 0", 160, 98)) << "before the level";
+  EXPECT_TRUE(textAt(s.get(), 1, "Level 1", 160, 160)) << "before the level";
   EXPECT_FALSE(textAt(s.get(), 1, "New Game!", 160, 20));
 
   EXPECT_GT(sameAs(shot(35).get(), std::string(TAVRICK_SOURCE_DIR) + "/data/menu/help.png"), 0.8)
@@ -81,14 +82,14 @@ TEST(EndToEndMenu, CampaignFromTitleThroughBothLevelsToGoodbye) {
   s = shot(200);
   EXPECT_TRUE(textAt(s.get(), 0, "Progress: 50.0%", 160, 60)) << "level done";
   EXPECT_TRUE(textAt(s.get(), 0, "104 pts total", 160, 80)) << "44 for the pair, 60 s left";
-  EXPECT_TRUE(textAt(s.get(), 0, "Stats for level 0", 160, 120));
-  EXPECT_TRUE(textAt(s.get(), 0, " Stat      Yours         Best     ", 7, 140, false));
+  EXPECT_TRUE(textAt(s.get(), 0, "Stats for level 1", 160, 120));
+  EXPECT_TRUE(textAt(s.get(), 0, " Stat      Yours         Best     ", 7, 138, false));
   EXPECT_TRUE(textAt(s.get(), 0, "Score :", 7, 162, false));
   EXPECT_TRUE(textAt(s.get(), 0, "104", 128, 162)) << "yours";
   EXPECT_TRUE(textAt(s.get(), 0, "104", 250, 162)) << "the level's best";
   EXPECT_TRUE(textAt(s.get(), 0, "0:00", 128, 174));
 
-  EXPECT_TRUE(textAt(shot(215).get(), 1, "Level 1", 160, 98)) << "the next level";
+  EXPECT_TRUE(textAt(shot(215).get(), 1, "Level 2", 160, 160)) << "the next level";
   EXPECT_TRUE(textAt(shot(340).get(), 0, "Progress: 100.0%", 160, 60));
   EXPECT_GT(sameAs(shot(360).get(), std::string(TAVRICK_SOURCE_DIR) + "/packs/000_tavrick/finished.png"),
             0.8)
@@ -138,13 +139,14 @@ TEST(EndToEndMenu, ArcadeGameOverForgetsProgressAndSavesIt) {
   gameRun_t r = runScript(g, script, {15, 120, 330}, 340);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   SurfacePtr s = loadShot(g.path("shot15.png"));
-  EXPECT_TRUE(textAt(s.get(), 1, "Level 0", 160, 98));
-  EXPECT_FALSE(textAt(s.get(), 1, ">>", 280, 108, false)) << "arcade: only level 0 is open";
-  EXPECT_TRUE(textAt(loadShot(g.path("shot120.png")).get(), 1, "Level 0", 160, 98))
+  EXPECT_TRUE(textAt(s.get(), 1, "Level 1", 160, 160));
+  EXPECT_FALSE(textAt(s.get(), 1, ">>", 280, 108, false)) << "arcade: only the first level is open";
+  EXPECT_TRUE(textAt(loadShot(g.path("shot120.png")).get(), 1, "Level 1", 160, 160))
       << "a lost life leads back to the same level";
   s = loadShot(g.path("shot330.png"));
   EXPECT_TRUE(textAt(s.get(), 1, "Game Over!", 160, 35));
   EXPECT_TRUE(textAt(s.get(), 0, "Score 0", 160, 108));
+  EXPECT_TRUE(textAt(s.get(), 0, "Score 1000 to enter the table", 160, 128)) << "why no name is asked";
   EXPECT_EQ(int32At(g.read("highscores/000_tavrick.hig"), 4), -1) << "progress forgotten and saved";
 }
 
@@ -162,7 +164,7 @@ TEST(EndToEndMenu, HighScoreCampaignIsSavedUnderThePlayersName) {
                              press(230, "B") + press(250, "UP") + press(268, "B");
   gameRun_t r = runScript(g, script, {200, 240, 280}, 290);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(textAt(loadShot(g.path("shot200.png")).get(), 0, "Stats for level 0", 160, 120));
+  EXPECT_TRUE(textAt(loadShot(g.path("shot200.png")).get(), 0, "Stats for level 1", 160, 120));
   SurfacePtr s = loadShot(g.path("shot240.png"));
   EXPECT_TRUE(textAt(s.get(), 1, "High score!", 160, 25)) << "the pack's end asks for the name";
   EXPECT_TRUE(textAt(s.get(), 0, "Name: Tess", 50, 75, false));

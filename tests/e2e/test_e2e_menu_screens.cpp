@@ -63,29 +63,31 @@ TEST(EndToEndScreens, OptionsChangeValuesAndAreSavedWhenLeft) {
     std::vector<std::string> want;
   } cases[] = {
       {"effects volume up a step, left with Help1", "soundvol=64\n",
-       {{20, "DOWN"}, {24, "RIGHT"}, {40, "HELP1"}}, 36, "Effects Volume: < 72 >", 70,
+       {{20, "DOWN"}, {24, "RIGHT"}, {40, "HELP1"}}, 36, "Effects Volume: < 72 >", 66,
        {"soundvol=72"}},
       {"a volume off the steps is rounded down, left from 0 wraps to 128; Exit Options",
        "musicvol=4\n", {{20, "DOWN"}, {22, "DOWN"}, {24, "LEFT"}, {50, "UP"}, {52, "UP"}, {54, "B"}},
-       40, "Music Volume: < 128 >", 80, {"musicvol=128"}},
+       40, "Music Volume: < 128 >", 82, {"musicvol=128"}},
       {"right from 128 wraps to 0", "soundvol=128\n", {{20, "DOWN"}, {24, "RIGHT"}, {40, "HELP1"}},
-       36, "Effects Volume: < 0 >", 70, {"soundvol=0"}},
+       36, "Effects Volume: < 0 >", 66, {"soundvol=0"}},
       {"a stranger's volume out of range is the default", "soundvol=999\n",
-       {{20, "DOWN"}, {24, "LEFT"}, {40, "HELP1"}}, 36, "Effects Volume: < 56 >", 70,
+       {{20, "DOWN"}, {24, "LEFT"}, {40, "HELP1"}}, 36, "Effects Volume: < 56 >", 66,
        {"soundvol=56"}},
       {"game mode flips to arcade", "arcademode=0\n",
        {{20, "DOWN"}, {22, "DOWN"}, {24, "DOWN"}, {26, "DOWN"}, {28, "RIGHT"}, {50, "HELP1"}}, 42,
-       "Game mode: < Arcade >", 110, {"arcademode=1"}},
+       "Game mode: < Arcade >", 114, {"arcademode=1"}},
       {"a stranger's switch value is the default (off), and right turns it on", "arcademode=5\n",
        {{20, "DOWN"}, {22, "DOWN"}, {24, "DOWN"}, {26, "DOWN"}, {50, "RIGHT"}, {60, "HELP1"}}, 42,
-       "Game mode: < Career >", 110, {"arcademode=1"}},
+       "Game mode: < Career >", 114, {"arcademode=1"}},
       {"the music loader row warns that it needs a restart", "disablemusic=0\n",
-       {{20, "UP"}, {22, "UP"}, {24, "UP"}, {26, "LEFT"}, {50, "HELP1"}}, 40, "(Restart required)", 220,
+       {{20, "UP"}, {22, "UP"}, {26, "LEFT"}, {50, "HELP1"}}, 40, "(Restart required)", 220,
        {"disablemusic=1"}},
-      {"stats upload switched off", "uploadstats=1\n", {{20, "UP"}, {22, "UP"}, {24, "RIGHT"}, {40, "HELP1"}},
-       36, "Upload Stats: <Disabled>", 170, {"uploadstats=0"}},
-      {"bricks switched to high contrast, below every older row", "",
-       {{20, "UP"}, {24, "RIGHT"}, {40, "HELP1"}}, 36, "Bricks: < High contrast >", 180, {"highcontrast=1"}},
+      // Nothing to report to: no row offers it, and the file keeps the key.
+      {"up from Exit Options is the bricks' look, the last row; the upload key stays",
+       "uploadstats=1\n", {{20, "UP"}, {40, "HELP1"}}, 36, "Bricks: < Normal >", 178,
+       {"uploadstats=1"}},
+      {"bricks switched to high contrast", "",
+       {{20, "UP"}, {24, "RIGHT"}, {40, "HELP1"}}, 36, "Bricks: < High contrast >", 178, {"highcontrast=1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -135,19 +137,19 @@ TEST(EndToEndScreens, MusicSelectionBrowsesIntoADirectoryAndPlaysFromIt) {
   ASSERT_EQ(r.status, 0) << r.out << r.err;
 
   SurfacePtr s = loadShot(g.path("shot45.png"));
-  EXPECT_TRUE(listLineAt(s.get(), "Play Game Music", 50));
+  EXPECT_TRUE(listLineAt(s.get(), "Play Game Music", 46));
   EXPECT_TRUE(listLineAt(s.get(), "Play From Directory", 60));
-  EXPECT_TRUE(listLineAt(s.get(), "[..]", 80));
-  EXPECT_TRUE(listLineAt(s.get(), "[album]", 90));
-  EXPECT_TRUE(listLineAt(s.get(), "----- Files -----", 100));
+  EXPECT_TRUE(listLineAt(s.get(), "[..]", 78));
+  EXPECT_TRUE(listLineAt(s.get(), "[album]", 92));
+  EXPECT_TRUE(listLineAt(s.get(), "----- Files -----", 106));
 
   s = loadShot(g.path("shot75.png"));
-  EXPECT_TRUE(listLineAt(s.get(), "----- Files -----", 90)) << "inside the album";
-  EXPECT_TRUE(listLineAt(s.get(), "song.ogg", 100));
-  EXPECT_FALSE(listLineAt(s.get(), "[album]", 90));
+  EXPECT_TRUE(listLineAt(s.get(), "----- Files -----", 92)) << "inside the album";
+  EXPECT_TRUE(listLineAt(s.get(), "song.ogg", 106));
+  EXPECT_FALSE(listLineAt(s.get(), "[album]", 92));
 
   s = loadShot(g.path("shot100.png"));
-  EXPECT_TRUE(listLineAt(s.get(), "Music: <User selected>", 90)) << "back on the music row";
+  EXPECT_TRUE(listLineAt(s.get(), "Music: <User selected>", 98)) << "back on the music row";
   const std::string saved = g.read("settings.ini");
   EXPECT_TRUE(hasLine(saved, "musicdir=./tunes/album")) << saved;
   EXPECT_TRUE(hasLine(saved, "usermusic=1")) << saved;
@@ -161,15 +163,15 @@ TEST(EndToEndScreens, PlayGameMusicForgetsTheDirectory) {
       presses(concat(toOptions, {{20, "DOWN"}, {22, "DOWN"}, {24, "DOWN"}, {26, "B"}, {50, "B"}}));
   gameRun_t r = runScript(g, script, {45, 70}, 80);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_TRUE(listLineAt(loadShot(g.path("shot45.png")).get(), "[..]", 80));
-  EXPECT_TRUE(listLineAt(loadShot(g.path("shot70.png")).get(), "Music: <Game Music>", 90));
+  EXPECT_TRUE(listLineAt(loadShot(g.path("shot45.png")).get(), "[..]", 78));
+  EXPECT_TRUE(listLineAt(loadShot(g.path("shot70.png")).get(), "Music: <Game Music>", 98));
   const std::string saved = g.read("settings.ini");
   EXPECT_TRUE(hasLine(saved, "musicdir=.")) << saved;
   EXPECT_TRUE(hasLine(saved, "usermusic=0")) << saved;
 }
 
-// More than ten directories: moving down past row 10 scrolls the list and
-// the selected directory stays on the line at y 160.
+// More directories than the screen has lines for: moving down past the last
+// line scrolls the list and the selected directory stays on that line.
 TEST(EndToEndScreens, MusicSelectionScrollsALongList) {
   GameDir g;
   mkdir(g.path("tunes").c_str(), 0755);
@@ -184,17 +186,18 @@ TEST(EndToEndScreens, MusicSelectionScrollsALongList) {
   }
   ASSERT_EQ(order.size(), 13u);
   auto steps = concat(toOptions, {{20, "DOWN"}, {22, "DOWN"}, {24, "DOWN"}, {26, "B"}});
-  for (int i = 0; i < 12; ++i) steps.push_back({40 + 2 * i, "DOWN"});  // to row 12
-  gameRun_t r = runScript(g, presses(steps), {70, 80}, 90);
+  for (int i = 0; i < 14; ++i) steps.push_back({40 + 2 * i, "DOWN"});  // to row 14
+  gameRun_t r = runScript(g, presses(steps), {72, 82}, 90);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  SurfacePtr hidden = loadShot(g.path("shot70.png"));
-  SurfacePtr shown = loadShot(g.path("shot80.png"));
-  // Row 12 is directory 10; two lines have scrolled away.
-  EXPECT_TRUE(listLineAt(shown.get(), order[10], 160));
-  EXPECT_FALSE(listLineAt(hidden.get(), order[10], 160)) << "the selection blinks";
-  EXPECT_TRUE(listLineAt(shown.get(), order[2], 80));
-  EXPECT_TRUE(listLineAt(shown.get(), order[12], 180));
-  EXPECT_TRUE(listLineAt(shown.get(), "----- Files -----", 190));
+  SurfacePtr hidden = loadShot(g.path("shot72.png"));
+  SurfacePtr shown = loadShot(g.path("shot82.png"));
+  // Row 14 is directory 12, on the last of the eleven lines; two lines have
+  // scrolled away.
+  EXPECT_TRUE(listLineAt(shown.get(), order[12], 218));
+  EXPECT_TRUE(listLineAt(hidden.get(), order[12], 218)) << "the selection shows in both blink phases";
+  EXPECT_TRUE(listLineAt(shown.get(), order[2], 78));
+  EXPECT_TRUE(listLineAt(shown.get(), order[11], 204));
+  EXPECT_FALSE(listLineAt(shown.get(), "----- Files -----", 232)) << "no line below the screen's last";
 }
 
 // Five packs: the boxes scroll with the cursor, "[More]" tells of packs
@@ -342,22 +345,24 @@ TEST(EndToEndScreens, EditorListPlaysCreatesAndClonesUserLevels) {
   ASSERT_EQ(r.status, 0) << r.out << r.err;
 
   SurfacePtr s = loadShot(g.path("shot35.png"));
-  EXPECT_TRUE(textAt(s.get(), 0, "Create", 160, 50));
-  EXPECT_TRUE(textAt(s.get(), 0, "Exit", 160, 60));
-  EXPECT_TRUE(textAt(s.get(), 0, "Level 0", 160, 70));
-  EXPECT_TRUE(textAt(s.get(), 0, "Level 2", 160, 90));
+  // Each level by the number a player counts and its name.
+  EXPECT_TRUE(textAt(s.get(), 0, "Create", 160, 48));
+  EXPECT_TRUE(textAt(s.get(), 0, "Exit", 160, 62));
+  EXPECT_TRUE(textAt(s.get(), 0, "1 Mine", 160, 80));
+  EXPECT_TRUE(textAt(s.get(), 0, "3 Mine", 160, 108));
   EXPECT_TRUE(textAt(s.get(), 0, "Edit: B. Play: A. Clone: Y", 160, 228));
 
   EXPECT_GT(litShare(loadShot(g.path("shot64.png")).get(), 5, 60, 75, 140), 0.5) << "playing";
   s = loadShot(g.path("shot190.png"));
-  EXPECT_TRUE(textAt(s.get(), 0, "Create", 160, 50)) << "the won test play returns to the list";
+  EXPECT_TRUE(textAt(s.get(), 0, "Create", 160, 48)) << "the won test play returns to the list";
+  EXPECT_TRUE(textAt(s.get(), 0, "Solved!", 160, 114)) << "and says it was won";
   EXPECT_TRUE(textAt(loadShot(g.path("shot230.png")).get(), 0, "./editorlevels/level3.tvl", 160, 230))
       << "a new level takes the next free number";
   EXPECT_TRUE(textAt(loadShot(g.path("shot300.png")).get(), 0, "./editorlevels/level4.tvl", 160, 230))
       << "so does a clone";
   s = loadShot(g.path("shot340.png"));
-  EXPECT_TRUE(textAt(s.get(), 0, "Level 3", 160, 100));
-  EXPECT_TRUE(textAt(s.get(), 0, "Level 4", 160, 110));
+  EXPECT_TRUE(textAt(s.get(), 0, "4 New level", 160, 122));
+  EXPECT_TRUE(textAt(s.get(), 0, "5 Mine", 160, 136));
 
   ASSERT_TRUE(g.exists("editorlevels/level3.tvl"));
   const std::string clone = g.read("editorlevels/level4.tvl");
@@ -366,8 +371,8 @@ TEST(EndToEndScreens, EditorListPlaysCreatesAndClonesUserLevels) {
   EXPECT_EQ(clone.substr(clone.find("[data]")), original.substr(original.find("[data]")));
 }
 
-// Twenty user levels: thirteen lines and "[More]"; further down the list
-// scrolls and the selected level stays on the line at y 150.
+// Twenty user levels: nine lines and "[More]"; further down the list
+// scrolls and the selected level stays on the last line.
 TEST(EndToEndScreens, EditorListShowsThirteenLevelsAndScrolls) {
   GameDir g;
   g.run({"--headless", "--fast", "--frames", "1"});
@@ -378,15 +383,14 @@ TEST(EndToEndScreens, EditorListShowsThirteenLevelsAndScrolls) {
   gameRun_t r = runScript(g, presses(steps), {30, 70, 82}, 90);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   SurfacePtr s = loadShot(g.path("shot30.png"));
-  EXPECT_TRUE(textAt(s.get(), 0, "Level 12", 160, 190));
-  EXPECT_TRUE(textAt(s.get(), 0, "[More]", 160, 200));
-  EXPECT_FALSE(textAt(s.get(), 0, "Level 13", 160, 200));
+  EXPECT_TRUE(textAt(s.get(), 0, "9 Mine", 160, 192));
+  EXPECT_TRUE(textAt(s.get(), 0, "[More]", 160, 206));
+  EXPECT_FALSE(textAt(s.get(), 0, "10 Mine", 160, 206));
 
   SurfacePtr hidden = loadShot(g.path("shot70.png"));
   s = loadShot(g.path("shot82.png"));
-  EXPECT_TRUE(textAt(s.get(), 0, "Level 4", 160, 70)) << "scrolled by four";
-  EXPECT_TRUE(textAt(s.get(), 0, "Level 12", 160, 150));
-  EXPECT_FALSE(textAt(hidden.get(), 0, "Level 12", 160, 150)) << "the selection blinks";
-  EXPECT_TRUE(textAt(s.get(), 0, "Level 16", 160, 190));
-  EXPECT_TRUE(textAt(s.get(), 0, "[More]", 160, 200));
+  EXPECT_TRUE(textAt(s.get(), 0, "5 Mine", 160, 80)) << "scrolled by four";
+  EXPECT_TRUE(textAt(s.get(), 0, "13 Mine", 160, 192));
+  EXPECT_TRUE(textAt(hidden.get(), 0, "13 Mine", 160, 192)) << "the selection shows in both blink phases";
+  EXPECT_TRUE(textAt(s.get(), 0, "[More]", 160, 206));
 }

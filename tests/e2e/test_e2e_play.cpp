@@ -593,11 +593,14 @@ TEST(GamePanel, TheRestartQuestionAndTheStartPrompt) {
                          "11:" + dir.path("q11.png")});
     Picture big(std::string(TAVRICK_SOURCE_DIR) + "/data/menu/charmap1.png");
     Picture small(std::string(TAVRICK_SOURCE_DIR) + "/data/menu/charmap0.png");
-    const std::string q = "Restart Level?", a = "Press A to confirm";
+    // On a band across the board (centred on x 200), clear of the side
+    // panel: the question is too wide for one line of the large font.
+    const std::string q1 = "Restart", q2 = "Level?", a = "Press A to confirm";
     Picture before(dir.path("q9.png")), after(dir.path("q11.png"));
-    EXPECT_FALSE(textAt(before, big, 18, 24, q, centred(q, 160, 18), 100));
-    EXPECT_TRUE(textAt(after, big, 18, 24, q, centred(q, 160, 18), 100));
-    EXPECT_TRUE(textAt(after, small, 9, 12, a, centred(a, 160, 9), 120));
+    EXPECT_FALSE(textAt(before, big, 18, 24, q1, centred(q1, 200, 18), 88));
+    EXPECT_TRUE(textAt(after, big, 18, 24, q1, centred(q1, 200, 18), 88));
+    EXPECT_TRUE(textAt(after, big, 18, 24, q2, centred(q2, 200, 18), 114));
+    EXPECT_TRUE(textAt(after, small, 9, 12, a, centred(a, 200, 9), 140));
   }
   // Start picture: "Press B to Play" once it has been shown for more than 4 s.
   {

@@ -2,6 +2,8 @@
 // The real binary with SDL's disk audio driver: the game's effects and its
 // menu tune really reach the sound output, and what is absent or silenced
 // does not.
+#include "gfx/draw.h"
+#include "support/menu_testutil.h"
 #include "support/tavrick_run.h"
 
 #include <cstdint>
@@ -100,7 +102,8 @@ TEST(EndToEndSound, WithoutASoundDeviceTheGameRunsTheSameInSilence) {
   auto runWith = [&](GameDir& g, const std::string& driver) {
     return g.runRaw({"env", "SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=" + driver, TAVRICK_BINARY, "-C",
                      g.dir(), "--fast", "--play", level, "--replay", replay, "--shot",
-                     "120:" + g.path("shot.png"), "--shot", "200:" + g.path("shot2.png")});
+                     "120:" + g.path("shot.png"), "--shot", "200:" + g.path("shot2.png"), "--shot",
+                     "20:" + g.path("start.png")});
   };
   GameDir ref;
   const gameRun_t heard = runWith(ref, "dummy");
@@ -132,5 +135,9 @@ TEST(EndToEndSound, WithoutASoundDeviceTheGameRunsTheSameInSilence) {
     EXPECT_EQ(rest(r.out), rest(heard.out));
     EXPECT_EQ(g.read("shot.png"), ref.read("shot.png"));
     EXPECT_EQ(g.read("shot2.png"), ref.read("shot2.png"));
+    // The player is told on screen, for the first two seconds: on the board,
+    // clear of the side panel.
+    EXPECT_TRUE(menutest::textAt(menutest::loadShot(g.path("start.png")).get(), 0, "Sound is off", BOARD_LEFT + (320 - BOARD_LEFT) / 2, 114));
+    EXPECT_FALSE(menutest::textAt(menutest::loadShot(ref.path("start.png")).get(), 0, "Sound is off", BOARD_LEFT + (320 - BOARD_LEFT) / 2, 114));
   }
 }

@@ -5,6 +5,7 @@
 #include "gfx/text.h"
 
 #include <string>
+#include <vector>
 
 using namespace gfxtest;
 
@@ -125,4 +126,42 @@ TEST_F(Text, GameFontsComeFromThePackAndAreFreed) {
   txtWrite(scr.get(), 2, "A", 0, 0);
   txtWrite(scr.get(), 3, "A", 0, 0);
   EXPECT_EQ(drawnPixels(), 0);
+}
+
+TEST_F(Text, MeasureCoversTheGlyphsOfEveryLineAndNotTheBlanksAround) {
+  struct Case {
+    const char* text;
+    int x, y, w, h;
+  } cases[] = {
+      {"Abc", 10, 20, 27, 12},
+      {"  Ab  ", 28, 20, 18, 12},   // blanks at the ends take no room
+      {"A\nlonger", 10, 20, 54, 24},
+      {"\nA", 10, 32, 9, 12},       // a first line with nothing to draw
+      {"   ", 10, 20, 0, 0},        // nothing drawn: no box
+      {"", 10, 20, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const txtBox b = txtMeasure(0, c.text, 10, 20);
+    EXPECT_EQ(b.w, c.w) << c.text;
+    EXPECT_EQ(b.h, c.h) << c.text;
+    if (c.w > 0) {
+      EXPECT_EQ(b.x, c.x) << c.text;
+      EXPECT_EQ(b.y, c.y) << c.text;
+    }
+  }
+}
+
+TEST(TextBand, LinesBreakAtSpacesAndCutAfterTwo) {
+  struct Case {
+    const char* text;
+    size_t chars;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"Sound is off", 23, {"Sound is off"}},
+      {"Scores not saved: disk full", 23, {"Scores not saved: disk", "full"}},
+      {"Restart Level? Press A again", 23, {"Restart Level? Press A", "again"}},
+      {"Averyveryverylongwordwithoutbreaks", 10, {"Averyveryv", "erylongw.."}},
+      {"one two three four five six seven", 9, {"one two", "three.."}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(txtBandLines(c.text, c.chars), c.lines) << c.text;
 }

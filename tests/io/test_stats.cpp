@@ -237,7 +237,7 @@ TEST_F(Stats, NameWithoutTerminatorIsReadAndDrawnSafely) {
   const hsEntry_t* e = listGet<hsEntry_t>(stats()->packHsTable, 0);
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(hsName(*e), "ABCDEFGHIJKL");
-  EXPECT_EQ(statsHsLine(*e), "0 ABCDEFGHIJKL 3000   1:05 1    1    ");
+  EXPECT_EQ(statsHsLine(*e), " 1 ABCDEFGHIJ  3000  1:05   1  1") << "the name is cut to its column";
   captureStdout([] { statsSave(); });
   std::string now = readFile(hig());
   ASSERT_GE(now.size(), 32u);
@@ -334,11 +334,17 @@ TEST_F(Stats, TableLineFormat) {
     Rec r;
     const char* line;
   } cases[] = {
-      {{"Ann", 3, 1234, 65, 40, 2}, "3 Ann        1234   1:05 40   2    "},
-      {{"", 12, 0, 0, 0, 0}, "12           0      0:00 0    0    "},
-      {{"abcdefghij", 9, 7244, 3599, 12345, 678}, "9 abcdefghij 7244  59:59 12345678  "},
+      // Levels as a player counts them, from 1; columns under the heading.
+      {{"Ann", 3, 1234, 65, 40, 2}, " 4 Ann         1234  1:05  40  2"},
+      {{"", 12, 0, 0, 0, 0}, "13                0  0:00   0  0"},
+      {{"Zoe Q-42!", 29, 48210, 1265, 412, 17}, "30 Zoe Q-42!  48210 21:05 412 17"},
+      // Wider numbers than the columns hold still leave a space between
+      // them, and the line stops short of the screen's edge.
+      {{"abcdefghij", 9, 7244, 3599, 12345, 678}, "10 abcdefghij  7244 59:59 12345 67"},
   };
   for (const Case& c : cases) EXPECT_EQ(statsHsLine(entry(c.r)), c.line);
+  EXPECT_EQ(statsHsHeader(), "Lv Name       Score  Time Mov Cb");
+  EXPECT_EQ(statsHsHeader().size(), statsHsLine(entry(cases[0].r)).size());
 }
 
 TEST_F(Stats, FailedWriteKeepsTheOldFile) {

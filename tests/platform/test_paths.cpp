@@ -132,6 +132,38 @@ TEST(XdgDirs, AbsoluteVariableElseHome) {
   EXPECT_EQ(d[0], '/');
 }
 
+TEST(XdgDirs, MusicDirectoryFromUserDirsText) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::string want;
+  } cases[] = {
+      {"the usual line", "# written by xdg-user-dirs-update\nXDG_MUSIC_DIR=\"$HOME/Music\"\n", "/h/Music"},
+      {"an absolute path", "XDG_MUSIC_DIR=\"/srv/tunes/\"\n", "/srv/tunes"},
+      {"the last line wins", "XDG_MUSIC_DIR=\"$HOME/A\"\nXDG_MUSIC_DIR=\"$HOME/B\"", "/h/B"},
+      {"the home directory itself means none", "XDG_MUSIC_DIR=\"$HOME/\"\n", ""},
+      {"other keys are not it", "XDG_MUSIC_DIRS=\"$HOME/x\"\nXDG_VIDEOS_DIR=\"$HOME/V\"\n", ""},
+      {"a relative path is ignored", "XDG_MUSIC_DIR=\"Music\"\n", ""},
+      {"$HOMEx is not $HOME", "XDG_MUSIC_DIR=\"$HOMEx/M\"\n", ""},
+      {"no closing quote", "XDG_MUSIC_DIR=\"$HOME/Music\n", ""},
+      {"unquoted", "XDG_MUSIC_DIR=$HOME/Music\n", ""},
+      {"empty text", "", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(xdgUserDirFromText(c.text, "XDG_MUSIC_DIR", "/h"), c.want) << c.what;
+}
+
+TEST(XdgDirs, MusicDirectoryIsTheHomeWithoutAUsableEntry) {
+  ScratchDir dir;
+  mkdirs("home/Songs");
+  mkdirs("conf");
+  EnvVar h("HOME", (dir.path() + "/home").c_str()), c("XDG_CONFIG_HOME", (dir.path() + "/conf").c_str());
+  EXPECT_EQ(xdgMusicDir(), dir.path() + "/home") << "no user-dirs.dirs";
+  writeFile("conf/user-dirs.dirs", "XDG_MUSIC_DIR=\"$HOME/Songs\"\n");
+  EXPECT_EQ(xdgMusicDir(), dir.path() + "/home/Songs");
+  writeFile("conf/user-dirs.dirs", "XDG_MUSIC_DIR=\"$HOME/Gone\"\n");
+  EXPECT_EQ(xdgMusicDir(), dir.path() + "/home") << "a directory that is not there";
+}
+
 TEST(XdgDirs, MadeOwnerOnlyWithTheirParentsAndExistingOnesKept) {
   ScratchDir scratch;
   mkdirs("keep");

@@ -7,6 +7,8 @@ namespace {
 const bool headless = [] {
   setenv("SDL_VIDEODRIVER", "dummy", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // The tests read the game's step-by-step traces; a player's run has none.
+  setenv("TAVRICK_DEBUG", "1", 0);
   return true;
 }();
 }  // namespace

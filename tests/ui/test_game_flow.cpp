@@ -302,7 +302,7 @@ TEST_F(CampaignStart, ABrokenLevelGoesBackToTheLevelChoiceAndTheRestPlays) {
   EXPECT_EQ(state, STATEMENU) << "the game goes on";
   EXPECT_EQ(getMenuState(), MENUNEWGAME);
   EXPECT_EQ(menuCore().menuPosX, 1) << "on the level that failed";
-  EXPECT_EQ(noticeText(), "Level 1 couldn't be loaded");
+  EXPECT_EQ(noticeText(), "Level 2 couldn't be loaded") << "the player counts levels from 1";
   EXPECT_NE(out.find("Couldn't init game: level 1 can't be played"), std::string::npos) << out;
   EXPECT_EQ(player()->gameStarted, 0);
   ASSERT_EQ(startLevel(2, levelInfo(2)->file), STATEPLAY) << "another level still starts";

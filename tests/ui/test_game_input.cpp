@@ -197,3 +197,26 @@ TEST_F(GameInput, FocusLostInTheCountdownPausesWhenPlayBegins) {
 }
 
 }  // namespace
+
+// A push the rules refuse (here into the board's edge) is answered on
+// screen: the cell under the cursor shakes for a few frames.
+TEST_F(GameInput, ARefusedPushShakesTheBrickForAFewFrames) {
+  startPlaying(60);
+  // Held down and left: onto the bottom row's first brick.
+  for (int hw : {BTN_DOWN, BTN_LEFT}) {
+    pushButton(hw, true);
+    for (int i = 0; i < 60; ++i) frame();
+    pushButton(hw, false);
+    frame();
+  }
+  EXPECT_EQ(gameRefusedShakeFrames(), 0);
+  pushButton(BTN_B, true);
+  frame();
+  pushButton(BTN_LEFT, true);
+  frame();
+  EXPECT_GT(gameRefusedShakeFrames(), 0) << "the refused push is answered";
+  pushButton(BTN_LEFT, false);
+  pushButton(BTN_B, false);
+  for (int i = 0; i < 10; ++i) frame();
+  EXPECT_EQ(gameRefusedShakeFrames(), 0) << "for a few frames only";
+}

@@ -349,22 +349,23 @@ TEST_F(Editor, ScreenShowsStatusWarningNameAndPalette) {
   const std::string name = getUserLevelDir() + "/level3.tvl";
   editorFileName(name);
   frame();
-  // The keys with the keyboard's names beside the handheld's, on a clean panel.
-  for (auto [text, y] : {std::pair{"X  Put", 80}, {"L  Props", 102}, {"R  Check", 113},
-                         {"Help2/Tab", 124}, {"Help1/Esc", 146}})
-    EXPECT_TRUE(textAt(0, text, 4, y, false)) << text;
+  // The keys with the keyboard's names beside the handheld's, on a clean
+  // panel, a glyph's height apart.
+  for (auto [text, y] : {std::pair{"X  Put", 76}, {"L  Props", 100}, {"R  Check", 112},
+                         {"Help2/Tab", 124}, {"Help1/Esc", 148}})
+    EXPECT_TRUE(textAt(0, text, 3, y, false)) << text;
   EXPECT_TRUE(textAt(0, "Not saved", 45, 210));
   EXPECT_TRUE(textAt(0, name, 160, 230));
   EXPECT_TRUE(textAt(0, "<A", 8, 24, false));
   EXPECT_TRUE(textAt(0, "Brick 1", 44, 46));
-  EXPECT_FALSE(textAt(1, "Not Saved!", 160, 100));
+  EXPECT_FALSE(textAt(1, "Not Saved!", 160, 98));
   frame({BTN_HELP1});
-  EXPECT_TRUE(textAt(1, "Not Saved!", 160, 100));
-  // (The line above it is partly covered by this one, as laid out.)
-  EXPECT_TRUE(textAt(0, "Press Help2 to save the level.", 160, 130));
+  EXPECT_TRUE(textAt(1, "Not Saved!", 160, 98));
+  EXPECT_TRUE(textAt(0, "Press Help1 to exit without saving.", 160, 122));
+  EXPECT_TRUE(textAt(0, "Press Help2 to save the level.", 160, 134));
   frame({BTN_HELP2});
   EXPECT_TRUE(textAt(0, "Saved", 45, 210));
-  EXPECT_FALSE(textAt(1, "Not Saved!", 160, 100));
+  EXPECT_FALSE(textAt(1, "Not Saved!", 160, 98));
 }
 
 TEST_F(Editor, AMissingFileOpensEmptyAndABrokenOneIsNeverSavedOver) {

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The level preview: its texts, the grey of a locked level and the dotted,
-// waving picture.
+// The level preview: its texts, the grey of a locked level and the solid
+// picture in its frame.
 #include "support/gfx_fixture.h"
 #include "ui/levelselector.h"
 #include "platform/ticks.h"
@@ -31,34 +31,25 @@ TEST(LevelSelector, GreyAveragesTheFieldsAndSaturatesBrightPixels) {
   for (const auto& c : cases) EXPECT_EQ(levelSelectorGrey(c.in), c.out) << std::hex << c.in;
 }
 
-TEST(LevelSelector, SmallPictureDrawsOnlyItsOwnPixelsAsDots) {
+TEST(LevelSelector, PreviewIsSolidInItsFrameAndGreyWhenLocked) {
   Surface* scr = gfxtest::screen();
   ticksSetMode(CLOCK_FAST);
   SurfacePtr img = makeSurface(3, 2);
   gfxtest::fill(img.get(), 0, 0, 3, 2, rgb(255, 0, 0));
   gfxtest::put(img.get(), 1, 1, gfxtest::CYAN);  // a transparent pixel is skipped
   for (int view : {1, 0}) {
+    SCOPED_TRACE(view ? "playable" : "locked");
     gfxtest::clear(scr);
     drawPreviewImg(scr, img.get(), view);
-    std::vector<std::pair<int, int>> lit;
-    for (int y = 0; y < 240; ++y)
-      for (int x = 0; x < 320; ++x)
-        if (gfxtest::at(scr, x, y)) lit.push_back({x, y});
-    ASSERT_EQ(lit.size(), 5u) << "view " << view;
-    for (auto [x, y] : lit) {
-      EXPECT_TRUE(y == 10 || y == 12) << "rows every other line from 10: " << y;
-      EXPECT_GE(x, 50 - 10);
-      EXPECT_LE(x, 54 + 10) << "columns every other pixel from 50, swinging up to 10";
-      const uint16_t c = gfxtest::at(scr, x, y);
-      EXPECT_EQ(c, view ? rgb(255, 0, 0) : levelSelectorGrey(rgb(255, 0, 0)));
-    }
+    const uint16_t red = view ? rgb(255, 0, 0) : levelSelectorGrey(rgb(255, 0, 0));
+    // Every pixel of the picture, side by side: no gaps between them.
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 3; ++x)
+        EXPECT_EQ(gfxtest::at(scr, PREVIEW_X + x, PREVIEW_Y + y), x == 1 && y == 1 ? 0 : red) << x << "," << y;
+    // The rest of the preview is dark, its frame one pixel outside it.
+    EXPECT_EQ(gfxtest::at(scr, PREVIEW_X + 50, PREVIEW_Y + 50), 0);
+    EXPECT_NE(gfxtest::at(scr, PREVIEW_X - 1, PREVIEW_Y + 50), 0);
+    EXPECT_NE(gfxtest::at(scr, PREVIEW_X + PREVIEW_SIZE, PREVIEW_Y + PREVIEW_SIZE), 0);
+    EXPECT_EQ(gfxtest::at(scr, PREVIEW_X + PREVIEW_SIZE + 1, PREVIEW_Y), 0) << "nothing beyond the frame";
   }
-  gfxtest::clear(scr);
-  SurfacePtr clear = makeSurface(110, 110);
-  gfxtest::fill(clear.get(), 0, 0, 110, 110, gfxtest::CYAN);
-  drawPreviewImg(scr, clear.get(), 1);
-  int any = 0;
-  for (int y = 0; y < 240; ++y)
-    for (int x = 0; x < 320; ++x) any += gfxtest::at(scr, x, y) != 0;
-  EXPECT_EQ(any, 0) << "a fully transparent preview draws nothing";
 }

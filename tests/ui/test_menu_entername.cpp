@@ -129,7 +129,7 @@ TEST_F(NameEntry, TheKeyboardTypesBesideTheOnScreenKeysAndEnterSaves) {
   ASSERT_TRUE(inputTextMode()) << "the name entry reads typed text";
   // Letters that are also buttons (x is A, z is B in the key map) type, and
   // neither delete nor type the on-screen key under the cursor; a character
-  // the on-screen keyboard lacks is left out.
+  // the on-screen keyboard lacks is typed all the same.
   struct Key {
     SDLKey sym;
     Uint16 unicode;
@@ -140,7 +140,7 @@ TEST_F(NameEntry, TheKeyboardTypesBesideTheOnScreenKeysAndEnterSaves) {
   frame();
   for (const Key& k : keys) key(k.sym, 0, false);
   frame();
-  EXPECT_EQ(name, "Jox7 .");
+  EXPECT_EQ(name, "Jox[7 .");
   for (int b : {CTRL_A, CTRL_B, CTRL_X, CTRL_Y, CTRL_HELP1}) EXPECT_EQ(getButton(b), 0) << b;
   EXPECT_EQ(getMenuState(), MENUENTERNAME);
 
@@ -151,6 +151,24 @@ TEST_F(NameEntry, TheKeyboardTypesBesideTheOnScreenKeysAndEnterSaves) {
   EXPECT_EQ(getMenuState(), MENUMAIN) << "Enter saves";
   EXPECT_FALSE(inputTextMode()) << "outside the name entry keys are buttons again";
   EXPECT_EQ(getButton(CTRL_B), 0);
+}
+
+TEST_F(NameEntry, EveryCharacterTheKeyboardTypesIsKept) {
+  std::string& name = setting()->playerName;
+  name = "";
+  menuAskName(MENUMAIN);
+  frame();
+  const std::string typed = "Zoe Q-42!";
+  for (char c : typed) key(SDLK_UNKNOWN, static_cast<Uint16>(c), true);
+  frame();
+  EXPECT_EQ(name, typed);
+  // Printable ASCII is taken, control codes and what lies beyond are not.
+  struct Case {
+    char c;
+    bool kept;
+  } cases[] = {{' ', true}, {'-', true}, {'~', true}, {'{', true}, {'@', true},
+               {'\t', false}, {'\x7f', false}, {'\x1b', false}};
+  for (const Case& c : cases) EXPECT_EQ(nameCharAccepted(c.c), c.kept) << int(c.c);
 }
 
 TEST_F(NameEntry, Help1LeavesWithTheNameAsItStands) {

@@ -106,32 +106,6 @@ void panel(Image& img, int x, int y, int w, int h, uint32_t fillc, float alpha =
   fill(img, [&](float px, float py) { float d = sd(px, py); return std::max(d + 1.3f, -d - 2.4f); }, withAlpha(hex(0xa0b0ff), 0.45f));
 }
 
-// A handheld face button: a round cap with its letter.
-void roundButton(Image& img, int cx, int cy, const std::string& label, uint32_t colour) {
-  fill(img, [=](float x, float y) { return sdCircle(x, y, cx + 0.5f, cy + 1.5f, 7.5f); }, hex(0x05060e));
-  fill(img, [=](float x, float y) { return sdCircle(x, y, cx + 0.5f, cy + 0.5f, 7); },
-       [=](float, float y) { return mix(lighten(hex(colour), 0.35f), darken(hex(colour), 0.2f), (y - cy + 7) / 14); });
-  FontStyle f = bodyFont(10);
-  f.rimRadius = 1;
-  Image t = textLine(label, f);
-  blit(img, t, cx - t.w / 2 + 1, cy - t.h / 2 + 1);
-}
-
-// A PC key cap.
-void keyCap(Image& img, int x, int cy, const std::string& label, int w = 0) {
-  FontStyle f = bodyFont(9);
-  f.top = hex(0x202432);
-  f.bottom = hex(0x202432);
-  f.rimRadius = 0;
-  Image t = textLine(label, f);
-  if (w == 0) w = std::max(15, t.w + 6);
-  auto sd = [=](float px, float py) { return sdBox(px, py, x + w / 2.0f, cy + 0.5f, w / 2.0f, 7.5f, 2.5f); };
-  fill(img, [&](float px, float py) { return sd(px, py - 1.5f); }, hex(0x05060e));
-  fill(img, sd, [=](float, float py) { return mix(hex(0xfafaff), hex(0xaab0c8), (py - cy + 7) / 14); });
-  stroke(img, sd, 1.0f, hex(0x303444));
-  blit(img, t, x + (w - t.w) / 2 + 1, cy - t.h / 2 + 1);
-}
-
 void arrowGlyph(Image& img, float cx, float cy, float dx, float dy, Col c, float s = 1.0f) {
   float px = -dy, py = dx;
   std::vector<std::pair<float, float>> tri = {{cx + dx * 4 * s, cy + dy * 4 * s}, {cx - dx * 3 * s + px * 4 * s, cy - dy * 3 * s + py * 4 * s},
@@ -140,51 +114,32 @@ void arrowGlyph(Image& img, float cx, float cy, float dx, float dy, Col c, float
   fill(img, [&](float x, float y) { return sdPolygon(x, y, tri); }, c);
 }
 
-void dpad(Image& img, int cx, int cy) {
-  auto sd = [=](float x, float y) {
-    return std::min(sdBox(x, y, cx + 0.5f, cy + 0.5f, 9, 3.5f, 1.5f), sdBox(x, y, cx + 0.5f, cy + 0.5f, 3.5f, 9, 1.5f));
-  };
-  fill(img, [&](float x, float y) { return sd(x, y) - 1.2f; }, hex(0x05060e));
-  fill(img, sd, [=](float, float y) { return mix(hex(0xc8cce0), hex(0x7a8098), (y - cy + 9) / 18); });
-  Col a = hex(0x202432);
-  arrowGlyph(img, cx + 0.5f, cy - 5, 0, -1, a, 0.6f);
-  arrowGlyph(img, cx + 0.5f, cy + 6, 0, 1, a, 0.6f);
-  arrowGlyph(img, cx - 5, cy + 0.5f, -1, 0, a, 0.6f);
-  arrowGlyph(img, cx + 6, cy + 0.5f, 1, 0, a, 0.6f);
-}
-
-void arrowKeys(Image& img, int x, int cy) {
-  const char* none = "";
-  keyCap(img, x, cy, none, 13);
-  keyCap(img, x + 14, cy, none, 13);
-  keyCap(img, x + 28, cy, none, 13);
-  arrowGlyph(img, x + 6.5f, cy + 0.5f, -1, 0, hex(0x202432));
-  arrowGlyph(img, x + 20.5f, cy + 0.5f, 0, 1, hex(0x202432));
-  arrowGlyph(img, x + 34.5f, cy + 0.5f, 1, 0, hex(0x202432));
-}
-
+// The help card's picture: the goal told in three little pictures, and the
+// panel the game writes the controls on, from the key map in force, so the
+// card cannot tell of keys the game does not have. The panel's place is
+// the game's HELP_PANEL_* in src/ui/helpcard.h.
 Image helpPicture(const ThemeArt& art) {
   Image img(320, 240);  // transparent: the star field shows through
   FontStyle title = titleFont(22);
   drawText(img, "How to play", title, 160, 0, true);
 
   // The goal, as a little story in three pictures.
-  panel(img, 6, 28, 308, 64, 0x2c2a66);
+  panel(img, 6, 26, 308, 54, 0x2c2a66);
   FontStyle head = bodyFont(11);
   head.top = hex(0xfff3a0);
   head.bottom = hex(0xffb040);
   head.rim = hex(0x1a0c28);
-  drawText(img, "Goal", head, 14, 30, false);
+  drawText(img, "Goal", head, 14, 27, false);
   FontStyle body = bodyFont(10);
   FontStyle dim = bodyFont(9);
   dim.top = hex(0xd0dcff);
   dim.bottom = hex(0xa8bcf0);
   auto cell = [&](int x, int y, int idx) { blit(img, tileAt(art, idx, 20), x, y); };
   // A brick slides toward its twin, they touch, they burst.
-  cell(14, 56, 0);
-  arrowGlyph(img, 40, 66, 1, 0, hex(0xffe066));
-  arrowGlyph(img, 47, 66, 1, 0, hex(0xffe066));
-  cell(54, 56, 0);
+  cell(14, 48, 0);
+  arrowGlyph(img, 40, 58, 1, 0, hex(0xffe066));
+  arrowGlyph(img, 47, 58, 1, 0, hex(0xffe066));
+  cell(54, 48, 0);
   {
     Image big(160, 120);
     Rng rng(5);
@@ -194,49 +149,15 @@ Image helpPicture(const ThemeArt& art) {
       fill(big, [=](float x, float y) { return sdPolygon(x, y, {{sx, sy - 7}, {sx + 2, sy - 2}, {sx + 7, sy}, {sx + 2, sy + 2}, {sx, sy + 7}, {sx - 2, sy + 2}, {sx - 7, sy}, {sx - 2, sy - 2}}); },
            i % 2 ? hex(0xffffff) : hex(0xffd060));
     }
-    blit(img, shrink(big, 4), 80, 51);
+    blit(img, shrink(big, 4), 80, 43);
   }
-  cell(90, 56, 0);
-  cell(110, 56, 0);
-  drawText(img, "Push a brick next to its twin:\nthe pair vanishes. Clear the\nboard before time runs out!", body, 140, 31, false, 13);
-  drawText(img, "A brick left alone costs a life.", dim, 140, 73, false);
+  cell(90, 48, 0);
+  cell(110, 48, 0);
+  drawText(img, "Push a brick next to its twin:\nthe pair vanishes. Clear the\nboard before time runs out!", body, 140, 27, false, 12);
+  drawText(img, "A brick left alone costs a life.", dim, 140, 65, false);
 
-  // Controls: what, on the handheld, on a PC.
-  panel(img, 6, 96, 308, 82, 0x22305e);
-  drawText(img, "Controls", head, 14, 98, false);
-  drawText(img, "Handheld", dim, 150, 100, false);
-  drawText(img, "PC keys", dim, 238, 100, false);
-  int rows[4] = {122, 138, 154, 170};
-  drawText(img, "Move cursor", body, 14, rows[0] - 7, false);
-  dpad(img, 168, rows[0]);
-  arrowKeys(img, 236, rows[0]);
-  drawText(img, "Grab & slide", body, 14, rows[1] - 7, false);
-  drawText(img, "hold", dim, 124, rows[1] - 6, false);
-  roundButton(img, 158, rows[1], "B", 0xe04040);
-  arrowGlyph(img, 175, rows[1] + 0.5f, -1, 0, hex(0xffffff));
-  arrowGlyph(img, 185, rows[1] + 0.5f, 1, 0, hex(0xffffff));
-  drawText(img, "hold", dim, 204, rows[1] - 6, false);
-  keyCap(img, 236, rows[1], "B");
-  arrowGlyph(img, 261, rows[1] + 0.5f, -1, 0, hex(0xffffff));
-  arrowGlyph(img, 271, rows[1] + 0.5f, 1, 0, hex(0xffffff));
-  drawText(img, "Restart level", body, 14, rows[2] - 7, false);
-  roundButton(img, 158, rows[2], "A", 0x40a0e0);
-  roundButton(img, 176, rows[2], "A", 0x40a0e0);
-  keyCap(img, 236, rows[2], "A");
-  keyCap(img, 254, rows[2], "A");
-  drawText(img, "Pause / menu", body, 14, rows[3] - 7, false);
-  keyCap(img, 146, rows[3], "HELP1");
-  keyCap(img, 236, rows[3], "Esc");
-
-  // What the special blocks do, in a word or two each.
-  panel(img, 6, 182, 308, 44, 0x2c2a66);
-  const int idx[6] = {10, 11, 12, 14, 17, 15};
-  const char* words[6] = {"lifts bricks", "carries bricks", "pushes bricks", "holds bricks", "beams bricks", "stays put"};
-  for (int i = 0; i < 6; i++) {
-    int x = 12 + (i % 3) * 102, y = 184 + (i / 3) * 20;
-    cell(x, y, idx[i]);
-    drawText(img, words[i], dim, x + 23, y + 3, false);
-  }
+  // The controls: the game writes them here.
+  panel(img, 6, 82, 308, 146, 0x22305e);
   return img;
 }
 
