@@ -94,16 +94,16 @@ void packInfoFromText(const std::string& text, const std::string& dir, packInfoT
     } else if (key == "mus") {
       std::string::size_type comma = val.find(',');
       std::string::size_type dash = val.find('-');
-      if (comma == std::string::npos || dash == std::string::npos || dash > comma) {
+      // Both ends must be whole level numbers: "1x" or a number past int
+      // would otherwise become a range nobody wrote.
+      long long from = 0, to = 0;
+      if (comma == std::string::npos || dash == std::string::npos || dash > comma ||
+          !strictInt(val.substr(0, dash), 0, INT32_MAX, from) ||
+          !strictInt(val.substr(dash + 1, comma - dash - 1), 0, INT32_MAX, to)) {
         levelWarn(file, n, "'" + line + "': Playlist entry format is mus=XX-XX,song name.ogg where XX-XX is a level range.");
         continue;
       }
-      const std::string from = val.substr(0, dash), to = val.substr(dash + 1, comma - dash - 1);
-      long long unused = 0;
-      if (!strictInt(from, 0, INT32_MAX, unused) || !strictInt(to, 0, INT32_MAX, unused))
-        levelWarn(file, n, "the level range '" + from + "-" + to + "' is not two level numbers (read as " +
-                               std::to_string(lenientInt(from)) + "-" + std::to_string(lenientInt(to)) + ")");
-      playList.push_back({lenientInt(from), lenientInt(to), val.substr(comma + 1)});
+      playList.push_back({static_cast<int>(from), static_cast<int>(to), val.substr(comma + 1)});
     } else {
       levelWarn(file, n, "unknown key '" + key + "' (ignored)");
     }

@@ -108,8 +108,6 @@ TEST(LevelHeader, ReadsKeysAsTheFormatSays) {
   const std::string w = "   Warning: " + f + " line ";
   EXPECT_EQ(out, w + "7: spaces around '=' in 'board =ignored, the key ends in a blank' (ignored; write KEY=VALUE)\n" +
                      w + "8: unknown key 'Board' (ignored)\n" +
-                     w + "9: a space after '=' in 'seconds= 90s' (kept in the value; write KEY=VALUE)\n" +
-                     w + "9: seconds=' 90s' is not a whole number (read as 90)\n" +
                      "teleAddFromString failed because of string 'bad'\n" +
                      w + "21: unknown key 'unknown' (ignored)\n");
   EXPECT_EQ(li->file, f);

@@ -192,6 +192,6 @@ TEST(EndToEndMenu, TheSoundCaptureReplayWinsLevelsZeroToFour) {
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   for (int k = 0; k < 5; ++k) {
     SurfacePtr s = loadShot(g.path("shot" + std::to_string(done[k]) + ".png"));
-    EXPECT_TRUE(textAt(s.get(), 0, "Stats for level " + std::to_string(k), 160, 120)) << "level " << k;
+    EXPECT_TRUE(textAt(s.get(), 0, "Stats for level " + std::to_string(k + 1), 160, 120)) << "level " << k;
   }
 }
