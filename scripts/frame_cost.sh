@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Instructions per frame of the real game, headless, counted by valgrind's
 # callgrind with one dump per pass of the main loop (the main thread's
 # instructions only; the sound loader and the mixer run on threads of their

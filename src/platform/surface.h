@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The game's own pixels. Pictures, the screen and every off-screen picture
 // are 16-bit 5-6-5 buffers owned here, and this is the one place that copies

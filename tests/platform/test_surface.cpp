@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game's own pixels: blits, fills and conversions must give exactly what
 // SDL's software blitter gave, so that no picture changes.
 #include <gtest/gtest.h>
