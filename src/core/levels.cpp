@@ -104,7 +104,12 @@ levelInfo_t* levelInfoFromText(const std::string& text, const std::string& fileN
   li->imgFile = fileName + ".png";
   std::string line;
   for (int n = 1; levelReadLine(in, line); ++n) {
-    if (line == "[data]") return li.release();
+    if (line == "[data]") {
+      // No limit at all would end the level at once: the same default as a
+      // limit that is not above 0.
+      if (li->seconds <= 0) li->seconds = LEVEL_DEFAULT_SECONDS;
+      return li.release();
+    }
     applyHeaderLine(li.get(), line, n);
   }
   return nullptr;

@@ -3,6 +3,7 @@
 // The level file: its header (the level description) and its written form.
 // The data block is read by loadField in board.h.
 
+#include <climits>
 #include <cstdint>
 #include <istream>
 #include <memory>
@@ -48,8 +49,9 @@ struct levelInfo_t {
 };
 
 // The number a player sees for level l: files and saved records count from
-// 0, people from 1.
-constexpr int levelDisplayNumber(int l) { return l + 1; }
+// 0, people from 1. A stranger's record may hold any int: the largest stays
+// itself rather than overflow.
+constexpr int levelDisplayNumber(int l) { return l < INT_MAX ? l + 1 : l; }
 
 // Reads the header of a level file; null when the file cannot be opened or
 // has no "[data]" line. Release with freeLevelInfo (or hold in LevelInfoPtr).

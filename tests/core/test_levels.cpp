@@ -134,7 +134,7 @@ TEST(LevelHeader, DefaultsAndMissingFiles) {
   EXPECT_EQ(li->author, std::nullopt);
   EXPECT_EQ(li->levelName, std::nullopt);
   EXPECT_EQ(li->musicFile, std::nullopt);
-  EXPECT_EQ(li->seconds, 0);
+  EXPECT_EQ(li->seconds, LEVEL_DEFAULT_SECONDS) << "no limit would end the level at once";
   EXPECT_EQ(li->fontName, "charmap");
   EXPECT_EQ(li->cursorName, "cursor.png");
   ASSERT_NE(li->teleList, nullptr);

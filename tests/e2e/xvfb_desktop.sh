@@ -43,6 +43,9 @@ trap 'kill $xvfb $wm 2>/dev/null; [ -n "$pid" ] && kill $pid 2>/dev/null' EXIT
 until_ok "Xvfb to start" test -s "$dir/display"
 export DISPLAY=":$(head -n1 "$dir/display")" SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 unset SDL12COMPAT_WINDOW_SCALING SDL_RENDER_DRIVER
+# stdbuf works by preloading a small library ahead of the game's own, which a
+# sanitizer build would otherwise refuse to start with.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 
 win=""
 start() {  # args: starts the game and waits for its window and its main loop
