@@ -297,7 +297,7 @@ TEST(LevelFile, MistakesAreNamedWithLineRowAndColumn) {
       {"no time at all", "seconds=0\n", rows(11), 1,
        {" line 2: the time limit 0 is not above 0; the default of 180 is used"}, 180},
       {"spaces around =", "seconds = 30\n", rows(11), 1,
-       {" line 2: spaces around '=' in 'seconds = 30' (ignored; write KEY=VALUE)"}, 0},
+       {" line 2: spaces around '=' in 'seconds = 30' (ignored; write KEY=VALUE)"}, LEVEL_DEFAULT_SECONDS},
       {"an unknown key", "seconds=30\ncolour=red\n", rows(11), 1, {" line 3: unknown key 'colour' (ignored)"}, 30},
   };
   int n = 0;
