@@ -34,9 +34,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TOOL = os.path.join(ROOT, 'build', 'tools', 'levelsolve', 'levelsolve')
 
 
-def grid_of(spec):
-    rows = spec['rows']
-    assert len(rows) == 11 and all(len(r) == 11 for r in rows), spec['rows']
+def grid_of(plan):
+    rows = plan['rows']
+    assert len(rows) == 11 and all(len(r) == 11 for r in rows), plan['rows']
     g = [[0] * 11 for _ in range(11)]  # [y][x]
     cand = []
     for y, r in enumerate(rows):
@@ -119,12 +119,12 @@ def metrics(path, seconds):
 
 
 def attempt(args):
-    spec, seed, seconds = args
+    plan, seed, seconds = args
     rnd = random.Random(seed)
-    g, cand = grid_of(spec)
+    g, cand = grid_of(plan)
     bricks = []
     base = 1 + max([0] + [g[y][x] for y in range(11) for x in range(11) if 1 <= g[y][x] <= 10])
-    for i, n in enumerate(spec['kinds']):
+    for i, n in enumerate(plan['kinds']):
         bricks += [base + i] * n
     if len(bricks) > len(cand):
         return None
@@ -133,15 +133,15 @@ def attempt(args):
         cells = rnd.sample(cand, len(bricks))
         for (x, y), k in zip(cells, bricks):
             gg[y][x] = k
-        if settle(gg, [(t[0], t[1]) for t in spec.get('tele', [])]):
+        if settle(gg, [(t[0], t[1]) for t in plan.get('tele', [])]):
             break
     else:
         return None
-    text = level_text(gg, spec.get('tele', []), 'Try %d' % seed)
+    text = level_text(gg, plan.get('tele', []), 'Try %d' % seed)
     fd, path = tempfile.mkstemp(suffix='.tvl', prefix='lsearch')
     with os.fdopen(fd, 'w') as f:
         f.write(text)
-    lo, hi = spec['par']
+    lo, hi = plan['par']
     try:
         # A quick shortest line first: most tries miss the wanted par, and
         # the full metrics cost many searches.
@@ -162,12 +162,12 @@ def attempt(args):
         return None
     if not (lo <= m['par'] <= hi):
         return ('par', m['par'])
-    if spec.get('lose', True) and m['lose'] == 0:
+    if plan.get('lose', True) and m['lose'] == 0:
         return ('safe', m['par'])
-    need = set(spec.get('needs', []))
+    need = set(plan.get('needs', []))
     if not need <= m['needed'] or m['notneeded']:
         return ('needs', m['mech'])
-    if m['dead'] < spec.get('dead', 0):
+    if m['dead'] < plan.get('dead', 0):
         return ('dead', m['dead'])
     return ('ok', seed, m, text)
 
@@ -186,12 +186,12 @@ def main():
     env = {}
     with open(a.boards) as f:
         exec(f.read(), env)
-    spec = env['BOARDS'][a.name]
+    plan = env['BOARDS'][a.name]
     os.makedirs(a.out, exist_ok=True)
     found = []
     why = {}
     with cf.ThreadPoolExecutor(a.jobs) as ex:
-        jobs = [ex.submit(attempt, (spec, a.seed * 100000 + i, a.seconds)) for i in range(a.tries)]
+        jobs = [ex.submit(attempt, (plan, a.seed * 100000 + i, a.seconds)) for i in range(a.tries)]
         for j in cf.as_completed(jobs):
             r = j.result()
             if r is None:
