@@ -54,8 +54,8 @@ for name in "${order[@]}"; do
   valgrind --tool=callgrind "--dump-before=frameStart*" --separate-threads=yes \
     --callgrind-out-file="$work/$name/cg.out" "$game" --headless --fast $args \
     >"$work/$name/log.txt" 2>&1 || true
-  # The main thread's dumps, in order: part 1 is the start-up up to the first
-  # frame, part N+1 is frame N.
+  # The main thread's dumps, in order: the first is the start-up up to the first
+  # frame, dump N+1 is frame N.
   for f in "$work/$name"/cg.out.*-01; do
     part=${f%-01}
     part=${part##*.}

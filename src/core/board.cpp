@@ -84,25 +84,7 @@ playField& playField::operator=(const playField& from) {
   return *this;
 }
 
-playField::playField(playField&& from) noexcept
-    : levelInfo(from.levelInfo),
-      blocker(from.blocker),
-      movingList(from.movingList),
-      removeList(from.removeList),
-      listener(std::move(from.listener)) {
-  for (int x = 0; x < BOARD_SIZE; ++x)
-    for (int y = 0; y < BOARD_SIZE; ++y) {
-      board[x][y] = from.board[x][y];
-      from.board[x][y] = nullptr;
-    }
-  from.blocker = nullptr;
-  from.movingList = nullptr;
-  from.removeList = nullptr;
-}
-
-playField& playField::operator=(playField&& from) noexcept {
-  if (this == &from) return *this;
-  freeField(this);
+void playField::takeFrom(playField& from) noexcept {
   levelInfo = from.levelInfo;
   blocker = from.blocker;
   movingList = from.movingList;
@@ -116,6 +98,14 @@ playField& playField::operator=(playField&& from) noexcept {
   from.blocker = nullptr;
   from.movingList = nullptr;
   from.removeList = nullptr;
+}
+
+playField::playField(playField&& from) noexcept { takeFrom(from); }
+
+playField& playField::operator=(playField&& from) noexcept {
+  if (this == &from) return *this;
+  freeField(this);
+  takeFrom(from);
   return *this;
 }
 

@@ -88,6 +88,10 @@ struct playField {
   playField& operator=(const playField& from);
   playField(playField&& from) noexcept;
   playField& operator=(playField&& from) noexcept;
+
+ private:
+  // Takes everything from's owns, leaving from empty; this owns nothing yet.
+  void takeFrom(playField& from) noexcept;
 };
 
 inline bool onBoard(int x, int y) { return x >= 0 && x < BOARD_SIZE && y >= 0 && y < BOARD_SIZE; }
