@@ -443,14 +443,12 @@ float ping(float t, float hz, float decay) {
 }
 
 Pcm jBrickMove() {
-  // Two wheel sets over a rail joint.
+  // Wheels rolling over a rail joint: a steady rumble with a knock in it.
   Noise n(61);
-  Biquad bp = Biquad::bandpass(1800, 2);
+  Biquad bp = Biquad::bandpass(700, 1.2f);
   return render(0.18f, [&](float t) {
-    float k = 0;
-    for (float at : {0.0f, 0.07f})
-      if (t >= at) k += env(t - at, 0.001f, 0.02f) * (std::sin(kTwoPi * 140 * (t - at)) + 0.5f);
-    return bp.run(n.next()) * k * 1.2f + k * 0.3f;
+    float e = std::min(1.0f, t / 0.01f) * std::max(0.0f, 1 - std::max(0.0f, t - 0.1f) / 0.08f);
+    return (bp.run(n.next()) * 1.4f + std::sin(kTwoPi * 150 * t) * 0.5f) * e;
   });
 }
 
@@ -519,7 +517,8 @@ Pcm jTimeout() {
   Biquad lp = Biquad::lowpass(1400);
   return render(1.0f, [&](float t) {
     float hz = 330 * std::pow(0.5f, t);
-    return lp.run(o.saw(hz) * 0.5f + o2.saw(hz * 1.19f) * 0.4f) * env(t, 0.02f, 0.45f) * 0.8f;
+    float e = std::min(1.0f, t / 0.02f) * std::max(0.0f, 1 - std::max(0.0f, t - 0.55f) / 0.45f);
+    return lp.run(o.tri(hz) * 0.6f + o2.tri(hz * 1.19f) * 0.5f) * e;
   });
 }
 
