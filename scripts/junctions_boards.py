@@ -394,3 +394,36 @@ BOARDS.update({
     '.#########.',
     '...........'], kinds=[4, 3, 2], par=(7, 14), needs=['oneway']),
 })
+
+# Frames that proved themselves in the first levels: small rooms, so the
+# solver measures every try in seconds, with a pit that takes a brick
+# dropped at the wrong moment.
+BOARDS.update({
+  # A wagon ferries bricks from the ledge to the tunnel at the end of its
+  # track; the tunnel lets them out on the shelf above.
+  'wagon_gate': dict(rows=[
+    '###########',
+    '###########',
+    '##??????.##',
+    '###########',
+    '#?#########',
+    '#?.....####',
+    '##..P..####',
+    '###....####',
+    '###....####',
+    '###....####',
+    '###########'], tele=[(6, 5, 4, 2)], kinds=[2, 2, 2], par=(6, 14), needs=['platform', 'teleport'], dead=0.5),
+  # A belt feeds a drop onto a gate that lets out on the shelf.
+  'belt_gate_shelf': dict(rows=[
+    '###########',
+    '###########',
+    '##???????.#',
+    '###########',
+    '#?#########',
+    '#??....####',
+    '###>>>.####',
+    '######.####',
+    '######.####',
+    '###########',
+    '###########'], tele=[(6, 8, 5, 2)], kinds=[2, 2, 2], par=(8, 16), needs=['oneway', 'teleport'], dead=0.6),
+})
