@@ -306,7 +306,8 @@ int menuHelp(Surface* screen) {
   drawHelpCard(screen);
   // The prompt says what B does here: it plays only with a level waiting.
   if (menuBlinkOn())
-    txtWriteCenter(screen, 0, "Press " + inputPromptName(CTRL_B) + (player()->gameStarted ? " to Play" : " to go back"), 160, 228);
+    txtWriteCenter(screen, 0, "Press " + inputPromptName(CTRL_B) + (player()->gameStarted ? " to Play" : " to go back"),
+                   160, 228);
   if (menuTakeB() || menuTake(CTRL_HELP1)) {
     clearParticles();
     if (player()->gameStarted) return STATEPLAY;
