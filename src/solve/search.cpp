@@ -182,9 +182,27 @@ struct Shape {
       vanishing.push_back({b, b->dir});
     }
   }
-  bool operator==(const Shape& o) const {
-    return std::memcmp(cells, o.cells, sizeof cells) == 0 && moving == o.moving && vanishing == o.vanishing &&
-           movers == o.movers;
+  // Whether the board still has this shape, read straight off the board.
+  bool same(const playField& pf) const {
+    if (std::memcmp(cells, pf.board, sizeof cells) != 0) return false;
+    std::size_t i = 0;
+    for (listItem* it = pf.movingList->next; it; it = it->next, ++i) {
+      const brickType* b = listData<brickType>(it);
+      if (i >= moving.size() ||
+          !(moving[i] == InFlight{b, b->sx, b->sy, b->dx, b->dy, b->moveXspeed, b->moveYspeed, b->dmx, b->checked}))
+        return false;
+    }
+    if (i != moving.size()) return false;
+    i = 0;
+    for (listItem* it = pf.removeList->next; it; it = it->next, ++i) {
+      const brickType* b = listData<brickType>(it);
+      if (i >= vanishing.size() || vanishing[i].first != b || vanishing[i].second != b->dir) return false;
+    }
+    if (i != vanishing.size()) return false;
+    // The cells are the same, so the same movers rest in them.
+    for (const auto& m : movers)
+      if (m.first->dir != m.second) return false;
+    return true;
   }
 };
 
@@ -213,7 +231,8 @@ class Board {
   Board& operator=(const Board&) = delete;
 
   playField& pf() { return pf_; }
-  Shape* shapes() { return shapes_; }
+  Shape* shape() { return &shape_; }
+  std::vector<std::pair<int, int>>& pushes() { return pushes_; }
 
   void load(const uint8_t* p) {
     clear();
@@ -250,7 +269,8 @@ class Board {
 
   playField pf_;
   brickType* statics_[CELLS] = {};
-  Shape shapes_[2];
+  Shape shape_;
+  std::vector<std::pair<int, int>> pushes_;  // a position's pushes, kept between positions
   std::vector<brickType*> dynamic_;  // kept, so a load allocates no list of its own
   std::vector<brickType*> spare_;    // objects of earlier loads, for the next
 };
@@ -277,16 +297,15 @@ struct Runner {
   bool movers;
   int calm = 1;
   int frames = 0;
-  Shape* shapes = nullptr;                       // two, the worker's own: a frame allocates nothing
+  Shape* shape = nullptr;                        // the worker's own: a frame allocates nothing
   const std::vector<int>* moverCells = nullptr;  // where a mover can rest
   bool still = false;
   bool quiet = false;  // the last frame changed nothing but pixels and countdowns
-  bool known = false;  // shapes[now] holds the board as it is now
-  int now = 0;
+  bool known = false;  // shape holds the board as it is now
   int result = 0;
 
   int step() {
-    if (!known) shapes[now].take(*pf, *moverCells);
+    if (!known) shape->take(*pf, *moverCells);
     simField(pf, nullptr);
     result = doRules(pf);
     ++frames;
@@ -294,9 +313,8 @@ struct Runner {
     for (listItem* it = pf->movingList->next; still && it; it = it->next)
       if (isBrick(listData<brickType>(it))) still = false;
     calm = still ? calm + 1 : 0;
-    shapes[now ^ 1].take(*pf, *moverCells);
-    quiet = result == RULES_PLAYING && shapes[0] == shapes[1];
-    now ^= 1;
+    quiet = result == RULES_PLAYING && shape->same(*pf);
+    if (!quiet) shape->take(*pf, *moverCells);
     known = true;
     return result;
   }
@@ -311,7 +329,7 @@ struct Runner {
     if (!quiet || cap <= 0) return;
     int k = cap;
     for (listItem* it = pf->removeList->next; it; it = it->next) k = std::min(k, listData<brickType>(it)->tl - 1);
-    for (const auto& m : shapes[now].movers) k = std::min(k, m.first->tl - 1);
+    for (const auto& m : shape->movers) k = std::min(k, m.first->tl - 1);
     for (listItem* it = pf->movingList->next; it && k > 0; it = it->next) {
       brickType b = *listData<brickType>(it);
       int n = 0;
@@ -328,7 +346,7 @@ struct Runner {
       b->curLock = 0;
     }
     for (listItem* it = pf->removeList->next; it; it = it->next) listData<brickType>(it)->tl -= k;
-    for (const auto& m : shapes[now].movers) const_cast<brickType*>(m.first)->tl -= k;
+    for (const auto& m : shape->movers) const_cast<brickType*>(m.first)->tl -= k;
     frames += k;
     if (still) calm += k;
   }
@@ -600,19 +618,22 @@ struct Search::Impl {
               const std::atomic<bool>& halt) {
     playField& pf = board.pf();
     board.load(bytes);
-    std::vector<std::pair<int, int>> pushes;  // cell, dir
+    std::vector<std::pair<int, int>>& pushes = board.pushes();  // cell, dir
+    pushes.clear();
     for (int y = pushesToo ? BOARD_SIZE - 1 : -1; y >= 0; --y)
       for (int x = 0; x < BOARD_SIZE; ++x)
         for (int dir : {-1, 1})
           if (pushAllowed(pf, x, y, dir)) pushes.push_back({cellIndex(x, y), dir});
+    bool fresh = true;  // the board is as loaded: the first push needs no load of its own
     for (auto [c, dir] : pushes) {
       if (halt.load(std::memory_order_relaxed)) return;
       const int x = c % BOARD_SIZE, y = c / BOARD_SIZE;
       Child ch{node, EdgeKind::Push, static_cast<int8_t>(x), static_cast<int8_t>(y), static_cast<int8_t>(dir),
                Outcome::State, 0, 0, 0};
-      board.load(bytes);
+      if (!fresh) board.load(bytes);
+      fresh = false;
       if (!pushNow(&pf, x, y, dir)) continue;
-      Runner run{&pf, movers, 0, 0, board.shapes(), &moverCells};
+      Runner run{&pf, movers, 0, 0, board.shape(), &moverCells};
       int r = run.step();
       while (r != RULES_CLEARED && r != RULES_UNSOLVABLE && !run.settled() && run.frames < cfg.limits.settleFrames) {
         if (cfg.skipQuiet) run.skip(cfg.limits.settleFrames - run.frames - 1, false);
@@ -627,9 +648,9 @@ struct Search::Impl {
     if (!movers || halt.load(std::memory_order_relaxed)) return;
     // Waiting: until a mover reaches a cell, or the bricks come to rest again
     // after a mover set them off.
-    board.load(bytes);
+    if (!fresh) board.load(bytes);
     Child ch{node, EdgeKind::Wait, 0, 0, 0, Outcome::State, 0, 0, 0};
-    Runner run{&pf, movers, 1, 0, board.shapes(), &moverCells};
+    Runner run{&pf, movers, 1, 0, board.shape(), &moverCells};
     std::vector<int> before = restingMovers(pf, moverCells);
     for (;;) {
       if (run.frames >= cfg.limits.moverHorizon) return;
