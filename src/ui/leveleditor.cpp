@@ -64,8 +64,15 @@ int prevKind(int k) {
 
 listItem* teleList() { return ed.pf.levelInfo ? ed.pf.levelInfo->teleList : nullptr; }
 
-void put(int x, int y) {
+// The par a level was read with belongs to its board as it was: a board
+// changed here keeps none until the level tools find it again.
+void boardChanged() {
   ed.changed = 1;
+  if (ed.pf.levelInfo) ed.pf.levelInfo->par = 0;
+}
+
+void put(int x, int y) {
+  boardChanged();
   if (ed.pf.board[x][y]) return;
   if (ed.selBrick == EDITOR_TELEPORT_TOOL) {
     if (ed.teleState == 0) {
@@ -86,14 +93,14 @@ void remove(int x, int y) {
   if (brickType* b = ed.pf.board[x][y]) {
     delete b;
     ed.pf.board[x][y] = nullptr;
-    ed.changed = 1;
+    boardChanged();
   }
   if (listItem* l = teleList()) {
     const int before = listSize(l);
     teleRemoveFromList(l, x, y);
     // A teleport taken away is as much a change as a brick: without this the
     // level would read "Saved" and the next exit would drop the removal.
-    if (listSize(l) != before) ed.changed = 1;
+    if (listSize(l) != before) boardChanged();
   }
   boardSetWalls(&ed.pf);
 }
