@@ -559,3 +559,32 @@ BOARDS.update({
     '###########',
     '###########'], tele=[(6, 8, 5, 2)], kinds=[2, 2, 2], par=(6, 18), needs=['oneway', 'teleport', 'glue'], dead=0.5),
 })
+
+BOARDS.update({
+  # The gates let out at the end of the shelf: whatever arrives must be
+  # walked along the shelf to meet its twin.
+  'belt_gate_end': dict(rows=[
+    '###########',
+    '###########',
+    '##???????.#',
+    '###########',
+    '#?#########',
+    '#??....####',
+    '###>>>.####',
+    '######.####',
+    '######.####',
+    '###########',
+    '###########'], tele=[(6, 8, 9, 2)], kinds=[2, 2, 2], par=(8, 18), needs=['oneway', 'teleport'], dead=0.6),
+  'wagon_gate_end': dict(rows=[
+    '###########',
+    '###########',
+    '##??????.##',
+    '###########',
+    '#?#########',
+    '#?.....####',
+    '##..P..####',
+    '###....####',
+    '###....####',
+    '###....####',
+    '###########'], tele=[(6, 5, 8, 2)], kinds=[2, 2, 2], par=(8, 18), needs=['platform', 'teleport'], dead=0.5),
+})
