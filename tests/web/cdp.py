@@ -154,7 +154,12 @@ class Browser:
         common = {"key": name, "code": name if len(name) > 1 else "Key" + name.upper(),
                   "windowsVirtualKeyCode": code, "nativeVirtualKeyCode": code}
         if down:
-            self.call("Input.dispatchKeyEvent", type="rawKeyDown", **common)
+            # A key that types a letter goes down with its text, as a
+            # keyboard's does (the page then also sees its keypress).
+            if len(name) == 1:
+                self.call("Input.dispatchKeyEvent", type="keyDown", text=name, **common)
+            else:
+                self.call("Input.dispatchKeyEvent", type="rawKeyDown", **common)
         if up:
             self.call("Input.dispatchKeyEvent", type="keyUp", **common)
 
