@@ -13,7 +13,7 @@ import sys
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tests", "web"))
-from browser_test import start_game  # noqa: E402
+from browser_test import start_game, wait_frames  # noqa: E402
 from cdp import Browser, Server  # noqa: E402
 
 LEVEL = "/game/packs/000_tavrick/levels/level3.tvl"
@@ -48,6 +48,8 @@ def main():
 
         # A level played in real time (its countdown, then the clock running).
         start_game(b, server.url + "index.html?arg=--play&arg=" + LEVEL)
+        # Past the level's loading and into its countdown.
+        wait_frames(b, 120)
         stamps = b.evaluate(
             "new Promise(done => { const t = []; const f0 = Module.tavrickFrames;"
             " function tick(ts) { t.push(ts); if (ts - t[0] < 10000) requestAnimationFrame(tick);"
