@@ -4,6 +4,10 @@
 // campaign (title, main/pause menu, help, about, goodbye).
 #include "ui/menu.h"
 
+#include "core/levels.h"
+#include "gfx/draw.h"
+#include "platform/picture.h"
+
 #include "ui/credits.h"
 #include "ui/game.h"
 #include "ui/helpcard.h"
@@ -123,6 +127,19 @@ std::string menuFormat(const char* fmt, ...) {
   if (n > 0) std::vsnprintf(out.data(), out.size() + 1, fmt, again);
   va_end(again);
   return out;
+}
+
+void menuPrepareLevel(const std::string& levelFile, bool forPlay) {
+  static std::string prepared;
+  const packInfoType* cp = packState()->cp;
+  std::string key = levelFile + '\n' + (cp ? cp->path : std::string()) + '\n' + (forPlay ? "play" : "edit") +
+                    '\n' + std::to_string(picturePrefetchTaken());
+  if (key == prepared) return;
+  prepared = std::move(key);
+  LevelInfoPtr li(mkLevelInfo(levelFile));
+  if (!li) return;
+  drawPrefetchTheme(li.get());
+  if (forPlay) soundPrefetchSamples("themes/" + li->soundDir.value_or(""));
 }
 
 std::string menuFit(const std::string& text, size_t maxChars) {

@@ -90,15 +90,10 @@ int menuNewGame(Surface* screen) {
 }
 
 int menuStartLevel(Surface* screen) {
-  // While the player looks at the level's preview, its theme's pictures are
-  // decoded on the side, so that its first frame does not wait for them.
-  static std::string prefetched;
-  if (player()->levelFile != prefetched) {
-    prefetched = player()->levelFile;
-    levelInfo_t* li = mkLevelInfo(prefetched);
-    drawPrefetchTheme(li);
-    freeLevelInfo(&li);
-  }
+  // While the player looks at the level's preview, its theme's pictures and
+  // effects are decoded on the side, so that its first frame does not wait
+  // for them.
+  menuPrepareLevel(player()->levelFile, true);
   starField(screen, 0);
   levelSelector(screen, player()->level, 1);
   if (menuBlinkOn()) txtWriteCenter(screen, 0, "Press " + inputPromptName(CTRL_B) + " to Play", 160, 228);

@@ -49,6 +49,11 @@ bool menuTake(int btn);
 void menuRow(Surface* screen, int row, const std::string& text, int y);
 // The prompts that blink show only in the shown phase.
 bool menuBlinkOn();
+// Decodes on the side what opening levelFile would otherwise decode on its
+// first frame: its theme's pictures, and its effects when it is to be
+// played. Cheap to call on every frame: it asks the loaders again only when
+// the file, the pack or what they hold has changed.
+void menuPrepareLevel(const std::string& levelFile, bool forPlay);
 
 // The name entry keeps a typed character when this says so.
 bool nameCharAccepted(char c);
