@@ -52,6 +52,10 @@ std::string statsBytes();
 void statsSetLevel(int l);
 // Books a won level from the player record.
 void statsSubmitBest();
+// A level won in relaxed play: its result is shown beside the level's best
+// and added to the run's totals, but changes neither the best nor the
+// progress, and the run stays out of the table.
+void statsSubmitRelaxed();
 // Place 1-10 the campaign would take in the table, 0 for none.
 int statsIsHighScore();
 void statsSaveHighScore();

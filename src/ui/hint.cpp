@@ -14,6 +14,10 @@
 namespace {
 
 SolveJob job;
+SolveJob watchJob;
+bool lostSaid = false;   // the watch proved the position lost and said so
+int lostShownMs = -1;    // how long its notice has been up; -1 when it is not
+int costSeconds = 10;
 HintState state = HintState::Idle;
 HintPush push;
 int shownMs = 0;      // how long the arrow or message has been up
@@ -31,6 +35,16 @@ SolveLimits hintLimits() {
   l.maxSeconds = 15;
   l.maxMegabytes = SOLVE_GAME_MEMORY_MB;
   l.writeSolution = false;
+  return l;
+}
+
+// The watch runs after every push, so it keeps to a small search: it only
+// has to prove positions lost that a small search can, and must never
+// hold the game's cores for long.
+SolveLimits watchLimits() {
+  SolveLimits l = hintLimits();
+  l.maxStates = 50000;
+  l.maxSeconds = 5;
   return l;
 }
 
@@ -101,6 +115,15 @@ void hintRequest(const playField& pf) {
 
 bool hintFrame(int frameMs) {
   bob += 0.3f;
+  if (lostShownMs >= 0) {
+    lostShownMs += frameMs;
+    if (lostShownMs >= HINT_SHOW_MS) lostShownMs = -1;
+  }
+  if (!lostSaid && watchJob.poll() && watchJob.result().status == SolveStatus::NoSolution) {
+    lostSaid = true;
+    lostShownMs = 0;
+    std::printf("No way to win from here: Y undoes, A restarts\n");
+  }
   if (state == HintState::Thinking) {
     if (!job.poll()) return false;
     adopt();
@@ -115,14 +138,21 @@ bool hintFrame(int frameMs) {
 
 void hintDraw(Surface* screen) {
   switch (state) {
-    case HintState::Idle: break;
+    case HintState::Idle:
+      if (lostShownMs >= 0) message(screen, "No way to win from here:", "Y undoes, A restarts");
+      break;
     case HintState::Thinking: message(screen, "Thinking..."); break;
     case HintState::Shown:
       arrow(screen, push.x, push.y, push.dir);
+      if (costSeconds <= 0) {
+        message(screen, push.waitFirst ? "Wait for the mover, then" : "Hint: push this brick",
+                push.waitFirst ? "push this brick" : nullptr);
+        break;
+      }
       message(screen, push.waitFirst ? "Wait for the mover, then" : "Hint: push this brick",
               push.waitFirst ? "push this brick (-10 s)" : "It cost you 10 seconds");
       break;
-    case HintState::Lost: message(screen, "No way to win from here", "Press A twice to restart"); break;
+    case HintState::Lost: message(screen, "No way to win from here:", "Y undoes, A restarts"); break;
     case HintState::NotFound: message(screen, "No hint found"); break;
   }
 }
@@ -136,7 +166,25 @@ void hintPushed() {
 void hintCancel() {
   job.cancel();
   state = HintState::Idle;
+  hintWatchAfresh();
 }
+
+void hintWatch(const playField& pf) {
+  if (lostSaid) return;
+  // The position it was looking at is gone.
+  watchJob.cancel();
+  watchJob.start(pf, false, watchLimits());
+}
+
+void hintWatchAfresh() {
+  watchJob.cancel();
+  lostSaid = false;
+  lostShownMs = -1;
+}
+
+bool hintLostNoticeShown() { return lostShownMs >= 0; }
+
+void hintSetCostSeconds(int seconds) { costSeconds = seconds; }
 
 HintState hintState() { return state; }
 const HintPush& hintPush() { return push; }

@@ -72,8 +72,8 @@ TEST(Hint, ALostBoardSaysSoAndCostsNothing) {
   EXPECT_NE(r.out.find("Hint: no solution"), std::string::npos) << r;
   SurfacePtr shot = menutest::loadShot(dir.path("lost.png"));
   ASSERT_TRUE(shot);
-  EXPECT_TRUE(menutest::textAt(shot.get(), 0, "No way to win from here", 200, 204));
-  EXPECT_TRUE(menutest::textAt(shot.get(), 0, "Press A twice to restart", 200, 215));
+  EXPECT_TRUE(menutest::textAt(shot.get(), 0, "No way to win from here:", 200, 204));
+  EXPECT_TRUE(menutest::textAt(shot.get(), 0, "Y undoes, A restarts", 200, 215));
 }
 
 // On the paced clock, frames go on every 20 ms while a search of a second
