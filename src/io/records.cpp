@@ -12,6 +12,7 @@
 #include "platform/safeopen.h"
 #include "io/userfiles.h"
 
+
 namespace {
 
 // Level number to fewest pushes, for the solved levels only.
@@ -99,7 +100,8 @@ void recordsLoad() {
   switch (safeReadFile(path, TEXT_FILE_MAX, text)) {
     case FileStatus::Ok: break;
     case FileStatus::Missing:
-      std::printf("recordsLoad(); No level records in '%s' yet.\n", path.c_str());
+      // The records are first written at the first level solved: until then
+      // a pack has none, whether or not it was played, and that is no news.
       return;
     default:
       // Reported by the opener already.

@@ -169,8 +169,8 @@ void statsReset(int numLevels, const std::string& hsFn) {
   for (int i = 0; i < numLevels; ++i) {
     hsEntry_t* e = new hsEntry_t();
     e->levelNum = i;
-    e->time = 9999;
-    e->moves = 9999;
+    e->time = HS_NO_RESULT;
+    e->moves = HS_NO_RESULT;
     listAddData(st.levelStats, e);
   }
   freeEntries(st.packHsTable);

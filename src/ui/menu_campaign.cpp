@@ -146,12 +146,15 @@ int menuLevelDone(Surface* screen) {
   txtWrite(screen, 0, " Stat      Yours         Best     ", 7, 138);
   txtWrite(screen, 0, "+-----+-------------+------------+", 7, 150);
   const hsEntry_t& y = p->hsEntry;
-  const hsEntry_t* b = stats()->cl;
+  // A level never won against the clock (won only in relaxed play) has no
+  // best of the timed game yet: its placeholders are not results.
+  const hsEntry_t* b = stats()->cl && stats()->cl->moves < HS_NO_RESULT ? stats()->cl : nullptr;
   auto num = [](int v) { return menuFormat("%i", v); };
-  statRow(screen, "Score :", 162, num(y.score), b ? num(b->score) : "");
-  statRow(screen, "Time  :", 174, clockText(y.time), b ? clockText(b->time) : "");
-  statRow(screen, "Moves :", 188, num(y.moves), b ? num(b->moves) : "");
-  statRow(screen, "Combos:", 200, num(y.combos), b ? num(b->combos) : "");
+  const std::string none = stats()->cl ? "-" : "";
+  statRow(screen, "Score :", 162, num(y.score), b ? num(b->score) : none);
+  statRow(screen, "Time  :", 174, clockText(y.time), b ? clockText(b->time) : none);
+  statRow(screen, "Moves :", 188, num(y.moves), b ? num(b->moves) : none);
+  statRow(screen, "Combos:", 200, num(y.combos), b ? num(b->combos) : none);
   txtWriteCenter(screen, 0, "Press B", 160, 228);
 
   if (menuTakeB() || menuTake(CTRL_HELP1)) {

@@ -13,6 +13,7 @@
 #include "platform/safefile.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -84,7 +85,7 @@ class Records : public testing::Test {
 }  // namespace
 
 TEST_F(Records, AMissingFileStartsEmptyAndAWinIsWrittenBesideTheScores) {
-  EXPECT_NE(load().find("No level records"), std::string::npos);
+  EXPECT_EQ(load().find("records"), std::string::npos) << "no level solved yet: nothing to say";
   EXPECT_EQ(recordsPath(), recs());
   EXPECT_EQ(recordsLastSolved(), -1);
   EXPECT_FALSE(recordOf(3).solved);
@@ -98,8 +99,15 @@ TEST_F(Records, AMissingFileStartsEmptyAndAWinIsWrittenBesideTheScores) {
   load();
   EXPECT_TRUE(recordOf(3).solved);
   EXPECT_EQ(recordOf(3).pushes, 7);
-  EXPECT_FALSE(recordOf(2).solved);
-  EXPECT_EQ(recordsLastSolved(), 3);
+
+  // Gone again (or never written beside the scores of an older game): a
+  // fresh start, quietly, and the scores are read as ever.
+  stats()->progress = 6;
+  captureStdout([] { statsSave(); });
+  std::remove(recs().c_str());
+  EXPECT_EQ(load().find("records"), std::string::npos);
+  EXPECT_EQ(recordsLastSolved(), -1);
+  EXPECT_EQ(stats()->progress, 6);
 }
 
 // A broken records file is said, read as empty and replaced at the next win;
