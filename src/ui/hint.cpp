@@ -3,12 +3,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "core/board.h"
 #include "gfx/draw.h"
 #include "gfx/pixel.h"
 #include "gfx/text.h"
+#include "platform/input.h"
 #include "platform/ticks.h"
+#include "ui/helpcard.h"
 #include "ui/solvejob.h"
 
 namespace {
@@ -73,6 +76,15 @@ void adopt() {
   shownMs = 0;
 }
 
+// The strip's line holds this many glyphs of the small font.
+constexpr size_t HINT_CHARS = BOARD_SIZE * CELL_SIZE / 9;
+
+// What a player can do on a board that cannot be won, in the keys they play with.
+std::string lostPrompt() {
+  const std::string y = inputPromptName(CTRL_Y), a = inputPromptName(CTRL_A);
+  return promptFitting({y + " undoes, " + a + " restarts", "Undo: " + y + ", restart: " + a}, HINT_CHARS);
+}
+
 // A dark strip across the board with a message: at the bottom, unless the
 // hinted brick is down there.
 void message(Surface* screen, const char* line1, const char* line2 = nullptr) {
@@ -122,7 +134,7 @@ bool hintFrame(int frameMs) {
   if (!lostSaid && watchJob.poll() && watchJob.result().status == SolveStatus::NoSolution) {
     lostSaid = true;
     lostShownMs = 0;
-    std::printf("No way to win from here: Y undoes, A restarts\n");
+    std::printf("No way to win from here: %s\n", lostPrompt().c_str());
   }
   if (state == HintState::Thinking) {
     if (!job.poll()) return false;
@@ -139,7 +151,7 @@ bool hintFrame(int frameMs) {
 void hintDraw(Surface* screen) {
   switch (state) {
     case HintState::Idle:
-      if (lostShownMs >= 0) message(screen, "No way to win from here:", "Y undoes, A restarts");
+      if (lostShownMs >= 0) message(screen, "No way to win from here:", lostPrompt().c_str());
       break;
     case HintState::Thinking: message(screen, "Thinking..."); break;
     case HintState::Shown:
@@ -152,7 +164,7 @@ void hintDraw(Surface* screen) {
       message(screen, push.waitFirst ? "Wait for the mover, then" : "Hint: push this brick",
               push.waitFirst ? "push this brick (-10 s)" : "It cost you 10 seconds");
       break;
-    case HintState::Lost: message(screen, "No way to win from here:", "Y undoes, A restarts"); break;
+    case HintState::Lost: message(screen, "No way to win from here:", lostPrompt().c_str()); break;
     case HintState::NotFound: message(screen, "No hint found"); break;
   }
 }
