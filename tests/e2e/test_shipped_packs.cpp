@@ -104,9 +104,9 @@ TEST_P(ShippedPack, HasItsNameIconAndFinishedPicture) {
   EXPECT_EQ(finished->w, 320);
   EXPECT_EQ(finished->h, 240);
   if (themed()) {
-    // The junctions pack grows level by level, each one shipped only once
-    // it is proven; the two finished themed packs hold fifteen each.
-    EXPECT_GE(cp->numLevels, path_ == "packs/030_junctions" ? 14 : 15);
+    // Every themed pack holds at least fifteen levels; the junctions pack
+    // grows past that level by level, each one shipped only once proven.
+    EXPECT_GE(cp->numLevels, 15);
   }
 }
 
