@@ -87,3 +87,162 @@ BOARDS = {
     '#.#######.#',
     '###########'], tele=[(1, 9, 9, 1), (9, 9, 1, 1)], kinds=[3, 3, 2, 2], par=(12, 20), dead=0.9, needs=['teleport']),
 }
+
+# Closed rooms: the solver must measure a hard level in full, so the bricks
+# live in small walled spaces where every position can be counted.
+BOARDS['m_pillars'] = dict(M, rows=[
+    '###########',
+    '#.........#',
+    '#.........#',
+    '#.........#',
+    '##???????##',
+    '##???????##',
+    '##???????##',
+    '##???????##',
+    '##.#.#.#.##',
+    '##.#####.##',
+    '###########'], kinds=[3, 3, 2, 2])
+BOARDS['m_terraces'] = dict(M, rows=[
+    '###########',
+    '#.........#',
+    '#???......#',
+    '####......#',
+    '#..???....#',
+    '#..####...#',
+    '#....???..#',
+    '#....####.#',
+    '#.......???',
+    '#.......###',
+    '###########'], kinds=[3, 2, 2, 2])
+BOARDS['m_twowells'] = dict(M, rows=[
+    '###########',
+    '#.........#',
+    '#.........#',
+    '#???...???#',
+    '#???...???#',
+    '#???...???#',
+    '###.....###',
+    '###.....###',
+    '###.###.###',
+    '###.###.###',
+    '###########'], tele=[(3, 9, 8, 1), (7, 9, 2, 1)], kinds=[3, 3, 2, 2], needs=['teleport'])
+BOARDS['m_gluepit'] = dict(M, rows=[
+    '###########',
+    '#.........#',
+    '#.........#',
+    '#.???.???.#',
+    '#.???.???.#',
+    '#.#G#.#G#.#',
+    '#.........#',
+    '#..?????..#',
+    '#..#####..#',
+    '#.........#',
+    '###########'], kinds=[3, 3, 2, 2], needs=['glue'])
+# Stacks on pillars with pits between them: a brick pushed off its stack
+# drops into a pit for good, so every push is a decision.
+BOARDS['m_stacks'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '###########',
+    '##.......##',
+    '##.?.?.?..#',
+    '#..?.?.?.?#',
+    '#..?.?.?.?#',
+    '#.##.##.###',
+    '#.#########',
+    '###########'], kinds=[3, 2, 2, 2])
+BOARDS['m_stacks2'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '#.........#',
+    '#.?.?..?.?#',
+    '#.?.?..?.?#',
+    '#.?.?..?.?#',
+    '#.#.##.#.##',
+    '#.#.##.#.##',
+    '###########',
+    '###########'], kinds=[3, 3, 2, 2])
+BOARDS['m_steps'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '#.........#',
+    '#??.......#',
+    '###??.....#',
+    '#..###??..#',
+    '#.....###??',
+    '#.......###',
+    '#.........#',
+    '###########'], kinds=[3, 2, 2, 2])
+# The stacks again, with glue under two of them: the bottom brick of a
+# glued stack never leaves, so its twins must be brought down to it.
+BOARDS['m_gluestacks'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '###########',
+    '#.........#',
+    '#.?.?.?.?.#',
+    '#.?.?.?.?.#',
+    '#.?.?.?.?.#',
+    '#.#.G.#.G.#',
+    '#.#.#.#.#.#',
+    '###########'], kinds=[3, 2, 2, 2], needs=['glue'])
+# One pit is a gate up to the top of the far stack: a brick dropped there
+# is not lost but put back on top, so the stacks can be re-ordered.
+BOARDS['m_shuffle'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '###########',
+    '##.......##',
+    '##.?.?.?..#',
+    '#..?.?.?.?#',
+    '#..?.?.?.?#',
+    '#.##.##.###',
+    '#.#########',
+    '###########'], tele=[(4, 8, 9, 5)], kinds=[3, 3, 2, 2], needs=['teleport'])
+# A belt along the top of the stacks carries whatever is pushed onto it to
+# the far end.
+BOARDS['m_beltstacks'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '#.........#',
+    '#.?.?.?...#',
+    '#.?.?.?...#',
+    '#.?.?.?.>>#',
+    '#.#.#.#.###',
+    '#.#.#.#...#',
+    '#.#####...#',
+    '###########'], kinds=[3, 2, 2, 2], needs=['oneway'])
+# Two closed rooms of stacks; the pit of each is a gate to the top of the
+# other room, so a brick changes rooms by falling.
+BOARDS['m_tworooms'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '#....#....#',
+    '#.?.?#?.?.#',
+    '#.?.?#?.?.#',
+    '#.?.?#?.?.#',
+    '#.#.##.#.##',
+    '###########',
+    '###########',
+    '###########'], tele=[(1, 7, 8, 3), (8, 7, 2, 3)], kinds=[3, 2, 2, 2], needs=['teleport'])
+# Glue at the bottom of the pits: a brick pushed into a pit stays there,
+# and only a twin dropped onto it takes it away.
+BOARDS['m_gluepits'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '###########',
+    '##.......##',
+    '##.?.?.?..#',
+    '#..?.?.?.?#',
+    '#..?.?.?.?#',
+    '#G##G##G###',
+    '###########',
+    '###########'], kinds=[3, 2, 2, 2], needs=['glue'])

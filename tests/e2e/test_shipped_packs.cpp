@@ -103,7 +103,11 @@ TEST_P(ShippedPack, HasItsNameIconAndFinishedPicture) {
   ASSERT_TRUE(finished);
   EXPECT_EQ(finished->w, 320);
   EXPECT_EQ(finished->h, 240);
-  if (themed()) {
+  // The themed packs hold fifteen levels or more; the bonus pack of hard
+  // levels ten, and a bonus pack that lost some on the way would be missed.
+  if (path_ == "packs/040_masters") {
+    EXPECT_EQ(cp->numLevels, 10);
+  } else if (themed()) {
     EXPECT_GE(cp->numLevels, 15);
   }
 }
