@@ -203,7 +203,7 @@ BOARDS['m_shuffle'] = dict(M, rows=[
     '#..?.?.?.?#',
     '#.##.##.###',
     '#.#########',
-    '###########'], tele=[(4, 8, 9, 5)], kinds=[3, 3, 2, 2], needs=['teleport'])
+    '###########'], tele=[(4, 8, 9, 5)], kinds=[3, 3, 3, 2], needs=['teleport'])
 # A belt along the top of the stacks carries whatever is pushed onto it to
 # the far end.
 BOARDS['m_beltstacks'] = dict(M, rows=[
@@ -246,3 +246,96 @@ BOARDS['m_gluepits'] = dict(M, rows=[
     '#G##G##G###',
     '###########',
     '###########'], kinds=[3, 2, 2, 2], needs=['glue'])
+# Stacks on a staircase of pillars: a brick pushed off a high stack lands
+# on the next one down, not in a pit.
+BOARDS['m_staircase'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '##.......##',
+    '##?......##',
+    '##?.?....##',
+    '##?.?.?..##',
+    '###.?.?.?.#',
+    '####.#.?..#',
+    '######.####',
+    '###########'], kinds=[3, 2, 2, 2])
+# A wall down the middle, open at the top: the two halves meet only over it.
+BOARDS['m_divide'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '##.......##',
+    '##.?.#.?.##',
+    '##??.#.??##',
+    '##??.#.??##',
+    '##.#.#.#.##',
+    '#########.#',
+    '###########',
+    '###########'], kinds=[3, 2, 2, 2])
+# Three tall stacks over deep pits.
+BOARDS['m_towers'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '##.......##',
+    '##.?.?.?.##',
+    '##.?.?.?.##',
+    '##.?.?.?.##',
+    '##.?.?.?.##',
+    '##.#.#.#.##',
+    '####.#.####',
+    '###########',
+    '###########'], kinds=[3, 3, 2, 2])
+# The house of cards with its left pillar glued: the bottom brick there
+# never leaves.
+BOARDS['m_gluehouse'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '###########',
+    '##.......##',
+    '##.?.?.?..#',
+    '#..?.?.?.?#',
+    '#..?.?.?.?#',
+    '#.#G#.##.##',
+    '#.#########',
+    '###########'], kinds=[3, 2, 2, 2], needs=['glue'])
+# Four stacks under a low ceiling: the top bricks leave only sideways.
+BOARDS['m_lowceiling'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '###.....###',
+    '###.?.?.###',
+    '##..?.?...#',
+    '##..?.?.?.#',
+    '##..?.?.?.#',
+    '##.##.##?##',
+    '##.########',
+    '###########'], kinds=[3, 2, 2, 2])
+# The house of cards with its middle pillar glued.
+BOARDS['m_gluemiddle'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '###########',
+    '##.......##',
+    '##.?.?.?..#',
+    '#..?.?.?.?#',
+    '#..?.?.?.?#',
+    '#.##.#G.###',
+    '#.#########',
+    '###########'], kinds=[3, 2, 2, 2], needs=['glue'])
+# The deep pit of the house is a gate back up over the far stack.
+BOARDS['m_gatehouse'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '###########',
+    '##.......##',
+    '##.?.?.?..#',
+    '#..?.?.?.?#',
+    '#..?.?.?.?#',
+    '#.##.##.###',
+    '#.#########',
+    '###########'], tele=[(1, 9, 8, 4)], kinds=[3, 3, 2, 2], needs=['teleport'])

@@ -87,3 +87,29 @@ BOARDS['anchor'] = dict(rows=[
     '...........',
     '..?.?1?.?..',
     '#####G#####'], kinds=[2, 2], par=(6, 11), dead=0.6, needs=['glue'])
+# A closed room whose floor has a trapdoor: whatever walks over it comes
+# out on the high shelf at the far end, so no brick crosses on foot.
+BOARDS['trapdoor7'] = dict(rows=[
+    '###########',
+    '###########',
+    '###########',
+    '#.........#',
+    '#.?.?.....#',
+    '#.###.....#',
+    '#.........#',
+    '#.....?.?.#',
+    '#.....###.#',
+    '#?.?.?.?.?#',
+    '#####.#####'], tele=[(5, 10, 3, 3)], kinds=[3, 2, 2], par=(5, 9), dead=0.35, needs=['teleport'])
+BOARDS['trapdoor7b'] = dict(rows=[
+    '###########',
+    '###########',
+    '###########',
+    '#.........#',
+    '#.?.?..?.?#',
+    '#.###..####',
+    '#.........#',
+    '#.........#',
+    '#.........#',
+    '#?.?.?.?.?#',
+    '###.###.###'], tele=[(3, 10, 8, 3), (7, 10, 2, 3)], kinds=[2, 2, 2], par=(5, 9), dead=0.35, needs=['teleport'])
