@@ -339,3 +339,17 @@ BOARDS['m_gatehouse'] = dict(M, rows=[
     '#.##.##.###',
     '#.#########',
     '###########'], tele=[(1, 9, 8, 4)], kinds=[3, 3, 2, 2], needs=['teleport'])
+# Two rooms, one over the other, joined by one hole in the upper floor:
+# the upper room's bricks come down one at a time, through one column.
+BOARDS['m_twodecks'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '#.........#',
+    '#.?.?.?.?.#',
+    '#.?.?.?.?.#',
+    '######.####',
+    '##.......##',
+    '##.?.?.?.##',
+    '##.?.?.?.##',
+    '###########',
+    '###########'], kinds=[3, 3, 2, 2])
