@@ -203,7 +203,7 @@ Image mastersFinished(const Image& tiles) {
   f.rimRadius = 2;
   drawText(img, "A true master!", f, 160, 8, true);
   FontStyle b = bodyFont(11);
-  drawText(img, "Ten rooms that forgive nothing,\nand you left none of them unsolved.", b, 160, 44, true, 15);
+  drawText(img, "Rooms that forgive nothing,\nand you left none of them unsolved.", b, 160, 44, true, 15);
   return img;
 }
 
