@@ -115,7 +115,11 @@ press Down
 press Left
 shot cursor-on-brick
 # The top-left corner of the cursor's frame, white, around the left brick.
-[ "$(convert "$f" -format '%[pixel:p{505,487}]' info:)" = "srgb(255,254,255)" ] &&
+# (White, or one step of green off it: the 16-bit screen's green has 64 steps.)
+case "$(convert "$f" -format '%[pixel:p{505,487}]' info:)" in
+  "srgb(255,254,255)" | "srgb(255,255,255)") true ;;
+  *) false ;;
+esac &&
   ok "the cursor is on the left brick" || fail "the cursor is not on the left brick"
 
 # Focus goes away: the window is minimised for a while.

@@ -8,6 +8,7 @@
 #include <set>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 #include "core/board.h"
 #include "core/strutil.h"
@@ -35,7 +36,7 @@ int warnings = 0;
 std::set<std::string> warned;
 
 const char* const headerKeys[] = {"seconds", "board",  "tileset",    "author",    "levelname", "music",
-                                  "sounddir", "charmap", "cursor", "startimage", "stopimage", "teleport"};
+                                  "sounddir", "charmap", "cursor", "startimage", "stopimage", "teleport", "par"};
 
 std::optional<std::string> unlessNone(const std::string& v) {
   if (v == "none") return std::nullopt;
@@ -83,6 +84,14 @@ void applyHeaderLine(levelInfo_t* li, const std::string& line, int n) {
     else if (lenient <= 0)
       levelWarn(li->file, n, "the time limit " + std::to_string(lenient) + " is not above 0" + fallback);
     li->seconds = lenient > 0 ? lenient : LEVEL_DEFAULT_SECONDS;
+  } else if (key == "par") {
+    // Only shown to the player: a mistake costs the level its par, nothing more.
+    long long par = 0;
+    if (strictInt(val, 1, LEVEL_MAX_PAR, par))
+      li->par = static_cast<int32_t>(par);
+    else
+      levelWarn(li->file, n, "par='" + val + "' is not a whole number from 1 to " + std::to_string(LEVEL_MAX_PAR) +
+                                 " (no par shown)");
   } else if (key == "board") li->bgFile = val;
   else if (key == "tileset") li->tileFile = val;
   else if (key == "author") li->author = val;
@@ -152,6 +161,7 @@ std::string levelFileText(const playField* pf) {
   out += "levelname=" + (li ? text(li->levelName) : "") + "\n";
   out += "\n#Seconds to complete level\n";
   out += "seconds=" + std::to_string(li ? li->seconds : 0) + "\n";
+  if (li && li->par > 0) out += "\n#Fewest pushes that win\npar=" + std::to_string(li->par) + "\n";
   out += "\n";
   out += "board=" + (li ? text(li->bgFile) : "") + "\n";
   out += "tileset=" + (li ? text(li->tileFile) : "") + "\n";
@@ -179,4 +189,52 @@ std::string levelFileText(const playField* pf) {
     out += "\n";
   }
   return out;
+}
+
+bool levelTextWithPar(const std::string& text, int par, std::string& out) {
+  // The header's lines as they stand, each with its own line end.
+  std::vector<std::string> lines;
+  std::string::size_type pos = 0, dataAt = std::string::npos;
+  while (pos < text.size()) {
+    std::string::size_type end = text.find('\n', pos);
+    end = end == std::string::npos ? text.size() : end + 1;
+    std::string raw = text.substr(pos, end - pos);
+    std::string bare = raw;
+    while (!bare.empty() && (bare.back() == '\n' || bare.back() == '\r')) bare.pop_back();
+    if (bare == "[data]") {
+      dataAt = pos;
+      break;
+    }
+    lines.push_back(raw);
+    pos = end;
+  }
+  if (dataAt == std::string::npos) return false;
+  auto keyOf = [](const std::string& raw, const char* key) { return raw.rfind(key, 0) == 0; };
+  const std::string eol = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+  const std::string parLine = "par=" + std::to_string(par) + eol;
+  std::string result;
+  bool placed = false;
+  bool hasPar = false;
+  for (const std::string& l : lines) hasPar = hasPar || keyOf(l, "par=");
+  for (const std::string& l : lines) {
+    if (keyOf(l, "par=")) {
+      // A second par line would win over the first when read: only one stays.
+      if (!placed) result += parLine;
+      placed = true;
+      continue;
+    }
+    result += l;
+    if (!hasPar && keyOf(l, "seconds=") && !placed) {
+      // Where and how the game's own writer puts it.
+      if (l.empty() || l.back() != '\n') result += eol;
+      result += eol + "#Fewest pushes that win" + eol + parLine;
+      placed = true;
+    }
+  }
+  if (!placed) {
+    if (!result.empty() && result.back() != '\n') result += eol;
+    result += parLine;
+  }
+  out = result + text.substr(dataAt);
+  return true;
 }

@@ -41,6 +41,7 @@ struct levelInfo_t {
   listItem* teleList;            // of telePort_t
   hsEntry_t* hsStats = nullptr;  // never set, never owned
   int32_t seconds = 0;           // the file's time limit, within +-LEVEL_MAX_SECONDS
+  int32_t par = 0;               // fewest pushes that win, as the level tools found; 0 when not known
 
   levelInfo_t();
   ~levelInfo_t();
@@ -52,6 +53,9 @@ struct levelInfo_t {
 // 0, people from 1. A stranger's record may hold any int: the largest stays
 // itself rather than overflow.
 constexpr int levelDisplayNumber(int l) { return l < INT_MAX ? l + 1 : l; }
+
+// The largest par a level file may give: far beyond any search.
+constexpr int LEVEL_MAX_PAR = 9999;
 
 // Reads the header of a level file; null when the file cannot be opened or
 // has no "[data]" line. Release with freeLevelInfo (or hold in LevelInfoPtr).
@@ -85,3 +89,7 @@ bool levelReadLine(std::istream& in, std::string& line);
 // The level file's written form for pf's board and pf->levelInfo (a missing
 // description or text writes an empty value).
 std::string levelFileText(const playField* pf);
+// A level file's text with its par line set to par (added before "[data]"
+// when it has none), everything else as it stands; false when the text has
+// no "[data]" line.
+bool levelTextWithPar(const std::string& text, int par, std::string& out);

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -411,6 +412,39 @@ std::vector<std::string> inputKeyNames(int ctrl) {
     if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
   }
   return names;
+}
+
+std::string inputPromptName(int ctrl) {
+  if (!valid(ctrl)) return "";
+  std::vector<SDLKey> now, defaults;
+  for (const pcKey& m : pcKeyMap)
+    if (m.ctrl == ctrl) now.push_back(m.key);
+  for (const pcKey& m : defaultKeyMap)
+    if (m.ctrl == ctrl) defaults.push_back(m.key);
+  if (now.empty() || now == defaults) {
+    // "HELP1" reads as "Help1", as the handheld's case prints it.
+    std::string n = ctrlTable[ctrl].name;
+    for (std::size_t i = 1; i < n.size(); ++i)
+      if (n[i] >= 'A' && n[i] <= 'Z') n[i] = static_cast<char>(n[i] - 'A' + 'a');
+    return n;
+  }
+  // Short and capitalised, for a prompt line: "left shift" is "LShift".
+  std::string n = shortKeyName(now.front());
+  static const std::pair<const char*, const char*> shorter[] = {
+      {"page up", "PgUp"}, {"page down", "PgDn"}, {"caps lock", "Caps"}, {"scroll lock", "ScrLk"},
+      {"numlock", "NumLk"}, {"delete", "Del"},    {"insert", "Ins"},     {"compose", "Comp"}};
+  for (const auto& s : shorter)
+    if (n == s.first) return s.second;
+  for (const char* side : {"left ", "right "}) {
+    const std::string pre = side;
+    if (n.compare(0, pre.size(), pre) == 0 && n.size() > pre.size()) {
+      std::string rest = n.substr(pre.size());
+      rest[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(rest[0])));
+      return std::string(1, static_cast<char>(std::toupper(static_cast<unsigned char>(pre[0])))) + rest;
+    }
+  }
+  if (!n.empty()) n[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(n[0])));
+  return n;
 }
 
 void initControls() {

@@ -119,6 +119,11 @@ int inputSetKey(int ctrl, SDLKey key);
 // short names the help card shows ("Up", "B", "Enter", "Esc"); a key that
 // shares its name with an earlier one (the keypad's Enter) is named once.
 std::vector<std::string> inputKeyNames(int ctrl);
+// What a prompt on screen calls a button ("Press B"): the handheld's name
+// ("B", "Help1") while the key map keeps that button's default keys, whose
+// letters match it, or else the short name of the key the player gave it
+// (key.B=n in desktop.ini: "N").
+std::string inputPromptName(int ctrl);
 // The keys the window itself answers, outside the key map.
 constexpr const char* INPUT_FULLSCREEN_KEYS = "F11 Alt+Enter";
 constexpr const char* INPUT_SCREENSHOT_KEYS = "F12";

@@ -36,10 +36,6 @@ bool resting(const brickType* b) { return b->moveXspeed == 0 && b->moveYspeed ==
 // [n] n x cell                                   reserved cells
 // A board with bricks vanishing is never stored (it is not at rest).
 
-void put16(std::vector<uint8_t>& out, int v) {
-  out.push_back(static_cast<uint8_t>(v & 0xff));
-  out.push_back(static_cast<uint8_t>((v >> 8) & 0xff));
-}
 int get16(const uint8_t*& p) {
   int v = static_cast<int16_t>(p[0] | (p[1] << 8));
   p += 2;
@@ -50,64 +46,86 @@ int get16(const uint8_t*& p) {
 
 bool encodeBoard(const playField& pf, std::vector<uint8_t>& out) {
   if (pf.removeList->next) return false;
-  out.clear();
-  std::size_t at = out.size();
-  out.push_back(0);
+  int flying = 0;
+  for (listItem* it = pf.movingList->next; it; it = it->next) ++flying;
+  // Written through a pointer into room made once: this runs for every
+  // position the search reaches.
+  out.resize(4 + CELLS * 2 + CELLS * 5 + flying * 26 + CELLS);
+  uint8_t* const start = out.data();
+  uint8_t* p = start;
+  uint8_t* count = p++;
+  *count = 0;
+  const brickType* movers[CELLS];
+  int moverAt[CELLS];
+  int nMovers = 0;
   for (int c = 0; c < CELLS; ++c) {
-    const brickType* b = pf.board[c % BOARD_SIZE][c / BOARD_SIZE];
-    if (b && b != pf.blocker && isBrick(const_cast<brickType*>(b))) {
-      out.push_back(static_cast<uint8_t>(c));
-      out.push_back(static_cast<uint8_t>(b->type));
-      ++out[at];
+    brickType* b = pf.board[c % BOARD_SIZE][c / BOARD_SIZE];
+    if (!b || b == pf.blocker) continue;
+    if (isBrick(b)) {
+      *p++ = static_cast<uint8_t>(c);
+      *p++ = static_cast<uint8_t>(b->type);
+      ++*count;
+    } else if (isMover(b)) {
+      movers[nMovers] = b;
+      moverAt[nMovers++] = c;
     }
   }
-  at = out.size();
-  out.push_back(0);
-  for (int c = 0; c < CELLS; ++c) {
-    const brickType* b = pf.board[c % BOARD_SIZE][c / BOARD_SIZE];
-    if (b && b != pf.blocker && isMover(const_cast<brickType*>(b))) {
-      out.push_back(static_cast<uint8_t>(c));
-      out.push_back(static_cast<uint8_t>(b->type));
-      out.push_back(static_cast<uint8_t>(b->dir));
-      put16(out, b->tl);
-      ++out[at];
-    }
+  *p++ = static_cast<uint8_t>(nMovers);
+  for (int i = 0; i < nMovers; ++i) {
+    const brickType* b = movers[i];
+    *p++ = static_cast<uint8_t>(moverAt[i]);
+    *p++ = static_cast<uint8_t>(b->type);
+    *p++ = static_cast<uint8_t>(b->dir);
+    *p++ = static_cast<uint8_t>(b->tl & 0xff);
+    *p++ = static_cast<uint8_t>((b->tl >> 8) & 0xff);
   }
-  at = out.size();
-  out.push_back(0);
+  *p++ = static_cast<uint8_t>(flying);
   for (listItem* it = pf.movingList->next; it; it = it->next) {
     const brickType* b = listData<brickType>(it);
     for (int v : {b->type, b->sx, b->sy, b->dx, b->dy, b->pxx, b->pxy, b->moveXspeed, b->moveYspeed, b->dir,
-                  b->tl, b->dmx, b->checked})
-      put16(out, v);
-    ++out[at];
+                  b->tl, b->dmx, b->checked}) {
+      *p++ = static_cast<uint8_t>(v & 0xff);
+      *p++ = static_cast<uint8_t>((v >> 8) & 0xff);
+    }
   }
-  at = out.size();
-  out.push_back(0);
-  if (pf.movingList->next)
+  count = p++;
+  *count = 0;
+  if (flying)
     for (int c = 0; c < CELLS; ++c)
       if (pf.board[c % BOARD_SIZE][c / BOARD_SIZE] == pf.blocker) {
-        out.push_back(static_cast<uint8_t>(c));
-        ++out[at];
+        *p++ = static_cast<uint8_t>(c);
+        ++*count;
       }
+  out.resize(static_cast<std::size_t>(p - start));
   return true;
 }
 
 namespace {
 
-// Puts the moving part of a state on a field that holds only its static objects.
-void loadBytes(playField& pf, const uint8_t* p) {
+// Puts the moving part of a state on a field that holds only its static
+// objects; take() gives a fresh object (a new one, or one kept for reuse).
+template <class Take>
+void loadBytes(playField& pf, const uint8_t* p, Take take) {
   auto at = [&](int c) -> brickType*& { return pf.board[c % BOARD_SIZE][c / BOARD_SIZE]; };
-  for (int n = *p++; n > 0; --n, p += 2) at(p[0]) = mkBrick(p[1], p[0] % BOARD_SIZE, p[0] / BOARD_SIZE);
+  auto resting = [&](int type, int c) {
+    brickType* b = take();
+    b->type = type;
+    b->sx = b->dx = c % BOARD_SIZE;
+    b->sy = b->dy = c / BOARD_SIZE;
+    b->pxx = cellPx(b->sx);
+    b->pxy = cellPy(b->sy);
+    return b;
+  };
+  for (int n = *p++; n > 0; --n, p += 2) at(p[0]) = resting(p[1], p[0]);
   for (int n = *p++; n > 0; --n) {
-    brickType* b = mkBrick(p[1], p[0] % BOARD_SIZE, p[0] / BOARD_SIZE);
+    brickType* b = resting(p[1], p[0]);
     b->dir = p[2];
     at(p[0]) = b;
     p += 3;
     b->tl = get16(p);
   }
   for (int n = *p++; n > 0; --n) {
-    brickType* b = new brickType();
+    brickType* b = take();
     for (int* f : {&b->type, &b->sx, &b->sy, &b->dx, &b->dy, &b->pxx, &b->pxy, &b->moveXspeed, &b->moveYspeed,
                    &b->dir, &b->tl, &b->dmx, &b->checked})
       *f = get16(p);
@@ -121,6 +139,71 @@ struct Layout {
   int staticType[CELLS] = {};
   CellSet reach[CELLS];  // where a brick starting in a cell could ever get to
   CellSet near[CELLS];   // cells beside those
+};
+
+// What decides the next frame's rules, short of pixel positions and
+// countdowns: what each cell holds, what is in flight (and from where to
+// where, at what speed) and what vanishes, and which way each mover faces.
+// With no mover to turn, the scan, the teleports and the pairing read only
+// these, so a frame that changes none of them is followed by frames that
+// change none of them either, until something in flight arrives, a
+// vanishing brick's time is up or a blocked mover runs out of patience.
+struct Shape {
+  struct InFlight {
+    const brickType* b;
+    int sx, sy, dx, dy, vx, vy, dmx, checked;
+    bool operator==(const InFlight& o) const {
+      return b == o.b && sx == o.sx && sy == o.sy && dx == o.dx && dy == o.dy && vx == o.vx && vy == o.vy &&
+             dmx == o.dmx && checked == o.checked;
+    }
+  };
+  const brickType* cells[CELLS] = {};
+  std::vector<InFlight> moving;
+  std::vector<std::pair<const brickType*, int>> vanishing;  // brick, its mark
+  std::vector<std::pair<const brickType*, int>> movers;     // a mover in a cell, its direction
+
+  // moverCells: where a mover can ever rest (none on a board without movers).
+  void take(const playField& pf, const std::vector<int>& moverCells) {
+    static_assert(sizeof cells == sizeof pf.board, "a shape holds the board's cells as they lie");
+    std::memcpy(cells, pf.board, sizeof cells);
+    moving.clear();
+    vanishing.clear();
+    movers.clear();
+    for (int c : moverCells) {
+      const brickType* o = pf.board[c % BOARD_SIZE][c / BOARD_SIZE];
+      if (o && o != pf.blocker && (o->type == MOVERVERT || o->type == MOVERHORIZ)) movers.push_back({o, o->dir});
+    }
+    for (listItem* it = pf.movingList->next; it; it = it->next) {
+      const brickType* b = listData<brickType>(it);
+      moving.push_back({b, b->sx, b->sy, b->dx, b->dy, b->moveXspeed, b->moveYspeed, b->dmx, b->checked});
+    }
+    for (listItem* it = pf.removeList->next; it; it = it->next) {
+      const brickType* b = listData<brickType>(it);
+      vanishing.push_back({b, b->dir});
+    }
+  }
+  // Whether the board still has this shape, read straight off the board.
+  bool same(const playField& pf) const {
+    if (std::memcmp(cells, pf.board, sizeof cells) != 0) return false;
+    std::size_t i = 0;
+    for (listItem* it = pf.movingList->next; it; it = it->next, ++i) {
+      const brickType* b = listData<brickType>(it);
+      if (i >= moving.size() ||
+          !(moving[i] == InFlight{b, b->sx, b->sy, b->dx, b->dy, b->moveXspeed, b->moveYspeed, b->dmx, b->checked}))
+        return false;
+    }
+    if (i != moving.size()) return false;
+    i = 0;
+    for (listItem* it = pf.removeList->next; it; it = it->next, ++i) {
+      const brickType* b = listData<brickType>(it);
+      if (i >= vanishing.size() || vanishing[i].first != b || vanishing[i].second != b->dir) return false;
+    }
+    if (i != vanishing.size()) return false;
+    // The cells are the same, so the same movers rest in them.
+    for (const auto& m : movers)
+      if (m.first->dir != m.second) return false;
+    return true;
+  }
 };
 
 // A field whose static objects are made once and kept; load() puts the
@@ -138,6 +221,7 @@ class Board {
   }
   ~Board() {
     clear();
+    for (brickType* b : spare_) delete b;
     for (int c = 0; c < CELLS; ++c) {
       pf_.board[c % BOARD_SIZE][c / BOARD_SIZE] = nullptr;
       delete statics_[c];
@@ -147,15 +231,24 @@ class Board {
   Board& operator=(const Board&) = delete;
 
   playField& pf() { return pf_; }
+  Shape* shape() { return &shape_; }
+  std::vector<std::pair<int, int>>& pushes() { return pushes_; }
 
   void load(const uint8_t* p) {
     clear();
-    loadBytes(pf_, p);
+    loadBytes(pf_, p, [this] {
+      if (spare_.empty()) return new brickType();
+      brickType* b = spare_.back();
+      spare_.pop_back();
+      *b = brickType();
+      return b;
+    });
   }
 
  private:
   void clear() {
-    std::vector<brickType*> dynamic;
+    std::vector<brickType*>& dynamic = dynamic_;
+    dynamic.clear();
     for (int c = 0; c < CELLS; ++c) {
       brickType*& o = pf_.board[c % BOARD_SIZE][c / BOARD_SIZE];
       if (o && o != pf_.blocker && o != statics_[c]) dynamic.push_back(o);
@@ -170,31 +263,93 @@ class Board {
       }
     std::sort(dynamic.begin(), dynamic.end());
     dynamic.erase(std::unique(dynamic.begin(), dynamic.end()), dynamic.end());
-    for (brickType* b : dynamic) delete b;
+    // Kept for the next load: the rules only ever delete objects, never make them.
+    spare_.insert(spare_.end(), dynamic.begin(), dynamic.end());
   }
 
   playField pf_;
   brickType* statics_[CELLS] = {};
+  Shape shape_;
+  std::vector<std::pair<int, int>> pushes_;  // a position's pushes, kept between positions
+  std::vector<brickType*> dynamic_;  // kept, so a load allocates no list of its own
+  std::vector<brickType*> spare_;    // objects of earlier loads, for the next
 };
 
-// One frame as the game runs it, and whether no brick moved or vanished in it.
+// The pixel step of one object in flight, as the simulation takes it.
+void flyOne(brickType* b) {
+  const int distX = cellPx(b->dx) - b->pxx, distY = cellPy(b->dy) - b->pxy;
+  if (distX) {
+    const int target = cellPx(b->dx);
+    b->pxx += b->moveXspeed;
+    if (b->moveXspeed < 0 && b->pxx < target) b->pxx = target;
+    if (b->moveXspeed > 0 && b->pxx > target) b->pxx = target;
+  }
+  if (distY) b->pxy += b->moveYspeed;
+}
+
+bool arrived(const brickType* b) { return b->pxx == cellPx(b->dx) && b->pxy == cellPy(b->dy); }
+
+// One frame as the game runs it, and whether no brick moved or vanished in
+// it. Frames that would only carry things along (see Shape) are taken in
+// one go by skip(); the board comes out exactly as frame by frame.
 struct Runner {
   playField* pf;
   bool movers;
   int calm = 1;
   int frames = 0;
+  Shape* shape = nullptr;                        // the worker's own: a frame allocates nothing
+  const std::vector<int>* moverCells = nullptr;  // where a mover can rest
+  bool still = false;
+  bool quiet = false;  // the last frame changed nothing but pixels and countdowns
+  bool known = false;  // shape holds the board as it is now
+  int result = 0;
 
   int step() {
+    if (!known) shape->take(*pf, *moverCells);
     simField(pf, nullptr);
-    int r = doRules(pf);
+    result = doRules(pf);
     ++frames;
-    bool still = r <= 0 && !pf->removeList->next;
+    still = result <= 0 && !pf->removeList->next;
     for (listItem* it = pf->movingList->next; still && it; it = it->next)
       if (isBrick(listData<brickType>(it))) still = false;
     calm = still ? calm + 1 : 0;
-    return r;
+    quiet = result == RULES_PLAYING && shape->same(*pf);
+    if (!quiet) shape->take(*pf, *moverCells);
+    known = true;
+    return result;
   }
   bool settled() const { return calm >= 2 || (movers && calm >= 1); }
+
+  // After a quiet frame: runs on at most cap frames that would change
+  // nothing but pixels and countdowns, stopping short of the frame in which
+  // anything arrives, vanishes or turns; calm counts on as frame by frame.
+  // Without calmToo it stops where the bricks would count as settled.
+  void skip(int cap, bool calmToo) {
+    if (still && !calmToo) cap = std::min(cap, movers ? 0 : 2 - calm);
+    if (!quiet || cap <= 0) return;
+    int k = cap;
+    for (listItem* it = pf->removeList->next; it; it = it->next) k = std::min(k, listData<brickType>(it)->tl - 1);
+    for (const auto& m : shape->movers) k = std::min(k, m.first->tl - 1);
+    for (listItem* it = pf->movingList->next; it && k > 0; it = it->next) {
+      brickType b = *listData<brickType>(it);
+      int n = 0;
+      while (n < k && !arrived(&b)) {
+        flyOne(&b);
+        ++n;
+      }
+      k = n;
+    }
+    if (k <= 0) return;
+    for (listItem* it = pf->movingList->next; it; it = it->next) {
+      brickType* b = listData<brickType>(it);
+      for (int i = 0; i < k; ++i) flyOne(b);
+      b->curLock = 0;
+    }
+    for (listItem* it = pf->removeList->next; it; it = it->next) listData<brickType>(it)->tl -= k;
+    for (const auto& m : shape->movers) const_cast<brickType*>(m.first)->tl -= k;
+    frames += k;
+    if (still) calm += k;
+  }
 };
 
 // The movers resting in their cells, as a set of (cell, type).
@@ -215,6 +370,7 @@ struct Child {
   int8_t x, y, dir;
   Outcome outcome;
   uint32_t offset, length;  // in the chunk's bytes
+  uint64_t hash;            // of those bytes, taken by the worker
 };
 
 struct Chunk {
@@ -223,17 +379,24 @@ struct Chunk {
 };
 
 struct Hasher {
-  static uint64_t of(const uint8_t* p, std::size_t n) {
-    uint64_t h = 0x9e3779b97f4a7c15ull ^ n;
-    for (std::size_t i = 0; i < n; ++i) {
-      h ^= p[i];
-      h *= 0x100000001b3ull;
-      h ^= h >> 29;
-    }
-    h ^= h >> 32;
-    h *= 0xd6e8feb86659fd93ull;
-    h ^= h >> 32;
+  static uint64_t mix(uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
     return h;
+  }
+  // Eight bytes at a time: the index is looked up for every position reached.
+  static uint64_t of(const uint8_t* p, std::size_t n) {
+    uint64_t h = 0x9e3779b97f4a7c15ull ^ (n * 0xc2b2ae3d27d4eb4full);
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      uint64_t w;
+      std::memcpy(&w, p + i, 8);
+      h = mix(h ^ w) * 0x9e3779b97f4a7c15ull;
+    }
+    uint64_t w = 0;
+    std::memcpy(&w, p + i, n - i);
+    return mix(mix(h ^ w) * 0xc4ceb9fe1a85ec53ull);
   }
 };
 
@@ -261,7 +424,7 @@ std::unique_ptr<playField> decodeBoard(const std::vector<uint8_t>& bytes, const 
       if (const brickType* o = layoutFrom.board[x][y]; o && o != layoutFrom.blocker && isStaticType(o->type))
         pf->board[x][y] = mkBrick(o->type, x, y);
   boardSetWalls(pf.get());
-  loadBytes(*pf, bytes.data());
+  loadBytes(*pf, bytes.data(), [] { return new brickType(); });
   return pf;
 }
 
@@ -406,10 +569,10 @@ struct Search::Impl {
 
   // The node holding these bytes, or NO_NODE; with insert, a new node is
   // made for bytes not seen before (created tells which).
-  uint32_t find(const uint8_t* p, std::size_t n, const std::vector<Node>& nodes) const {
+  uint32_t find(const uint8_t* p, std::size_t n, uint64_t hash, const std::vector<Node>& nodes) const {
     if (table.empty()) return NO_NODE;
     std::size_t mask = table.size() - 1;
-    for (std::size_t i = Hasher::of(p, n) & mask;; i = (i + 1) & mask) {
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
       uint32_t v = table[i];
       if (!v) return NO_NODE;
       const Node& nd = nodes[v - 1];
@@ -417,9 +580,12 @@ struct Search::Impl {
     }
   }
   void place(uint32_t node, const std::vector<Node>& nodes) {
-    std::size_t mask = table.size() - 1;
     const Node& nd = nodes[node];
-    for (std::size_t i = Hasher::of(arena.data() + nd.offset, nd.length) & mask;; i = (i + 1) & mask)
+    place(node, Hasher::of(arena.data() + nd.offset, nd.length));
+  }
+  void place(uint32_t node, uint64_t hash) {
+    std::size_t mask = table.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask)
       if (!table[i]) {
         table[i] = node + 1;
         return;
@@ -440,6 +606,7 @@ struct Search::Impl {
     if (!encodeBoard(*run.pf, tmp)) return Outcome::Unsettled;
     ch.offset = static_cast<uint32_t>(out.bytes.size());
     ch.length = static_cast<uint32_t>(tmp.size());
+    ch.hash = Hasher::of(tmp.data(), tmp.size());
     out.bytes.insert(out.bytes.end(), tmp.begin(), tmp.end());
     if (prune && hopelessBytes(tmp.data())) return Outcome::Dead;
     return Outcome::State;
@@ -451,22 +618,27 @@ struct Search::Impl {
               const std::atomic<bool>& halt) {
     playField& pf = board.pf();
     board.load(bytes);
-    std::vector<std::pair<int, int>> pushes;  // cell, dir
+    std::vector<std::pair<int, int>>& pushes = board.pushes();  // cell, dir
+    pushes.clear();
     for (int y = pushesToo ? BOARD_SIZE - 1 : -1; y >= 0; --y)
       for (int x = 0; x < BOARD_SIZE; ++x)
         for (int dir : {-1, 1})
           if (pushAllowed(pf, x, y, dir)) pushes.push_back({cellIndex(x, y), dir});
+    bool fresh = true;  // the board is as loaded: the first push needs no load of its own
     for (auto [c, dir] : pushes) {
       if (halt.load(std::memory_order_relaxed)) return;
       const int x = c % BOARD_SIZE, y = c / BOARD_SIZE;
       Child ch{node, EdgeKind::Push, static_cast<int8_t>(x), static_cast<int8_t>(y), static_cast<int8_t>(dir),
-               Outcome::State, 0, 0};
-      board.load(bytes);
+               Outcome::State, 0, 0, 0};
+      if (!fresh) board.load(bytes);
+      fresh = false;
       if (!pushNow(&pf, x, y, dir)) continue;
-      Runner run{&pf, movers, 0, 0};
+      Runner run{&pf, movers, 0, 0, board.shape(), &moverCells};
       int r = run.step();
-      while (r != RULES_CLEARED && r != RULES_UNSOLVABLE && !run.settled() && run.frames < cfg.limits.settleFrames)
+      while (r != RULES_CLEARED && r != RULES_UNSOLVABLE && !run.settled() && run.frames < cfg.limits.settleFrames) {
+        if (cfg.skipQuiet) run.skip(cfg.limits.settleFrames - run.frames - 1, false);
         r = run.step();
+      }
       if (r == RULES_CLEARED) ch.outcome = Outcome::Win;
       else if (r == RULES_UNSOLVABLE) ch.outcome = finish(run, out, ch, false) == Outcome::State ? Outcome::Dead : Outcome::Unsettled;
       else if (!run.settled()) ch.outcome = Outcome::Unsettled;
@@ -476,9 +648,9 @@ struct Search::Impl {
     if (!movers || halt.load(std::memory_order_relaxed)) return;
     // Waiting: until a mover reaches a cell, or the bricks come to rest again
     // after a mover set them off.
-    board.load(bytes);
-    Child ch{node, EdgeKind::Wait, 0, 0, 0, Outcome::State, 0, 0};
-    Runner run{&pf, movers, 1, 0};
+    if (!fresh) board.load(bytes);
+    Child ch{node, EdgeKind::Wait, 0, 0, 0, Outcome::State, 0, 0, 0};
+    Runner run{&pf, movers, 1, 0, board.shape(), &moverCells};
     std::vector<int> before = restingMovers(pf, moverCells);
     for (;;) {
       if (run.frames >= cfg.limits.moverHorizon) return;
@@ -500,6 +672,7 @@ struct Search::Impl {
         ch.outcome = finish(run, out, ch, cfg.prune);
         break;
       }
+      if (cfg.skipQuiet) run.skip(cfg.limits.moverHorizon - run.frames, true);
     }
     out.children.push_back(ch);
   }
@@ -524,6 +697,12 @@ Search::Search(const playField& start, const levelInfo_t& info, const SearchConf
 }
 
 Search::~Search() = default;
+
+std::vector<uint8_t> Search::bytesOf(uint32_t node) const {
+  const Node& n = nodes_.at(node);
+  const uint8_t* p = impl_->bytesOf(n);
+  return std::vector<uint8_t>(p, p + n.length);
+}
 
 bool Search::hopeless(const playField& pf) const {
   std::vector<uint8_t> b;
@@ -685,7 +864,7 @@ SolveStatus Search::run(const std::atomic<bool>* cancel) {
               continue;
             }
             const uint8_t* p = ch.bytes.data() + c.offset;
-            uint32_t target = im.find(p, c.length, nodes_);
+            uint32_t target = im.find(p, c.length, c.hash, nodes_);
             if (target == NO_NODE) {
               if (static_cast<long>(nodes_.size()) >= lim.maxStates) return gaveUp(SolveBound::States);
               // The store after this position, with whatever must grow for it.
@@ -694,14 +873,14 @@ SolveStatus Search::run(const std::atomic<bool>* cancel) {
                                        (im.cfg.keepEdges ? Impl::growth(edges_, 1) : 0);
               if (peak > budget) return gaveUp(SolveBound::Memory);
               note(peak);
+              im.grow(nodes_);
               target = static_cast<uint32_t>(nodes_.size());
               Impl::makeRoom(nodes_, 1);
               nodes_.push_back(Node{c.from, static_cast<uint32_t>(im.arena.size()), static_cast<uint16_t>(c.length),
                                     static_cast<uint16_t>(cost), c.kind, c.x, c.y, c.dir, dead});
               Impl::makeRoom(im.arena, c.length);
               im.arena.insert(im.arena.end(), p, p + c.length);
-              im.grow(nodes_);
-              im.place(target, nodes_);
+              im.place(target, c.hash);
               ++im.used;
               if (!dead) (c.kind == EdgeKind::Push ? next : sameDepth).push_back(target);
             }

@@ -46,6 +46,9 @@ struct SearchConfig {
   bool stopAtWin = true;   // false: search every reachable state (metrics)
   bool keepEdges = false;  // record every transition (metrics)
   bool prune = true;       // drop boards that cannot be won (odd single, kinds that never meet)
+  // Frames in which things are only carried along are taken in one go; the
+  // positions come out the same as frame by frame (false: frame by frame).
+  bool skipQuiet = true;
 };
 
 class Search {
@@ -60,6 +63,8 @@ class Search {
   SolveStatus run(const std::atomic<bool>* cancel);
 
   const std::vector<Node>& nodes() const { return nodes_; }
+  // The canonical bytes of a stored position.
+  std::vector<uint8_t> bytesOf(uint32_t node) const;
   const std::vector<Edge>& edges() const { return edges_; }
   // The winning transition found first at the fewest pushes (Solved only):
   // the state it leaves from and the edge itself.

@@ -10,6 +10,7 @@
 #include "gfx/text.h"
 #include "io/pack.h"
 #include "platform/input.h"
+#include "ui/helpcard.h"
 
 namespace {
 
@@ -135,11 +136,14 @@ void draw(const editorProps_t& pp, const levelInfo_t& li, Surface* screen) {
     fillRect(screen, &bar, mapRGB(255, 230, 40));
     // Three short lines: one long one would run past the panel's edges.
     txtWriteCenter(screen, 0, "Type, or Up/Down a letter", 160, 160);
-    txtWriteCenter(screen, 0, "Left/Right move, Y delete", 160, 172);
-    txtWriteCenter(screen, 0, "Enter or B done", 160, 184);
+    txtWriteCenter(screen, 0, "Left/Right move, " + inputPromptName(CTRL_Y) + " delete", 160, 172);
+    txtWriteCenter(screen, 0, "Enter or " + inputPromptName(CTRL_B) + " done", 160, 184);
   } else {
     txtWriteCenter(screen, 0, "Up/Down choose, Left/Right change", 160, 170);
-    txtWriteCenter(screen, 0, "B type text, L or Esc back", 160, 184);
+    const std::string b = inputPromptName(CTRL_B), l = inputPromptName(CTRL_L);
+    txtWriteCenter(screen, 0,
+                   promptFitting({b + " type text, " + l + " or Esc back", b + " type, " + l + " or Esc back"}, 33),
+                   160, 184);
   }
 }
 
@@ -155,8 +159,13 @@ void propsOpen(editorProps_t& pp, const levelInfo_t& li) {
   pp = editorProps_t{};
   pp.open = true;
   pp.songs.push_back("none");
-  if (const packInfoType* cp = packState()->cp) addSongs(cp->path, pp.songs);
-  addSongs(DEFAULT_PACK_DIR, pp.songs);
+  // The pack's own songs: a level of Machines names works1.ogg, not the
+  // default pack's song1.ogg. Only a pack with no songs of its own plays the
+  // default pack's (the song lookup falls back there), so only then are they
+  // the ones to offer.
+  const packInfoType* cp = packState()->cp;
+  if (cp) addSongs(cp->path, pp.songs);
+  if (pp.songs.size() == 1) addSongs(DEFAULT_PACK_DIR, pp.songs);
   // A song the level names but no pack has still stays choosable.
   if (li.musicFile && std::find(pp.songs.begin(), pp.songs.end(), *li.musicFile) == pp.songs.end())
     pp.songs.push_back(*li.musicFile);

@@ -30,7 +30,8 @@ struct editorProps_t {
   std::vector<std::string> songs;  // "none", then the song files a level can name
 };
 
-// Opens the page on li; songs are looked up in the current and the default pack.
+// Opens the page on li; the songs offered are the current pack's own (the
+// default pack's when it has none).
 void propsOpen(editorProps_t& pp, const levelInfo_t& li);
 // Closes the page, and leaves typing if it was on.
 void propsClose(editorProps_t& pp);

@@ -35,6 +35,13 @@ namespace {
 void drawBoardMessage(Surface* screen, const std::vector<txtBandText>& texts) {
   txtDrawBand(screen, BOARD_LEFT, BOARD_SIZE * CELL_SIZE, BOARD_TOP + BOARD_SIZE * CELL_SIZE / 2, texts);
 }
+
+// A short note of one line (what an undo cost) on a band along the board's
+// top row, where it leaves the centre band free for the restart question.
+void drawBoardNote(Surface* screen, const std::string& text) {
+  const int h = 8 + getCharSize(0)[1] + 2;  // the band's height for one line
+  txtDrawBand(screen, BOARD_LEFT, BOARD_SIZE * CELL_SIZE, BOARD_TOP + 2 + h / 2, {{0, text}});
+}
 }  // namespace
 
 namespace {
@@ -328,24 +335,20 @@ void drawLevel(Surface* screen, bool ended) {
     case game::Phase::Playing:
     case game::Phase::Won:
       hintDraw(screen);
-      if (undoShownMs > 0) {
-        char note[48];
-        if (undoCostShown > 0)
-          std::snprintf(note, sizeof note, "Push undone: -%i s", undoCostShown / 1000);
-        else
-          std::snprintf(note, sizeof note, "Push undone");
-        txtWriteCenter(screen, 0, note, boardScreenX(BOARD_SIZE * CELL_SIZE / 2), boardScreenY(2));
-      }
+      // A hint asked for after the undo has the board's strips to itself.
+      if (undoShownMs > 0 && hintState() == HintState::Idle)
+        drawBoardNote(screen, undoCostShown > 0 ? "Push undone: -" + std::to_string(undoCostShown / 1000) + " s"
+                                                : std::string("Push undone"));
       if (ended) break;
       drawUi(screen);
-      if (level.restartAsked) drawBoardMessage(screen, {{1, "Restart Level?"}, {0, "Press A to confirm"}});
+      if (level.restartAsked) drawBoardMessage(screen, {{1, "Restart Level?"}, {0, "Press " + inputPromptName(CTRL_A) + " to confirm"}});
       break;
     case game::Phase::OutOfTime:
     case game::Phase::Unsolvable:
       drawUi(screen);
       // The band keeps its height when the prompt comes.
       drawBoardMessage(screen, {{1, level.phase == game::Phase::OutOfTime ? "Out Of Time!" : "Unsolvable!"},
-                                {0, level.lostTics < game::LOST_PROMPT_TICS ? "Press B" : " "}});
+                                {0, level.lostTics < game::LOST_PROMPT_TICS ? "Press " + inputPromptName(CTRL_B) : " "}});
       break;
   }
 }
@@ -416,7 +419,7 @@ int runStartStopImage(Surface* screen) {
   if (startStopImgMs > 4000) {
     // The stop picture gets a plain prompt of its own, so that a player who
     // has just won is not left wondering how to go on.
-    txtWriteCenter(screen, 2, start ? "Press B to Play" : "Press B", 160, 200);
+    txtWriteCenter(screen, 2, "Press " + inputPromptName(CTRL_B) + (start ? " to Play" : ""), 160, 200);
   }
   return STATEPLAY;
 }

@@ -30,6 +30,14 @@ std::vector<std::string> keysOf(std::initializer_list<int> ctrls) {
 }
 }  // namespace
 
+std::string promptFitting(const std::vector<std::string>& lines, size_t maxChars) {
+  for (const std::string& l : lines)
+    if (l.size() <= maxChars) return l;
+  if (lines.empty()) return "";
+  const std::string& last = lines.back();
+  return maxChars < 2 ? std::string() : last.substr(0, maxChars - 2) + "..";
+}
+
 std::vector<helpCardRow_t> helpCardRows() {
   return {
       {"Move", "stick", wrapKeys(keysOf({CTRL_UP, CTRL_DOWN, CTRL_LEFT, CTRL_RIGHT}))},

@@ -22,6 +22,10 @@ struct helpCardRow_t {
   std::string handheld;
   std::vector<std::string> pcLines;  // one or two lines of key names
 };
+// The first of the prompt lines that fits maxChars characters (a prompt
+// naming the player's own long key names takes a shorter wording); the last
+// one, cut with "..", when none does.
+std::string promptFitting(const std::vector<std::string>& lines, size_t maxChars);
 // Every row of the card, in order.
 std::vector<helpCardRow_t> helpCardRows();
 // The heading and the rows, in the small font.

@@ -3,12 +3,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 #include "core/board.h"
 #include "gfx/draw.h"
 #include "gfx/pixel.h"
 #include "gfx/text.h"
+#include "platform/input.h"
 #include "platform/ticks.h"
+#include "ui/helpcard.h"
 #include "ui/solvejob.h"
 
 namespace {
@@ -58,6 +61,9 @@ void adopt() {
               lastSeconds, job.cpuSeconds(), lastFrames);
   shownMs = 0;
 }
+
+// The strip's line holds this many glyphs of the small font.
+constexpr size_t HINT_CHARS = BOARD_SIZE * CELL_SIZE / 9;
 
 // A dark strip across the board with a message: at the bottom, unless the
 // hinted brick is down there.
@@ -122,7 +128,12 @@ void hintDraw(Surface* screen) {
       message(screen, push.waitFirst ? "Wait for the mover, then" : "Hint: push this brick",
               push.waitFirst ? "push this brick (-10 s)" : "It cost you 10 seconds");
       break;
-    case HintState::Lost: message(screen, "No way to win from here", "Press A twice to restart"); break;
+    case HintState::Lost: {
+      const std::string a = inputPromptName(CTRL_A);
+      const std::string again = promptFitting({"Press " + a + " twice to restart", "Restart: " + a + " twice"}, HINT_CHARS);
+      message(screen, "No way to win from here", again.c_str());
+      break;
+    }
     case HintState::NotFound: message(screen, "No hint found"); break;
   }
 }

@@ -64,8 +64,15 @@ int prevKind(int k) {
 
 listItem* teleList() { return ed.pf.levelInfo ? ed.pf.levelInfo->teleList : nullptr; }
 
-void put(int x, int y) {
+// The par a level was read with belongs to its board as it was: a board
+// changed here keeps none until the level tools find it again.
+void boardChanged() {
   ed.changed = 1;
+  if (ed.pf.levelInfo) ed.pf.levelInfo->par = 0;
+}
+
+void put(int x, int y) {
+  boardChanged();
   if (ed.pf.board[x][y]) return;
   if (ed.selBrick == EDITOR_TELEPORT_TOOL) {
     if (ed.teleState == 0) {
@@ -86,14 +93,14 @@ void remove(int x, int y) {
   if (brickType* b = ed.pf.board[x][y]) {
     delete b;
     ed.pf.board[x][y] = nullptr;
-    ed.changed = 1;
+    boardChanged();
   }
   if (listItem* l = teleList()) {
     const int before = listSize(l);
     teleRemoveFromList(l, x, y);
     // A teleport taken away is as much a change as a brick: without this the
     // level would read "Saved" and the next exit would drop the removal.
-    if (listSize(l) != before) ed.changed = 1;
+    if (listSize(l) != before) boardChanged();
   }
   boardSetWalls(&ed.pf);
 }
@@ -109,15 +116,37 @@ void drawPanel(Surface* screen) {
 
 void drawCheckPanel(Surface* screen);
 
+// The panel holds this many glyphs a line.
+constexpr std::size_t PANEL_CHARS = 9;
+
+std::string fitPanel(const std::string& line) { return line.substr(0, PANEL_CHARS); }
+
+std::string firstKey(int ctrl) {
+  const std::vector<std::string> keys = inputKeyNames(ctrl);
+  return keys.empty() ? std::string("-") : keys.front();
+}
+
+// A key and what it does in the editor, as "X  Put"; a long key name the
+// player gave in desktop.ini gives way before the action does.
+std::string panelKey(int ctrl, const std::string& action) {
+  std::string key = inputPromptName(ctrl);
+  const std::size_t room = PANEL_CHARS - action.size();
+  if (key.size() + 2 <= room) return key + "  " + action;
+  if (key.size() + 1 > room) key.resize(room - 1);
+  return key + " " + action;
+}
+
 void drawEditor(Surface* screen) {
   draw(&ed.cur, &ed.pf, screen);
   drawPanel(screen);
 
   // The object the next put places, with its name and the keys that change it.
   txtWriteCenter(screen, 0, "Object", 44, 4);
-  txtWrite(screen, 0, "<A", 8, 24);
+  // A key with a long name leaves its arrow alone there; the help card names it.
+  const std::string prev = inputPromptName(CTRL_A), next = inputPromptName(CTRL_B);
+  txtWrite(screen, 0, prev.size() == 1 ? "<" + prev : std::string(" <"), 8, 24);
   drawBrick(screen, ed.selBrick, 34, 20);
-  txtWrite(screen, 0, "B>", 62, 24);
+  txtWrite(screen, 0, next.size() == 1 ? next + ">" : std::string(">"), 62, 24);
   const std::string name = editorObjectName(ed.selBrick);
   const std::size_t space = name.find(' ');
   if (name.size() > 9 && space != std::string::npos) {
@@ -129,11 +158,17 @@ void drawEditor(Surface* screen) {
 
   // The keys, the handheld's name first and the keyboard's beside it where
   // they differ.
-  static const char* const keys[] = {"X  Put",  "Y  Delete",  "L  Props", "R  Check",
-                                     "Help2/Tab", "   Save", "Help1/Esc", "   Exit"};
+  const std::string keys[] = {panelKey(CTRL_X, "Put"),
+                               panelKey(CTRL_Y, "Delete"),
+                               panelKey(CTRL_L, "Props"),
+                               panelKey(CTRL_R, "Check"),
+                               fitPanel("Help2/" + firstKey(CTRL_HELP2)),
+                               "   Save",
+                               fitPanel("Help1/" + firstKey(CTRL_HELP1)),
+                               "   Exit"};
   // A glyph's height apart, and clear of the panel's rim by a few pixels.
   int y = 76;
-  for (const char* k : keys) {
+  for (const std::string& k : keys) {
     txtWrite(screen, 0, k, 3, y);
     y += 12;
   }
@@ -152,8 +187,8 @@ void drawEditor(Surface* screen) {
     SDL_Rect band{0, 96, 320, 52};
     fillRect(screen, &band, mapRGB(16, 20, 40));
     txtWriteCenter(screen, 1, "Not Saved!", 160, 98);
-    txtWriteCenter(screen, 0, "Press Help1 to exit without saving.", 160, 122);
-    txtWriteCenter(screen, 0, "Press Help2 to save the level.", 160, 134);
+    txtWriteCenter(screen, 0, "Press " + inputPromptName(CTRL_HELP1) + " to exit without saving.", 160, 122);
+    txtWriteCenter(screen, 0, "Press " + inputPromptName(CTRL_HELP2) + " to save the level.", 160, 134);
   }
 }
 

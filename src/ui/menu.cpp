@@ -19,6 +19,7 @@
 #include "io/stats.h"
 #include "gfx/text.h"
 #include "gfx/menubar.h"
+#include "gfx/packbox.h"
 #include "platform/ticks.h"
 #include "gfx/waveimg.h"
 
@@ -160,7 +161,7 @@ int initMenu(Surface* screen) {
   menuBg[1] = loadImg("data/menu/help.png");
   helpSpr = cutSprite(menuBg[1].get(), 0, 0, 320, 240);
   menuBg[2].reset();
-  if (screen) menuBg[3] = makeSurface(260, 42);
+  if (screen) menuBg[3] = makeSurface(PACKBOX_W, PACKBOX_H);
   setWaving(&waving, screen, menuBg[0].get(), 11, 40, 1, 15, 300);
   return 1;
 }
@@ -219,7 +220,7 @@ int menuTitle(Surface* screen) {
   runParticles(screen);
   runCredits(screen);
   waveImg(&waving);
-  if (menuBlinkOn()) txtWriteCenter(screen, 0, "Press B", 160, 190);
+  if (menuBlinkOn()) txtWriteCenter(screen, 0, "Press " + inputPromptName(CTRL_B), 160, 190);
   txtWrite(screen, 0, "v" TAVRICK_VERSION, 10, 220);
 
   if (menuTakeB() || menuTake(CTRL_HELP1)) {
@@ -305,7 +306,8 @@ int menuHelp(Surface* screen) {
   drawHelpCard(screen);
   // The prompt says what B does here: it plays only with a level waiting.
   if (menuBlinkOn())
-    txtWriteCenter(screen, 0, player()->gameStarted ? "Press B to Play" : "Press B to go back", 160, 228);
+    txtWriteCenter(screen, 0, "Press " + inputPromptName(CTRL_B) + (player()->gameStarted ? " to Play" : " to go back"),
+                   160, 228);
   if (menuTakeB() || menuTake(CTRL_HELP1)) {
     clearParticles();
     if (player()->gameStarted) return STATEPLAY;
@@ -345,7 +347,7 @@ int menuBye(Surface* screen) {
   fillRect(screen, nullptr, 0);
   if (menuBg[2]) blitSurface(menuBg[2].get(), nullptr, screen, nullptr);
   fireWorks(screen);
-  if (menuBlinkOn()) txtWriteCenter(screen, 0, "Press B", 160, 180);
+  if (menuBlinkOn()) txtWriteCenter(screen, 0, "Press " + inputPromptName(CTRL_B), 160, 180);
   if (menuTakeB()) {
     if (player()->gameStarted) cleanUpGame();
     return STATEQUIT;

@@ -73,7 +73,7 @@ int menuNewGame(Surface* screen) {
   } else {
     levelSelector(screen, m.menuPosX, 1);
     txtWriteCenter(screen, 1, "New Game!", 160, 20);
-    txtWriteCenter(screen, 0, "Press B to Play", 160, 228);
+    txtWriteCenter(screen, 0, "Press " + inputPromptName(CTRL_B) + " to Play", 160, 228);
     if (m.menuPosX != n && getButton(CTRL_B)) {
       resetBtn(CTRL_B);
       initPlayer();
@@ -101,7 +101,7 @@ int menuStartLevel(Surface* screen) {
   }
   starField(screen, 0);
   levelSelector(screen, player()->level, 1);
-  if (menuBlinkOn()) txtWriteCenter(screen, 0, "Press B to Play", 160, 228);
+  if (menuBlinkOn()) txtWriteCenter(screen, 0, "Press " + inputPromptName(CTRL_B) + " to Play", 160, 228);
   if (menuTakeB()) {
     if (!initGame()) {
       // One broken level must not take the rest of the pack with it: back to
@@ -142,7 +142,7 @@ int menuLevelDone(Surface* screen) {
   statRow(screen, "Time  :", 174, clockText(y.time), b ? clockText(b->time) : "");
   statRow(screen, "Moves :", 188, num(y.moves), b ? num(b->moves) : "");
   statRow(screen, "Combos:", 200, num(y.combos), b ? num(b->combos) : "");
-  txtWriteCenter(screen, 0, "Press B", 160, 228);
+  txtWriteCenter(screen, 0, "Press " + inputPromptName(CTRL_B), 160, 228);
 
   if (menuTakeB() || menuTake(CTRL_HELP1)) {
     p->hsEntry.score = 0;
@@ -168,7 +168,7 @@ int menuGameOver(Surface* screen) {
     stats()->progress = -1;
     statsSave();
   }
-  if (menuBlinkOn()) txtWriteCenter(screen, 0, "Press B", 160, 180);
+  if (menuBlinkOn()) txtWriteCenter(screen, 0, "Press " + inputPromptName(CTRL_B), 160, 180);
   if (menuTakeB() || menuTake(CTRL_HELP1)) {
     setMenu(MENUMAIN);
     if (menuHasHighScore()) menuAskName(MENUMAIN);
@@ -203,7 +203,7 @@ int menuPackDone(Surface* screen) {
              "                        - the team",
              5, 70);
   }
-  if (menuBlinkOn()) txtWriteCenter(screen, 0, "Press B", 160, 220);
+  if (menuBlinkOn()) txtWriteCenter(screen, 0, "Press " + inputPromptName(CTRL_B), 160, 220);
   if (menuTakeB() || menuTake(CTRL_HELP1)) {
     ps->finishedImg.reset();
     if (menuHasHighScore()) {
@@ -220,7 +220,7 @@ int menuHighScores(Surface* screen) {
   fireWorks(screen);
   menuCore().menuMaxY = 1;
   statsDrawHs(screen);
-  txtWriteCenter(screen, 0, "Press B", 160, 220);
+  txtWriteCenter(screen, 0, "Press " + inputPromptName(CTRL_B), 160, 220);
   if (menuTakeB() || menuTake(CTRL_HELP1)) setMenu(MENUMAIN);
   return STATEMENU;
 }

@@ -54,7 +54,7 @@ int menuEnterName(Surface* screen) {
   txtWriteCenter(screen, 1, "High score!", 160, 25);
   txtWriteCenter(screen, 0, "Enter your name for highscore.", 160, 50);
   txtWrite(screen, 0, "Name: " + name, 50, 75);
-  txtWriteCenter(screen, 0, "B:Type  A:Delete ", 160, 228);
+  txtWriteCenter(screen, 0, inputPromptName(CTRL_B) + ":Type  " + inputPromptName(CTRL_A) + ":Delete ", 160, 228);
 
   for (int i = 0; i < kbRows; ++i)
     for (int j = 0; j < kbCols; ++j) {

@@ -76,7 +76,14 @@ int menuMusic(Surface* screen);
 int menuPacks(Surface* screen);
 int menuEditorList(Surface* screen);
 
-// The pack choice draws the selected box here (260x42) so that it can wave.
+// The pack choice: three boxes (gfx/packbox) a few pixels apart, under the
+// heading and clear of the "[More]" at the bottom.
+constexpr int PACKS_BOX_X = 30;
+constexpr int PACKS_BOX_Y0 = 44;
+constexpr int PACKS_BOX_STEP = 52;
+constexpr int PACKS_BOXES_SHOWN = 3;
+// The pack choice draws the selected box here (PACKBOX_W x PACKBOX_H) so
+// that it can wave.
 Surface* menuPackBoxSurface();
 struct wavingImage_t;
 wavingImage_t* menuWaving();

@@ -8,6 +8,7 @@
 #include "core/levels.h"
 #include "io/levels_list.h"
 #include "ui/levelselector.h"
+#include "ui/helpcard.h"
 #include "ui/menu_internal.h"
 #include "io/pack.h"
 #include "gfx/packbox.h"
@@ -21,14 +22,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
 namespace {
-constexpr int BOX_X = 30;
-constexpr int BOX_Y0 = 50;
-constexpr int BOX_STEP = 48;
-constexpr int BOXES_SHOWN = 4;
 
 constexpr int ROW_CREATE = 0;
 constexpr int ROW_EXIT = 1;
@@ -126,20 +124,21 @@ int menuPacks(Surface* screen) {
   Surface* box = menuPackBoxSurface();
   if (box) fillRect(box, nullptr, mapRGB(0, 255, 255));
 
-  const int first = m.menuPosY > 2 ? m.menuPosY - 2 : 0;
-  for (int i = 0; i < BOXES_SHOWN && first + i < ps->numPacks; ++i) {
+  // The chosen box second from the top where it can be, so the next one shows.
+  const int first = std::clamp(m.menuPosY - 1, 0, std::max(0, ps->numPacks - PACKS_BOXES_SHOWN));
+  for (int i = 0; i < PACKS_BOXES_SHOWN && first + i < ps->numPacks; ++i) {
     const int pack = first + i;
-    const int y = BOX_Y0 + BOX_STEP * i;
+    const int y = PACKS_BOX_Y0 + PACKS_BOX_STEP * i;
     if (pack == m.menuPosY && box) {
       showPackBox(box, 0, 0, pack);
       wavingImage_t* w = menuWaving();
-      setWaving(w, screen, box, BOX_X, y, 2, 4, 150);
+      setWaving(w, screen, box, PACKS_BOX_X, y, 2, 4, 150);
       waveImg(w);
     } else {
-      showPackBox(screen, BOX_X, y, pack);
+      showPackBox(screen, PACKS_BOX_X, y, pack);
     }
   }
-  if (first + BOXES_SHOWN < ps->numPacks && menuBlinkOn()) txtWrite(screen, 0, "[More]", 260, 228);
+  if (first + PACKS_BOXES_SHOWN < ps->numPacks && menuBlinkOn()) txtWrite(screen, 0, "[More]", 260, 228);
 
   if (menuTakeB()) {
     choosePack(m.menuPosY);
@@ -167,7 +166,11 @@ int menuEditorList(Surface* screen) {
 
   menuRow(screen, ROW_CREATE, "Create", CREATE_Y);
   menuRow(screen, ROW_EXIT, "Exit", CREATE_Y + ROW_PITCH);
-  txtWriteCenter(screen, 0, "Edit: B. Play: A. Clone: Y", 160, 228);
+  const std::string b = inputPromptName(CTRL_B), a = inputPromptName(CTRL_A), y = inputPromptName(CTRL_Y);
+  txtWriteCenter(screen, 0,
+                 promptFitting({"Edit: " + b + ". Play: " + a + ". Clone: " + y, "Edit:" + b + " Play:" + a + " Clone:" + y},
+                               MENU_LINE_CHARS),
+                 160, 228);
 
   // Once the cursor passes the last line the list scrolls under it.
   const int chosen = m.menuPosY - FIRST_LEVEL_ROW;

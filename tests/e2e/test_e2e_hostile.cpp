@@ -152,7 +152,7 @@ void expectOneMessageEach(const gameRun_t& r, const std::vector<std::pair<std::s
 TEST(EndToEndHostile, StartsAndListsEveryPackWithOneMessagePerBadFile) {
   HostileGame h;
   // A file read for ever would hold the run until the test's time-out.
-  gameRun_t r = runScript(h.g, presses({{5, "B"}, {10, "UP"}, {12, "B"}}), {30}, 40);
+  gameRun_t r = runScript(h.g, presses({{5, "B"}, {10, "UP"}, {12, "B"}, {32, "DOWN"}, {34, "DOWN"}}), {30, 45}, 50);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   expectOneMessageEach(r, startUpRefusals);
   EXPECT_EQ(r.out.find("not found, using defaults"), std::string::npos) << "refused, not missing";
@@ -163,11 +163,14 @@ TEST(EndToEndHostile, StartsAndListsEveryPackWithOneMessagePerBadFile) {
   // covered by the default author text).
   SurfacePtr s = loadShot(h.g.path("shot30.png"));
   EXPECT_TRUE(textAt(s.get(), 1, "Select pack", 160, 14));
-  EXPECT_TRUE(textAt(s.get(), 0, "Picture bomb", 70, 102, false));
-  EXPECT_TRUE(textAt(s.get(), 0, "info.ini not found", 70, 162, false)) << "broken";
-  EXPECT_TRUE(textAt(s.get(), 0, "info.ini not found", 70, 210, false)) << "fifo";
-  // Right-aligned to end at x 288, 24 pixels below the name.
-  EXPECT_TRUE(textAt(s.get(), 0, "1 levels", 216, 174, false)) << "level 1 empty";
+  // Boxes at y 44, 96 and 148: the name 5 pixels into its box, the comment 18.
+  EXPECT_TRUE(textAt(s.get(), 0, "Picture bomb", 76, 101, false));
+  EXPECT_TRUE(textAt(s.get(), 0, "info.ini not found", 76, 166, false)) << "broken";
+  // Right-aligned to end at x 280, on the name's line.
+  EXPECT_TRUE(textAt(s.get(), 0, "1 levels", 208, 153, false)) << "level 1 empty";
+  // Two packs down, the list has moved on by one and the next pack shows.
+  s = loadShot(h.g.path("shot45.png"));
+  EXPECT_TRUE(textAt(s.get(), 0, "info.ini not found", 76, 166, false)) << "fifo";
   h.expectPlayerFilesUntouched();
 }
 

@@ -225,20 +225,21 @@ TEST(EndToEndScreens, PackChoiceSwitchesThePack) {
   gameRun_t r = runScript(g, script, {30, 60, 80}, 90);
   ASSERT_EQ(r.status, 0) << r.out << r.err;
 
-  // The first pack waves; the next three lie still below it.
+  // The first pack waves; the next two lie still below it (boxes at y 44,
+  // 96 and 148, the name 5 pixels into its box).
   SurfacePtr s = loadShot(g.path("shot30.png"));
   EXPECT_TRUE(textAt(s.get(), 1, "Select pack", 160, 14));
-  EXPECT_TRUE(textAt(s.get(), 0, "Alpha", 70, 102, false));
-  EXPECT_TRUE(textAt(s.get(), 0, "Bravo", 70, 150, false));
-  EXPECT_TRUE(textAt(s.get(), 0, "Charlie", 70, 198, false));
+  EXPECT_TRUE(textAt(s.get(), 0, "Alpha", 76, 101, false));
+  EXPECT_TRUE(textAt(s.get(), 0, "Bravo", 76, 153, false));
+  EXPECT_FALSE(textAt(s.get(), 0, "Charlie", 76, 205, false)) << "three boxes show";
   EXPECT_TRUE(textAt(s.get(), 0, "[More]", 260, 228, false));
 
-  // On the last pack: packs 2 to 4, the last one waving at y 146.
+  // On the last pack: packs 2 to 4, the last one waving at y 148.
   s = loadShot(g.path("shot60.png"));
-  EXPECT_TRUE(textAt(s.get(), 0, "Bravo", 70, 54, false));
-  EXPECT_TRUE(textAt(s.get(), 0, "Charlie", 70, 102, false));
-  EXPECT_FALSE(textAt(s.get(), 0, "Delta", 70, 150, false)) << "waving, not still";
-  EXPECT_GT(litShare(s.get(), 40, 150, 240, 30), 0.3) << "the waving box";
+  EXPECT_TRUE(textAt(s.get(), 0, "Bravo", 76, 49, false));
+  EXPECT_TRUE(textAt(s.get(), 0, "Charlie", 76, 101, false));
+  EXPECT_FALSE(textAt(s.get(), 0, "Delta", 76, 153, false)) << "waving, not still";
+  EXPECT_GT(litShare(s.get(), 40, 148, 240, 30), 0.3) << "the waving box";
   EXPECT_FALSE(textAt(s.get(), 0, "[More]", 260, 228, false));
 
   EXPECT_NE(r.out.find("Selected pack number: 4\n"), std::string::npos) << r.out;

@@ -97,12 +97,12 @@ std::string shiftedReplay(const std::string& file, int shift, int& lastFrame) {
 // A still (not waving) pack box at y shows the pack's icon and texts.
 void expectBox(Surface* shot, const Shipped& p, int y) {
   SCOPED_TRACE(p.dir);
-  EXPECT_TRUE(iconAt(shot, p.dir, 35, y + 5));
-  EXPECT_TRUE(textAt(shot, 0, p.name, 70, y + 4, false));
-  EXPECT_TRUE(textAt(shot, 0, p.author, 30 + 258 - 9 * int(p.author.size()), y + 4, false));
-  EXPECT_TRUE(textAt(shot, 0, p.comment, 70, y + 16, false));
+  EXPECT_TRUE(iconAt(shot, p.dir, 37, y + 8));
+  EXPECT_TRUE(textAt(shot, 0, p.name, 76, y + 5, false));
   const std::string count = std::to_string(p.levels) + " levels";
-  EXPECT_TRUE(textAt(shot, 0, count, 30 + 258 - 9 * int(count.size()), y + 28, false));
+  EXPECT_TRUE(textAt(shot, 0, count, 30 + 250 - 9 * int(count.size()), y + 5, false));
+  EXPECT_TRUE(textAt(shot, 0, p.comment, 76, y + 18, false));
+  EXPECT_TRUE(textAt(shot, 0, p.author, 30 + 250 - 9 * int(p.author.size()), y + 31, false));
 }
 
 // A game directory whose packs are the shipped ones, file by file, each
@@ -153,11 +153,12 @@ TEST(EndToEndPacks, ThePackChoiceShowsEveryShippedPackAndRemembersTheChoice) {
   // with the cursor on the last, the default pack lies still above.
   SurfacePtr first = loadShot(g.path("shot30.png"));
   EXPECT_TRUE(textAt(first.get(), 1, "Select pack", 160, 14));
-  for (int i = 1; i < int(packs.size()) && i < 4; ++i) expectBox(first.get(), packs[size_t(i)], 50 + 48 * i);
+  for (int i = 1; i < int(packs.size()) && i < 3; ++i) expectBox(first.get(), packs[size_t(i)], 44 + 52 * i);
   SurfacePtr lastShot = loadShot(g.path("shot60.png"));
-  const int top = last > 2 ? last - 2 : 0;
-  expectBox(lastShot.get(), packs[size_t(top)], 50);
-  EXPECT_GT(litShare(lastShot.get(), 40, 50 + 48 * (last - top), 240, 30), 0.3) << "the waving box";
+  // Three boxes show, the chosen one second from the top where it can be.
+  const int top = std::max(0, std::min(last - 1, int(packs.size()) - 3));
+  expectBox(lastShot.get(), packs[size_t(top)], 44);
+  EXPECT_GT(litShare(lastShot.get(), 40, 44 + 52 * (last - top), 240, 30), 0.3) << "the waving box";
 
   EXPECT_NE(r.out.find("Selected pack number: " + std::to_string(last) + "\n"), std::string::npos) << r.out;
   EXPECT_NE(g.read("settings.ini").find("packdir=packs/" + packs[size_t(last)].dir + "\n"), std::string::npos)

@@ -103,13 +103,14 @@ TEST_P(ShippedPack, HasItsNameIconAndFinishedPicture) {
   ASSERT_TRUE(finished);
   EXPECT_EQ(finished->w, 320);
   EXPECT_EQ(finished->h, 240);
-  // The themed packs hold fifteen levels or more; the bonus pack of hard
-  // levels holds the five made so far, and one that lost some on the way
-  // would be missed.
+  // The junctions pack grows level by level, each one shipped only once it
+  // is proven; the two finished themed packs hold fifteen each; the bonus
+  // pack of hard levels the five made so far, and one that lost some on the
+  // way would be missed.
   if (path_ == "packs/040_masters") {
     EXPECT_EQ(cp->numLevels, 5);
   } else if (themed()) {
-    EXPECT_GE(cp->numLevels, 15);
+    EXPECT_GE(cp->numLevels, path_ == "packs/030_junctions" ? 3 : 15);
   }
 }
 

@@ -347,10 +347,10 @@ TEST_F(Packs, IconNeverSpillsOutOfTheBox) {
         minx = std::min(minx, x), maxx = std::max(maxx, x);
         miny = std::min(miny, y), maxy = std::max(maxy, y);
       }
-  EXPECT_EQ(minx, 35);
-  EXPECT_EQ(miny, 55);
-  EXPECT_EQ(maxx, 35 + 31) << "scaled to 32 wide";
-  EXPECT_EQ(maxy, 55 + 18) << "proportions kept: 60 * 32 / 100 = 19 rows";
+  EXPECT_EQ(minx, 30 + PACKBOX_ICON_X);
+  EXPECT_EQ(miny, 50 + PACKBOX_ICON_Y);
+  EXPECT_EQ(maxx, 30 + PACKBOX_ICON_X + 31) << "scaled to 32 wide";
+  EXPECT_EQ(maxy, 50 + PACKBOX_ICON_Y + 18) << "proportions kept: 60 * 32 / 100 = 19 rows";
   packFreeGfx();
   EXPECT_FALSE(packBoxLoaded());
 }

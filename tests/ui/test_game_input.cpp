@@ -4,11 +4,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/board.h"
 #include "core/cursor.h"
+#include "gfx/draw.h"
+#include "gfx/text.h"
+#include "support/gfx_fixture.h"
 #include "platform/input.h"
 #include "platform/ticks.h"
 #include "io/player.h"
@@ -30,8 +35,8 @@ class GameInput : public InGameTest {
 
   // Starts a campaign level (or one played from the editor list) and skips
   // its countdown, so that the next frame is the first of play.
-  void startPlaying(int seconds, bool fromEditor = false) {
-    dir_.write("level.tvl", gameplay::levelText(seconds, {"1#1"}));
+  void startPlaying(int seconds, bool fromEditor = false, const std::vector<std::string>& rows = {"1#1"}) {
+    dir_.write("level.tvl", gameplay::levelText(seconds, rows));
     initPlayer();
     player()->levelFile = dir_.path("level.tvl");
     player()->inEditor = fromEditor ? 1 : 0;
@@ -219,4 +224,76 @@ TEST_F(GameInput, ARefusedPushShakesTheBrickForAFewFrames) {
   pushButton(BTN_B, false);
   for (int i = 0; i < 10; ++i) frame();
   EXPECT_EQ(gameRefusedShakeFrames(), 0) << "for a few frames only";
+}
+
+// Every message of a level (the restart question, an undo and its cost, a
+// hint, out of time, unsolvable) is on a dark band over the board: no text
+// of it reaches the side panel's clock, score and lives, and none runs into
+// another.
+TEST_F(GameInput, EveryMessageOfALevelIsOnABandOverTheBoard) {
+  const int boardRight = BOARD_LEFT + BOARD_SIZE * CELL_SIZE;
+  auto hold = [this](int hw, int frames) {
+    pushButton(hw, true);
+    for (int i = 0; i < frames; ++i) frame();
+    pushButton(hw, false);
+    frame();
+  };
+  struct Case {
+    std::vector<std::string> shown;  // one of these: a hint's search may end before the frame looked at
+    int seconds;
+    std::vector<std::string> rows;
+    std::function<void()> act;  // from the first frame of play to the message
+  } cases[] = {
+      {{"Press A to confirm"}, 60, {"1#1"}, [&] { hold(BTN_A, 1); }},
+      {{"Push undone: -5 s"}, 60, {"1#1"},
+       [&] {
+         // Onto the third brick of the bottom row, then push it right and take it back.
+         hold(BTN_DOWN, 60);
+         hold(BTN_LEFT, 60);
+         hold(BTN_RIGHT, 1);
+         hold(BTN_RIGHT, 1);
+         pushButton(BTN_B, true);
+         frame();
+         hold(BTN_RIGHT, 1);
+         pushButton(BTN_B, false);
+         for (int i = 0; i < 30; ++i) frame();
+         hold(BTN_Y, 1);
+       }},
+      {{"Thinking...", "No way to win from here"}, 60, {"1#1"}, [&] { hold(BTN_HELP2, 1); }},
+      {{"Out Of Time!"}, 1, {"1#1"}, [&] { for (int i = 0; i < 70; ++i) frame(); }},
+      {{"Unsolvable!"}, 60, {"1"}, [&] { for (int i = 0; i < 10; ++i) frame(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown.front());
+    startPlaying(c.seconds, false, c.rows);
+    c.act();
+    txtClearRecordedBoxes();
+    txtRecordBoxes(true);
+    frame();
+    txtRecordBoxes(false);
+    const std::vector<txtBox> boxes = txtRecordedBoxes();
+    std::string all;
+    bool found = false;
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      const txtBox& t = boxes[i];
+      all += t.text + "\n";
+      const bool panel = t.x + t.w <= BOARD_LEFT, board = t.x >= BOARD_LEFT && t.x + t.w <= boardRight;
+      EXPECT_TRUE(panel || board) << "\"" << t.text << "\" at x " << t.x << ".." << t.x + t.w;
+      for (size_t j = i + 1; j < boxes.size(); ++j) {
+        const txtBox& u = boxes[j];
+        // The side panel's own headings and numbers are the theme's layout.
+        if (panel && u.x + u.w <= BOARD_LEFT) continue;
+        EXPECT_FALSE(t.x < u.x + u.w && u.x < t.x + t.w && t.y < u.y + u.h && u.y < t.y + t.h)
+            << "\"" << t.text << "\" runs into \"" << u.text << "\"";
+      }
+      if (std::find(c.shown.begin(), c.shown.end(), t.text) == c.shown.end()) continue;
+      found = true;
+      // The band: the same dark colour right across, above the text.
+      const uint16_t band = gfxtest::at(screen_, BOARD_LEFT + 1, t.y - 2);
+      for (int x = BOARD_LEFT + 1; x < boardRight - 1; ++x)
+        ASSERT_EQ(gfxtest::at(screen_, x, t.y - 2), band) << "no band behind \"" << t.text << "\" at x " << x;
+    }
+    EXPECT_TRUE(found) << all;
+    cleanUpGame();
+  }
 }

@@ -16,6 +16,7 @@
 #include "platform/input.h"
 #include "platform/notice.h"
 #include "ui/leveleditor.h"
+#include "ui/editorprops.h"
 #include "core/levels.h"
 #include "io/levels_list.h"
 #include "core/list.h"
@@ -468,6 +469,41 @@ TEST_F(Editor, PropertiesPageChangesNameTimeAndSongAndTheSaveKeepsThem) {
   EXPECT_EQ(back->levelName.value_or(""), "Two = oneB");
   EXPECT_EQ(back->seconds, 100);
   EXPECT_EQ(back->musicFile.value_or(""), "song1.ogg");
+}
+
+// The song row offers the songs of the pack being edited, and only those: a
+// Machines level naming the default pack's song1.ogg would play a tune of
+// another theme.
+TEST_F(Editor, SongChoiceListsThePackBeingEditedsOwnSongs) {
+  struct Case {
+    const char* pack;
+    std::vector<std::string> songs;
+  } cases[] = {
+      {DEFAULT_PACK_DIR, {"song1.ogg", "song2.ogg", "song3.ogg"}},
+      {"packs/010_machines", {"works1.ogg", "works2.ogg", "works3.ogg"}},
+      {"packs/020_portals", {"gates1.ogg", "gates2.ogg", "gates3.ogg"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pack);
+    packSetByPath(c.pack);
+    ASSERT_EQ(packState()->cp->path, c.pack);
+    open();
+    editorState_t* ed = editorState();
+    frame({BTN_L});
+    ASSERT_TRUE(editorPropsOpen());
+    for (int i = 0; i < PROP_SONG; ++i) frame({BTN_DOWN});
+    // Right walks the whole list once, back to "none".
+    std::vector<std::string> seen;
+    for (int i = 0; i < 10; ++i) {
+      frame({BTN_RIGHT});
+      if (!ed->pf.levelInfo->musicFile) break;
+      seen.push_back(*ed->pf.levelInfo->musicFile);
+    }
+    EXPECT_EQ(seen, c.songs);
+    frame({BTN_L});
+    editorCleanUp();
+  }
+  packSetByPath(DEFAULT_PACK_DIR);
 }
 
 TEST_F(Editor, CheckTellsSolvableFromUnsolvable) {

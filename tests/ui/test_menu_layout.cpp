@@ -8,6 +8,7 @@
 
 #include "core/levels.h"
 #include "gfx/menubar.h"
+#include "gfx/packbox.h"
 #include "gfx/stars.h"
 #include "io/levels_list.h"
 #include "io/player.h"
@@ -19,6 +20,10 @@
 #include "ui/menu_internal.h"
 #include "platform/notice.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -183,6 +188,59 @@ TEST_F(MenuLayout, NoTextRunsIntoAnotherOrOffTheScreenOnAnyScreenOfAnyPack) {
   }
 }
 
+// A pack box's texts keep a few pixels from its rim and clear of the icon,
+// and no other text (the heading, "[More]") reaches into a box. The chosen
+// box waves from a picture of its own; each pack is drawn unchosen once.
+TEST_F(MenuLayout, PackBoxTextsKeepClearOfTheBoxEdges) {
+  constexpr int MARGIN = 4;
+  // More packs than the boxes shown, so "[More]" comes too: a packs
+  // directory of the scratch's own, with the shipped packs and the default
+  // one twice more under other names.
+  const std::string shipped = dir_.path("packs");
+  char* real = realpath(shipped.c_str(), nullptr);
+  ASSERT_NE(real, nullptr);
+  const std::string src = real;
+  std::free(real);
+  ASSERT_EQ(unlink(shipped.c_str()), 0);
+  ASSERT_EQ(mkdir(shipped.c_str(), 0755), 0);
+  for (const char* d : {"000_tavrick", "010_machines", "020_portals"})
+    ASSERT_EQ(symlink((src + "/" + d).c_str(), (shipped + "/" + d).c_str()), 0);
+  for (const char* d : {"030_again", "040_again"})
+    ASSERT_EQ(symlink((src + "/000_tavrick").c_str(), (shipped + "/" + d).c_str()), 0);
+  packInit();
+  const int packs = packState()->numPacks;
+  ASSERT_GT(packs, PACKS_BOXES_SHOWN);
+  int checked = 0;
+  for (int chosen = 0; chosen < packs; ++chosen) {
+    SCOPED_TRACE("chosen pack " + std::to_string(chosen));
+    boxesOf(MENUPACKS, nullptr);
+    menuCore().menuPosY = chosen;
+    frame();
+    txtClearRecordedBoxes();
+    txtRecordBoxes(true);
+    frame();
+    txtRecordBoxes(false);
+    const std::vector<txtBox> boxes = txtRecordedBoxes();
+    EXPECT_TRUE(laidOut(boxes));
+    const int first = std::clamp(chosen - 1, 0, packs - PACKS_BOXES_SHOWN);
+    for (int i = 0; i < PACKS_BOXES_SHOWN; ++i) {
+      const int bx = PACKS_BOX_X, by = PACKS_BOX_Y0 + PACKS_BOX_STEP * i;
+      txtBox rim;
+      rim.x = bx, rim.y = by, rim.w = PACKBOX_W, rim.h = PACKBOX_H;
+      for (const txtBox& t : boxes) {
+        if (!intersect(t, rim)) continue;
+        ++checked;
+        EXPECT_NE(first + i, chosen) << describe(t) << " drawn over the waving box";
+        EXPECT_GE(t.x, bx + PACKBOX_ICON_X + PACK_ICON_SIZE + MARGIN) << describe(t) << " meets the icon";
+        EXPECT_LE(t.x + t.w, bx + PACKBOX_W - MARGIN) << describe(t) << " meets the right edge";
+        EXPECT_GE(t.y, by + MARGIN) << describe(t) << " meets the top edge";
+        EXPECT_LE(t.y + t.h, by + PACKBOX_H - MARGIN) << describe(t) << " meets the bottom edge";
+      }
+    }
+  }
+  EXPECT_GT(checked, 0) << "no box text was looked at";
+}
+
 TEST_F(MenuLayout, TheChosenRowIsMarkedInEveryFrameOfTheBlink) {
   setMenu(MENUMAIN);
   frame();
@@ -219,6 +277,58 @@ TEST_F(MenuLayout, TheHelpCardNamesEveryKeyOfTheKeyMap) {
   // Four arrows, the hint and undo, and the window's own keys.
   for (const char* must : {"Up", "Down", "Left", "Right", "Tab", "Undo", "Hint", "F11", "F12"})
     EXPECT_NE(card.find(must), std::string::npos) << must << "\n" << card;
+}
+
+// A prompt names the button as the handheld has it while the keys are the
+// default ones (the letter keys match it), and the key the player gave it in
+// desktop.ini (key.B=n) once that is the key to press.
+TEST_F(MenuLayout, PromptsNameTheKeyTheKeyMapGivesAButton) {
+  struct Name {
+    int ctrl;
+    const char* shown;
+  };
+  for (const Name& n : {Name{CTRL_B, "B"}, Name{CTRL_A, "A"}, Name{CTRL_HELP1, "Help1"}, Name{CTRL_HELP2, "Help2"}})
+    EXPECT_EQ(inputPromptName(n.ctrl), n.shown) << "default keys";
+  ASSERT_EQ(inputSetKey(CTRL_B, inputKeyByName("n")), CTRL_B);
+  ASSERT_EQ(inputSetKey(CTRL_A, inputKeyByName("q")), CTRL_A);
+  ASSERT_EQ(inputSetKey(CTRL_HELP1, inputKeyByName("f1")), CTRL_HELP1);
+  for (const Name& n : {Name{CTRL_B, "N"}, Name{CTRL_A, "Q"}, Name{CTRL_HELP1, "F1"}, Name{CTRL_Y, "Y"}})
+    EXPECT_EQ(inputPromptName(n.ctrl), n.shown) << "keys of desktop.ini";
+
+  struct Case {
+    const char* where;
+    int state;
+    void (*prepare)();
+    std::string shown;
+  } cases[] = {
+      {"title", MENUINTRO, nullptr, "Press N"},
+      {"help", MENUHELP, nullptr, "Press N to go back"},
+      {"level choice", MENUNEWGAME, nullptr, "Press N to Play"},
+      {"before the level", MENUSTARTLEVEL, [] { player()->level = 0; }, "Press N to Play"},
+      {"game over", MENUGAMEOVER, [] { player()->campStats.score = 120; }, "Press N"},
+      {"editor list", MENUEDITOR, nullptr, "Edit: N. Play: Q. Clone: Y"},
+      {"name entry", MENUENTERNAME, nullptr, "N:Type  Q:Delete "},
+  };
+  stats()->progress = 20;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    std::string all;
+    bool found = false;
+    for (const txtBox& b : boxesOf(c.state, c.prepare)) {
+      found = found || b.text == c.shown;
+      all += b.text + "\n";
+    }
+    EXPECT_TRUE(found) << "no \"" << c.shown << "\" in\n" << all;
+  }
+  // The longest names SDL gives a key still fit their screens.
+  ASSERT_EQ(inputSetKey(CTRL_B, inputKeyByName("right shift")), CTRL_B);
+  ASSERT_EQ(inputSetKey(CTRL_A, inputKeyByName("left shift")), CTRL_A);
+  ASSERT_EQ(inputSetKey(CTRL_Y, inputKeyByName("right ctrl")), CTRL_Y);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.where) + " with long key names");
+    EXPECT_TRUE(laidOut(boxesOf(c.state, c.prepare)));
+  }
+  inputDefaultKeyMap();
 }
 
 TEST_F(MenuLayout, LevelsAreNumberedFromOneWhereverThePlayerSeesThem) {

@@ -36,6 +36,12 @@ struct PackArt {
   Image walls;
 };
 
+// The junctions pack (movers meet gates) has a look of its own, drawn apart
+// from the two above; its sounds and songs stand beside theirs.
+extern const char* const kJunctionsPack;  // "packs/030_junctions"
+PackArt makeJunctionTheme(const Ctx& c);
+void makeJunctionSounds(const Ctx& c);
+
 void makeFonts(const Ctx& c);
 ThemeArt makeTheme(const Ctx& c);
 void makeMenuPictures(const Ctx& c, const ThemeArt& art);

@@ -60,6 +60,11 @@ int main(int argc, char** argv) {
         ag::makePackSounds(c, st);
       }
     if (want("packs") && c.mine(n++)) {
+      ag::PackArt pa = ag::makeJunctionTheme(c);
+      ag::makeLevelPreviews(c, pa.dir, pa.tiles, pa.walls);
+      ag::makeJunctionSounds(c);
+    }
+    if (want("packs") && c.mine(n++)) {
       ag::PackArt pa = ag::makeMastersTheme(c, art);
       ag::makeLevelPreviews(c, pa.dir, pa.tiles, pa.walls);
       ag::makeMastersSounds(c);

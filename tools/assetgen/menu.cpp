@@ -233,17 +233,19 @@ Image noLevelImage() {
 }
 
 Image packBoxes() {
-  Image img(260, 84);
+  // Two boxes of 260x48, one above the other: room for three lines of text
+  // with a few pixels to spare above and below.
+  Image img(260, 96);
   for (int k = 0; k < 2; k++) {
-    float y0 = 42.0f * k;
+    float y0 = 48.0f * k;
     bool sel = k == 0;
-    auto sd = [=](float x, float y) { return sdBox(x, y, 130, y0 + 21, 129.5f, 20.5f, 7); };
+    auto sd = [=](float x, float y) { return sdBox(x, y, 130, y0 + 24, 129.5f, 23.5f, 7); };
     Col top = sel ? hex(0x5a48c0) : hex(0x2c3060), bottom = sel ? hex(0x2a2070) : hex(0x1a1c3a);
-    fill(img, sd, [=](float, float y) { return mix(top, bottom, (y - y0) / 42); });
+    fill(img, sd, [=](float, float y) { return mix(top, bottom, (y - y0) / 48); });
     stroke(img, sd, sel ? 2.2f : 1.3f, sel ? hex(0xffc040) : hex(0x0a0c1e));
     if (sel) fill(img, [&](float x, float y) { float d = sd(x, y); return std::max(d + 2.2f, -d - 3.2f); }, hex(0x6a3a10));
     // The icon's frame.
-    auto fr = [=](float x, float y) { return sdBox(x, y, 21, y0 + 21, 17.5f, 17.5f, 3); };
+    auto fr = [=](float x, float y) { return sdBox(x, y, 23, y0 + 24, 17.5f, 17.5f, 3); };
     fill(img, fr, hex(0x0c0e22));
   }
   return img;

@@ -566,6 +566,24 @@ std::vector<Song> songs() {
   v.push_back(portal("gates3.ogg", 403, 96, 39, kLydian, 139,
                      cat({{0, 4, 0, 4}, rep({0, 4, 1, 5}, 2), rep({3, 1, 4, 4}, 2), rep({0, 4, 1, 5}, 2), {3, 1, 4, 4}}),
                      "IIIIAAAAAAAABBBBBBBBAAAAAAAACCCC", 2, 0.0f));
+  // The junctions pack: the works' drive and the gates' bells in turn,
+  // mixolydian and dorian, a train's steady beat.
+  const std::vector<int> kMixolydian = {0, 2, 4, 5, 7, 9, 10};
+  auto junction = [](const char* name, int serial, float bpm, int root, const std::vector<int>& scale, uint64_t seed,
+                     std::vector<int> chords, const char* sections, int lead, float swing, int style) {
+    Song s{std::string(kJunctionsPack) + "/" + name, serial, bpm, root, scale, int(chords.size()), seed, chords, sections, lead, swing};
+    s.style = style;
+    return s;
+  };
+  v.push_back(junction("line1.ogg", 501, 112, 38, kMixolydian, 151,
+                       cat({{0, 6, 0, 6}, rep({0, 6, 3, 4}, 2), rep({3, 6, 0, 4}, 2), rep({0, 6, 3, 4}, 2), {5, 6, 4, 4}}),
+                       "IIIIAAAAAAAABBBBBBBBAAAAAAAACCCC", 0, 0.08f, 1));
+  v.push_back(junction("line2.ogg", 502, 88, 36, kDorian, 163,
+                       cat({{0, 3, 0, 3}, rep({0, 3, 6, 4}, 2), rep({5, 3, 6, 4}, 2), {0, 4, 6, 3}}),
+                       "IIIIAAAAAAAABBBBBBBBCCCC", 1, 0.0f, 2));
+  v.push_back(junction("line3.ogg", 503, 128, 40, kMixolydian, 177,
+                       cat({{0, 4, 0, 4}, rep({0, 6, 4, 3}, 2), rep({6, 3, 0, 4}, 2), rep({0, 6, 4, 3}, 2), {3, 6, 4, 4}}),
+                       "IIIIAAAAAAAABBBBBBBBAAAAAAAACCCC", 2, 0.0f, 1));
   // The Masters pack: stately and grave, harmonic minor, the bell lead of
   // a hall; the default band's drums, slower.
   const std::vector<int> kHarmonicMinor = {0, 2, 3, 5, 7, 8, 11};
@@ -573,10 +591,10 @@ std::vector<Song> songs() {
                    std::vector<int> chords, const char* sections, int lead, float swing) {
     return Song{std::string(kMastersPack) + "/" + name, serial, bpm, root, scale, int(chords.size()), seed, chords, sections, lead, swing};
   };
-  v.push_back(master("hall1.ogg", 501, 88, 38, kHarmonicMinor, 151,
+  v.push_back(master("hall1.ogg", 601, 88, 38, kHarmonicMinor, 211,
                      cat({{0, 4, 0, 4}, rep({0, 5, 3, 4}, 2), rep({5, 3, 1, 4}, 2), rep({0, 5, 3, 4}, 2), {3, 1, 4, 4}}),
                      "IIIIAAAAAAAABBBBBBBBAAAAAAAACCCC", 1, 0.0f));
-  v.push_back(master("hall2.ogg", 502, 104, 36, kHarmonicMinor, 163,
+  v.push_back(master("hall2.ogg", 602, 104, 36, kHarmonicMinor, 223,
                      cat({{0, 3, 0, 4}, rep({0, 3, 5, 4}, 2), rep({2, 5, 3, 4}, 2), {0, 3, 4, 4}}),
                      "IIIIAAAAAAAABBBBBBBBCCCC", 2, 0.08f));
   for (Song& s : v) s = lengthen(s);

@@ -432,39 +432,163 @@ Pcm pTeleported() {
   });
 }
 
+// ---------------------------------------------------------------- junctions
+
+// A rail yard: wheels on joints, points thrown, bells, horns and tunnels.
+// Each is dense for its length, so none is the quietest of its twins and
+// sets the others' loudness.
+float ping(float t, float hz, float decay) {
+  if (t < 0) return 0;
+  return env(t, 0.001f, decay) * (std::sin(kTwoPi * hz * t) + 0.4f * std::sin(kTwoPi * hz * 2.41f * t));
+}
+
+Pcm jBrickMove() {
+  // Wheels rolling over a rail joint: a steady rumble with a knock in it.
+  Noise n(61);
+  Biquad bp = Biquad::bandpass(700, 1.2f);
+  return render(0.18f, [&](float t) {
+    float e = std::min(1.0f, t / 0.01f) * std::max(0.0f, 1 - std::max(0.0f, t - 0.1f) / 0.08f);
+    return (bp.run(n.next()) * 1.4f + std::sin(kTwoPi * 150 * t) * 0.5f) * e;
+  });
+}
+
+Pcm jBrickGrab() {
+  // A signal lever taken: a thump and a latch.
+  Noise n(63);
+  Biquad lp = Biquad::lowpass(900);
+  return render(0.12f, [&](float t) {
+    return lp.run(n.next()) * env(t, 0.001f, 0.03f) * 1.4f + ping(t - 0.04f, 2200, 0.02f) * 0.5f;
+  });
+}
+
+Pcm jBrickBreak() {
+  // A level-crossing bell struck twice over a burst of grit.
+  Noise n(65);
+  Biquad bp = Biquad::bandpass(3000, 1.5f);
+  return render(0.45f, [&](float t) {
+    return bell(t, 1180, 0.12f) * 0.6f + bell(t - 0.09f, 1180, 0.12f) * 0.5f + bp.run(n.next()) * env(t, 0.002f, 0.05f) * 0.8f;
+  });
+}
+
+Pcm jScoreTick() {
+  return render(0.05f, [](float t) { return ping(t, 1760, 0.012f); });
+}
+
+Pcm jRocketBoom() {
+  // A burst of steam and a low thud.
+  Noise n(67);
+  Biquad lp = Biquad::lowpass(800), bp;
+  return render(1.0f, [&](float t) {
+    lp.setLowpass(1200 * std::exp(-t * 5) + 100);
+    bp.setBandpass(1500 + 1500 * t, 0.8f);
+    return lp.run(n.next()) * env(t, 0.003f, 0.2f) * 1.5f + bp.run(n.next()) * env(t, 0.05f, 0.3f) * 0.5f;
+  });
+}
+
+Pcm jRocketLaunch() {
+  // A rising whistle over hissing steam.
+  Noise n(69);
+  Biquad hp = Biquad::highpass(2500);
+  float ph = 0;
+  return render(0.7f, [&](float t) {
+    ph += (700 + 900 * t) / kRate;
+    return std::sin(kTwoPi * ph) * env(t, 0.08f, 0.35f) * 0.6f + hp.run(n.next()) * env(t, 0.02f, 0.25f) * 0.7f;
+  });
+}
+
+Pcm jCountdown() {
+  return render(0.22f, [](float t) { return bell(t, 880, 0.08f) * 0.8f; });
+}
+
+Pcm jStart() {
+  // A two-note horn: the train leaves.
+  Osc o, o2;
+  Biquad lp = Biquad::lowpass(1800);
+  return render(0.8f, [&](float t) {
+    float hz = t < 0.35f ? 311 : 392;
+    float e = std::min(1.0f, t / 0.03f) * std::max(0.0f, 1 - std::max(0.0f, t - 0.6f) / 0.2f);
+    return lp.run(o.saw(hz) * 0.5f + o2.saw(hz * 1.26f) * 0.4f) * e * 0.8f;
+  });
+}
+
+Pcm jTimeout() {
+  // The horn sags: the last train has gone.
+  Osc o, o2;
+  Biquad lp = Biquad::lowpass(1400);
+  return render(1.0f, [&](float t) {
+    float hz = 330 * std::pow(0.5f, t);
+    float e = std::min(1.0f, t / 0.02f) * std::max(0.0f, 1 - std::max(0.0f, t - 0.55f) / 0.45f);
+    return lp.run(o.tri(hz) * 0.6f + o2.tri(hz * 1.19f) * 0.5f) * e;
+  });
+}
+
+Pcm jVictory() {
+  // Three whistles climbing, then a bell.
+  return render(1.1f, [](float t) {
+    float v = 0;
+    const float notes[3] = {784, 988, 1175};
+    for (int i = 0; i < 3; i++) {
+      float u = t - 0.15f * i;
+      if (u >= 0 && u < 0.5f) v += std::sin(kTwoPi * notes[i] * u) * env(u, 0.02f, 0.18f) * 0.5f;
+    }
+    return v + bell(t - 0.45f, 1568, 0.2f) * 0.5f;
+  });
+}
+
+Pcm jOneWay() {
+  // Points thrown: a clank and the blade sliding across.
+  Noise n(71);
+  Biquad bp;
+  return render(0.25f, [&](float t) {
+    bp.setBandpass(900 + 3000 * t, 2);
+    return ping(t, 420, 0.04f) * 0.6f + bp.run(n.next()) * env(t, 0.01f, 0.08f) * 1.3f;
+  });
+}
+
+Pcm jTeleported() {
+  // Into a tunnel and out: the roar closes in, then opens again.
+  Noise n(73);
+  Biquad bp;
+  return render(0.5f, [&](float t) {
+    float f = t < 0.25f ? 3000 * std::pow(0.15f, t / 0.25f) : 450 * std::pow(6.0f, (t - 0.25f) / 0.25f);
+    bp.setBandpass(f, 1.5f);
+    return bp.run(n.next()) * std::sin(kPi * t / 0.5f) * 1.8f;
+  });
+}
+
 // The sounds every pack has its own version of. A player who changes packs
-// hears each one as loud as before: the three versions are scaled to one
+// hears each one as loud as before: the versions are scaled to one
 // loudness (over their bodies, not their peaks), the default pack's at its
 // own peak, or lower where another version would come too near full scale.
 struct Twin {
   const char* file;
   float peak;  // of the default pack's version
-  Pcm (*make[3])();  // default, machines, portals
+  Pcm (*make[4])();  // default, machines, portals, junctions
 };
 const Twin kTwins[] = {
-    {"brickmove.ogg", 0.6f, {brickMove, mBrickMove, pBrickMove}},
-    {"brickgrab.ogg", 0.55f, {brickGrab, mBrickGrab, pBrickGrab}},
-    {"brickbreak.ogg", 0.75f, {brickBreak, mBrickBreak, pBrickBreak}},
-    {"scoretick.ogg", 0.4f, {scoreTick, mScoreTick, pScoreTick}},
-    {"rocketboom.ogg", 0.7f, {rocketBoom, mRocketBoom, pRocketBoom}},
-    {"rocketlaunch.ogg", 0.5f, {rocketLaunch, mRocketLaunch, pRocketLaunch}},
-    {"countdown.ogg", 0.65f, {countdownBeep, mCountdown, pCountdown}},
-    {"start.ogg", 0.75f, {startChime, mStart, pStart}},
-    {"timeout.ogg", 0.7f, {timeoutSad, mTimeout, pTimeout}},
-    {"victory.ogg", 0.8f, {victory, mVictory, pVictory}},
-    {"onewaymove.ogg", 0.55f, {oneWayMove, mOneWay, pOneWay}},
-    {"teleported.ogg", 0.6f, {teleported, mTeleported, pTeleported}},
+    {"brickmove.ogg", 0.6f, {brickMove, mBrickMove, pBrickMove, jBrickMove}},
+    {"brickgrab.ogg", 0.55f, {brickGrab, mBrickGrab, pBrickGrab, jBrickGrab}},
+    {"brickbreak.ogg", 0.75f, {brickBreak, mBrickBreak, pBrickBreak, jBrickBreak}},
+    {"scoretick.ogg", 0.4f, {scoreTick, mScoreTick, pScoreTick, jScoreTick}},
+    {"rocketboom.ogg", 0.7f, {rocketBoom, mRocketBoom, pRocketBoom, jRocketBoom}},
+    {"rocketlaunch.ogg", 0.5f, {rocketLaunch, mRocketLaunch, pRocketLaunch, jRocketLaunch}},
+    {"countdown.ogg", 0.65f, {countdownBeep, mCountdown, pCountdown, jCountdown}},
+    {"start.ogg", 0.75f, {startChime, mStart, pStart, jStart}},
+    {"timeout.ogg", 0.7f, {timeoutSad, mTimeout, pTimeout, jTimeout}},
+    {"victory.ogg", 0.8f, {victory, mVictory, pVictory, jVictory}},
+    {"onewaymove.ogg", 0.55f, {oneWayMove, mOneWay, pOneWay, jOneWay}},
+    {"teleported.ogg", 0.6f, {teleported, mTeleported, pTeleported, jTeleported}},
 };
 
 float loudnessDb(const Pcm& p) { return bodyLoudnessDb(p.s, p.channels, kRate); }
 
-// Version `which` of the twin, scaled to the loudness all three share.
+// Version `which` of the twin, scaled to the loudness all versions share.
 Pcm twinAtCommonLoudness(const Twin& t, int which) {
   // Well below full scale: the encoder's ringing adds to sharp peaks.
   const float ceilingDb = 20 * std::log10(0.8f);
   Pcm mine;
   float target = 0, quietest = 1e9f;
-  for (int v = 0; v < 3; v++) {
+  for (int v = 0; v < 4; v++) {
     Pcm p = t.make[v]();
     normalise(p, 1.0f);
     fadeEnds(p, 3.0f, 8.0f);  // measured as it will be heard
@@ -545,9 +669,15 @@ void makePackSounds(const Ctx& c, PackStyle st) {
   for (const Twin& t : kTwins) saveTwin(c, d, t, m ? 1 : 2, serial++);
 }
 
+void makeJunctionSounds(const Ctx& c) {
+  std::string d = std::string(kJunctionsPack) + "/themes/snd/";
+  int serial = 501;
+  for (const Twin& t : kTwins) saveTwin(c, d, t, 3, serial++);
+}
+
 void makeMastersSounds(const Ctx& c) {
   std::string d = std::string(kMastersPack) + "/themes/snd/";
-  int serial = 501;
+  int serial = 601;
   for (const Twin& t : kTwins) writeOgg(c.path(d + t.file), mastersTwin(t), 0.4f, serial++);
 }
 

@@ -63,6 +63,10 @@ int usage() {
                "           levels that repeat one another: the same board (mirrored, kinds renamed),\n"
                "           one's winning line inside another's on the same rows, or a shared name;\n"
                "           0 when every pair found is listed in FILE as intended, 1 when not\n"
+               "       levelsolve par LEVEL.tvl... [--check] [LIMITS]\n"
+               "           writes each level's par (the fewest pushes that win) into its file as\n"
+               "           par=N, or with --check only says whether the par written is the par:\n"
+               "           0 when every level has its par, 1 when one is unsolved or (--check) out of date\n"
                "limits: --max-states N  --max-pushes N  --seconds S  --threads N  --memory MB (256)\n"
                "mechanics: oneway lift platform glue teleport\n"
                "exit status 2: a file cannot be read or the command is wrong\n");
@@ -322,6 +326,81 @@ int reportCommand(const std::string& pack, int argc, char** argv) {
   return bad ? 1 : 0;
 }
 
+// Replaces path by text whole, or leaves it as it was.
+bool writeWhole(const std::string& path, const std::string& text) {
+  const std::string tmp = path + ".par-tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.flush();
+    if (!out) {
+      std::remove(tmp.c_str());
+      return false;
+    }
+  }
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+int parCommand(int argc, char** argv) {
+  std::vector<std::string> levels;
+  std::vector<char*> rest{argv[0]};
+  bool checkOnly = false;
+  for (int i = 2; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--check") checkOnly = true;
+    else if (a.rfind("--", 0) == 0 && i + 1 < argc) {
+      rest.push_back(argv[i]);
+      rest.push_back(argv[++i]);
+    } else levels.push_back(a);
+  }
+  SolveLimits lim;
+  lim.writeSolution = false;
+  if (levels.empty() || !readLimits(static_cast<int>(rest.size()), rest.data(), 1, lim)) return usage();
+  int bad = 0;
+  for (const std::string& level : levels) {
+    std::ifstream in(level, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    LevelInfoPtr info(levelInfoFromText(text.str(), level));
+    if (!in || !info) {
+      std::printf("%s: cannot be read as a level\n", level.c_str());
+      return EXIT_BAD_INPUT;
+    }
+    SolveResult r = solveLevelFile(level, lim);
+    if (r.status != SolveStatus::Solved) {
+      std::printf("%s: no par (%s); the file is left as it was\n", level.c_str(), r.message.c_str());
+      ++bad;
+      continue;
+    }
+    const int par = static_cast<int>(r.pushes.size());
+    if (par < 1 || par > LEVEL_MAX_PAR) {
+      std::printf("%s: a par of %d cannot be written\n", level.c_str(), par);
+      ++bad;
+      continue;
+    }
+    if (checkOnly) {
+      const bool same = info->par == par;
+      std::printf("%s: par %d%s\n", level.c_str(), par,
+                  same ? "" : (", the file says " + (info->par ? std::to_string(info->par) : std::string("none"))).c_str());
+      bad += same ? 0 : 1;
+      continue;
+    }
+    std::string out;
+    if (!levelTextWithPar(text.str(), par, out)) return EXIT_BAD_INPUT;
+    if (out != text.str() && !writeWhole(level, out)) {
+      std::printf("%s: cannot be written\n", level.c_str());
+      return EXIT_BAD_INPUT;
+    }
+    std::printf("%s: par %d%s\n", level.c_str(), par, info->par == par ? " (unchanged)" : "");
+    std::fflush(stdout);
+  }
+  return bad ? 1 : 0;
+}
+
 int draftCommand(const std::string& outDir, int argc, char** argv) {
   DraftOrder order;
   for (int i = 3; i < argc; ++i) {
@@ -418,5 +497,6 @@ int main(int argc, char** argv) {
   if (mode == "report") return reportCommand(argv[2], argc, argv);
   if (mode == "draft") return draftCommand(argv[2], argc, argv);
   if (mode == "similar") return similarCommand(argc, argv);
+  if (mode == "par") return parCommand(argc, argv);
   return usage();
 }
