@@ -1,13 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/picture.h"
 
+#include "platform/threads.h"
+
 #include <SDL.h>
+#ifdef TAVRICK_PNG_STB
+// Only PNG is read, from memory; no file access or other formats compiled in.
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#else
 #include <SDL_image.h>
+#endif
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -55,6 +66,9 @@ struct prefetch_t {
   std::vector<std::string> files;  // what the worker was given
   std::map<std::string, std::pair<fileStamp_t, SurfacePtr>> ready;
   std::atomic<bool> stop{false};
+  int taken = 0;  // pictures handed to loadImg since the start
+  int takenWhenListed = 0;
+  int decodedHere = 0;  // pictures loadImg had to decode itself
   void join() {
     stop = true;
     if (worker.joinable()) worker.join();
@@ -78,6 +92,7 @@ SurfacePtr takePrefetched(const std::string& fileName) {
       if (it == prefetch.ready.end()) return nullptr;
       auto entry = std::move(it->second);
       prefetch.ready.erase(it);
+      ++prefetch.taken;
       return entry.first == stampOf(fileName) ? std::move(entry.second) : nullptr;
     }
   }
@@ -87,20 +102,33 @@ SurfacePtr takePrefetched(const std::string& fileName) {
   if (it == prefetch.ready.end()) return nullptr;
   auto entry = std::move(it->second);
   prefetch.ready.erase(it);
+  ++prefetch.taken;
   return entry.first == stampOf(fileName) ? std::move(entry.second) : nullptr;
 }
 }  // namespace
 
 void picturePrefetch(const std::vector<std::string>& files) {
-  if (files == prefetch.files) return;
+  // The same list again is nothing new, unless loadImg has taken pictures
+  // since: those are decoded once more.
+  if (files == prefetch.files && prefetch.taken == prefetch.takenWhenListed) return;
   prefetch.join();
+  // What is decoded and still wanted stays; only the rest is decoded again
+  // (a list asked for once more after loadImg took some of it).
+  std::vector<std::string> todo;
   {
     std::lock_guard<std::mutex> g(prefetch.lock);
-    prefetch.ready.clear();
+    for (auto it = prefetch.ready.begin(); it != prefetch.ready.end();)
+      it = std::find(files.begin(), files.end(), it->first) == files.end() ? prefetch.ready.erase(it) : std::next(it);
+    for (const std::string& file : files)
+      if (!prefetch.ready.count(file) && std::find(todo.begin(), todo.end(), file) == todo.end()) todo.push_back(file);
   }
+  // Without threads pictures are decoded when they are first wanted.
+  if (!PLATFORM_THREADS) return;
   prefetch.files = files;
-  prefetch.worker = std::thread([files] {
-    for (const std::string& file : files) {
+  prefetch.takenWhenListed = prefetch.taken;
+  if (todo.empty()) return;
+  prefetch.worker = std::thread([todo] {
+    for (const std::string& file : todo) {
       if (prefetch.stop) return;
       // The stamp is taken before reading: a file changed meanwhile is
       // decoded again when it is needed.
@@ -121,6 +149,9 @@ void picturePrefetchWait() {
   if (prefetch.worker.joinable()) prefetch.worker.join();
 }
 
+int picturePrefetchTaken() { return prefetch.taken; }
+int pictureDecodes() { return prefetch.decodedHere; }
+
 SurfacePtr loadImg(const std::string& fileName, const pictureLimits_t& limits, FileStatus* status) {
   if (limits.maxW == PICTURE_LIMITS.maxW && limits.maxH == PICTURE_LIMITS.maxH &&
       limits.maxBytes == PICTURE_LIMITS.maxBytes) {
@@ -129,8 +160,37 @@ SurfacePtr loadImg(const std::string& fileName, const pictureLimits_t& limits, F
       return pic;
     }
   }
+  ++prefetch.decodedHere;
   return decode(fileName, limits, status, true);
 }
+
+#ifdef TAVRICK_PNG_STB
+SurfacePtr decodePng(const std::string& bytes, std::string& why) {
+  int w = 0, h = 0, n = 0;
+  std::unique_ptr<stbi_uc, void (*)(void*)> rgb(
+      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                            &w, &h, &n, 3),
+      stbi_image_free);
+  if (!rgb) {
+    why = stbi_failure_reason() ? stbi_failure_reason() : "unknown";
+    return nullptr;
+  }
+  return surfaceFromRgb(w, h, rgb.get());
+}
+#else
+SurfacePtr decodePng(const std::string& bytes, std::string& why) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> loaded(rw ? IMG_LoadPNG_RW(rw) : nullptr,
+                                                              SDL_FreeSurface);
+  if (rw) SDL_RWclose(rw);
+  if (!loaded) {
+    why = IMG_GetError();
+    if (why.empty()) why = "unknown";
+    return nullptr;
+  }
+  return surfaceFromSdl(loaded.get());
+}
+#endif
 
 namespace {
 SurfacePtr decode(const std::string& fileName, const pictureLimits_t& limits, FileStatus* status, bool report) {
@@ -151,12 +211,9 @@ SurfacePtr decode(const std::string& fileName, const pictureLimits_t& limits, Fi
     return refuse("it is a picture of " + std::to_string(w) + "x" + std::to_string(h) +
                   " pixels, larger than the " + std::to_string(limits.maxW) + "x" +
                   std::to_string(limits.maxH) + " a picture here may be");
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> loaded(rw ? IMG_LoadPNG_RW(rw) : nullptr,
-                                                              SDL_FreeSurface);
-  if (rw) SDL_RWclose(rw);
-  if (!loaded) return refuse(std::string("it cannot be read as a picture (") + IMG_GetError() + ")");
-  SurfacePtr img = surfaceFromSdl(loaded.get());
+  std::string why;
+  SurfacePtr img = decodePng(bytes, why);
+  if (!img && !why.empty()) return refuse("it cannot be read as a picture (" + why + ")");
   if (!img) {
     st = FileStatus::Refused;
     return nullptr;
