@@ -116,6 +116,7 @@ std::array<std::optional<std::string>, SND_NUMSLOTS> loadedSamples;
 std::array<uint32_t, SND_NUMSLOTS> lastPlayed{};
 std::array<int, SND_NUMSLOTS> playedCount{};
 int sampleLoads = 0;  // effect files opened since start
+int sampleDecodes = 0;  // of those, read and decoded by loadSample itself
 
 soundMusicState_t ms;
 
@@ -452,6 +453,7 @@ int loadSample(const std::string& fileName, int index) {
   ++sampleLoads;
   if (!mixerOpen) return 0;  // sound is off: nothing to load, nothing to report
   if ((samples[index] = takePrefetched(fileName))) return 1;
+  ++sampleDecodes;
   FileStatus st = FileStatus::Missing;
   std::string bytes;
   if (mixerOpen && (st = safeReadFile(fileName, SAMPLE_FILE_MAX, bytes)) == FileStatus::Ok) {
@@ -523,6 +525,7 @@ void sndPlayOnce(int sample, int posX) {
 }
 
 int sndSampleLoads() { return sampleLoads; }
+int sndSampleDecodes() { return sampleDecodes; }
 
 int sndPlayedCount(int sample) { return validSlot(sample) ? playedCount[sample] : 0; }
 
@@ -682,13 +685,20 @@ const soundMusicState_t& soundMusicState() { return ms; }
 
 void soundPrefetchSamples(const std::string& sndDir) {
   if (!mixerOpen) return;
+  // What a slot already holds is never decoded again (loadSample keeps it).
+  std::vector<std::string> files;
+  for (const auto& s : LEVEL_SAMPLES) {
+    std::string file = packGetFile(sndDir, s.file);
+    if (loadedSamples[s.slot] != file) files.push_back(std::move(file));
+  }
+  // Asked again for what the loader has or is decoding: nothing to do.
+  if (files.empty() || files == prefetch.files) return;
   prefetchJoin();
   {
     std::lock_guard<std::mutex> g(prefetch.lock);
     prefetch.ready.clear();
   }
-  prefetch.files.clear();
-  for (const auto& s : LEVEL_SAMPLES) prefetch.files.push_back(packGetFile(sndDir, s.file));
+  prefetch.files = files;
   // The Ogg decoder is set up here, on the main thread, not first on the loader.
   Mix_Init(MIX_INIT_OGG);
   // Without threads the effects are decoded when they are first played.

@@ -52,7 +52,9 @@ void loadSamples(const std::string& sndDir, const std::optional<std::string>& mu
 // Starts decoding the level effects of sndDir (as loadSamples would look them
 // up now) on a thread of their own, so that the first level's start does not
 // spend its frame on them; loadSample takes them from there. Nothing waits
-// for it: the title runs meanwhile. Does nothing with sound off.
+// for it: the title runs meanwhile. Files the slots already hold are left
+// out, and a list the loader already has is not started again, so a screen
+// may ask each time its level changes. Does nothing with sound off.
 void soundPrefetchSamples(const std::string& sndDir);
 // Waits until the loader has decoded what it was given (tests and
 // measurements; the game itself never waits for it).
@@ -70,6 +72,9 @@ int sndPlayedCount(int sample);
 // How many effect files have been loaded (or tried) since the program began:
 // a level of the theme already loaded adds none.
 int sndSampleLoads();
+// Of those, how many loadSample read and decoded itself, on its caller's
+// thread, instead of taking them from the loader.
+int sndSampleDecodes();
 
 // Starts the music from scratch according to the settings: the menu tune,
 // the first song of the player's music directory, or silence.

@@ -62,13 +62,21 @@ SurfacePtr contrastMakeTiles(Surface* tiles, Surface* symbols) {
   return out;
 }
 
+namespace {
+SurfacePtr symbols;
+bool tried = false;
+}  // namespace
+
 Surface* contrastSymbols() {
-  static SurfacePtr symbols;
-  static bool tried = false;
   if (!tried) {
     tried = true;
     symbols = loadImg(SYMBOLS_FILE);
     if (!symbols) std::printf("contrastSymbols(); Warning: Couldn't load %s\n", SYMBOLS_FILE);
   }
   return symbols.get();
+}
+
+std::optional<std::string> contrastSymbolsToLoad() {
+  if (tried) return std::nullopt;
+  return std::string(SYMBOLS_FILE);
 }

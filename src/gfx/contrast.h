@@ -7,6 +7,9 @@
 
 #include <SDL.h>
 
+#include <optional>
+#include <string>
+
 #include "platform/picture.h"
 
 constexpr int CONTRAST_KINDS = 10;
@@ -19,3 +22,6 @@ SurfacePtr contrastMakeTiles(Surface* tiles, Surface* symbols);
 // The symbol picture, loaded once and kept for the whole run; null (and
 // said once) when it cannot be loaded.
 Surface* contrastSymbols();
+// The symbol picture's file while contrastSymbols has yet to load it, so
+// that it can be decoded ahead with a theme's pictures.
+std::optional<std::string> contrastSymbolsToLoad();

@@ -96,7 +96,11 @@ void drawPrefetchTheme(const levelInfo_t* li) {
       files.push_back(packGetFile("themes", tile + "-expl" + std::to_string(i) + ".png"));
     files.push_back(packGetFile("themes/cursors", li->cursorName));
     files.push_back(packGetFile(".", "countdown.png"));
+    if (const auto symbols = contrastSymbolsToLoad()) files.push_back(*symbols);
   }
+  // The level's own pictures before and after it, where it has them.
+  for (const auto& img : {li->startImg, li->stopImg})
+    if (img) files.push_back(packGetFile("themes/", *img));
   picturePrefetch(files);
 }
 

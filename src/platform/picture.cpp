@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -65,6 +66,9 @@ struct prefetch_t {
   std::vector<std::string> files;  // what the worker was given
   std::map<std::string, std::pair<fileStamp_t, SurfacePtr>> ready;
   std::atomic<bool> stop{false};
+  int taken = 0;  // pictures handed to loadImg since the start
+  int takenWhenListed = 0;
+  int decodedHere = 0;  // pictures loadImg had to decode itself
   void join() {
     stop = true;
     if (worker.joinable()) worker.join();
@@ -88,6 +92,7 @@ SurfacePtr takePrefetched(const std::string& fileName) {
       if (it == prefetch.ready.end()) return nullptr;
       auto entry = std::move(it->second);
       prefetch.ready.erase(it);
+      ++prefetch.taken;
       return entry.first == stampOf(fileName) ? std::move(entry.second) : nullptr;
     }
   }
@@ -97,22 +102,33 @@ SurfacePtr takePrefetched(const std::string& fileName) {
   if (it == prefetch.ready.end()) return nullptr;
   auto entry = std::move(it->second);
   prefetch.ready.erase(it);
+  ++prefetch.taken;
   return entry.first == stampOf(fileName) ? std::move(entry.second) : nullptr;
 }
 }  // namespace
 
 void picturePrefetch(const std::vector<std::string>& files) {
-  if (files == prefetch.files) return;
+  // The same list again is nothing new, unless loadImg has taken pictures
+  // since: those are decoded once more.
+  if (files == prefetch.files && prefetch.taken == prefetch.takenWhenListed) return;
   prefetch.join();
+  // What is decoded and still wanted stays; only the rest is decoded again
+  // (a list asked for once more after loadImg took some of it).
+  std::vector<std::string> todo;
   {
     std::lock_guard<std::mutex> g(prefetch.lock);
-    prefetch.ready.clear();
+    for (auto it = prefetch.ready.begin(); it != prefetch.ready.end();)
+      it = std::find(files.begin(), files.end(), it->first) == files.end() ? prefetch.ready.erase(it) : std::next(it);
+    for (const std::string& file : files)
+      if (!prefetch.ready.count(file) && std::find(todo.begin(), todo.end(), file) == todo.end()) todo.push_back(file);
   }
   // Without threads pictures are decoded when they are first wanted.
   if (!PLATFORM_THREADS) return;
   prefetch.files = files;
-  prefetch.worker = std::thread([files] {
-    for (const std::string& file : files) {
+  prefetch.takenWhenListed = prefetch.taken;
+  if (todo.empty()) return;
+  prefetch.worker = std::thread([todo] {
+    for (const std::string& file : todo) {
       if (prefetch.stop) return;
       // The stamp is taken before reading: a file changed meanwhile is
       // decoded again when it is needed.
@@ -133,6 +149,9 @@ void picturePrefetchWait() {
   if (prefetch.worker.joinable()) prefetch.worker.join();
 }
 
+int picturePrefetchTaken() { return prefetch.taken; }
+int pictureDecodes() { return prefetch.decodedHere; }
+
 SurfacePtr loadImg(const std::string& fileName, const pictureLimits_t& limits, FileStatus* status) {
   if (limits.maxW == PICTURE_LIMITS.maxW && limits.maxH == PICTURE_LIMITS.maxH &&
       limits.maxBytes == PICTURE_LIMITS.maxBytes) {
@@ -141,6 +160,7 @@ SurfacePtr loadImg(const std::string& fileName, const pictureLimits_t& limits, F
       return pic;
     }
   }
+  ++prefetch.decodedHere;
   return decode(fileName, limits, status, true);
 }
 

@@ -36,10 +36,18 @@ SurfacePtr loadImg(const std::string& fileName, const pictureLimits_t& limits = 
 // Starts decoding these pictures on a thread of their own, so that the frame
 // that needs them (a level's first) does not spend its time decoding:
 // loadImg then takes each from there, provided the file has not changed
-// since. A new list replaces the old; the same list again changes nothing.
+// since. A new list replaces the old, keeping what is decoded and on both;
+// the same list again changes nothing unless loadImg has taken pictures
+// since, which are then decoded again.
 void picturePrefetch(const std::vector<std::string>& files);
 // Waits until the prefetching thread is done (tests and measurements).
 void picturePrefetchWait();
+// How many prefetched pictures loadImg has taken since the start: a screen
+// that asks for its pictures once can ask again when this has moved on.
+int picturePrefetchTaken();
+// How many pictures loadImg has decoded on its caller's thread since the
+// start (tests look for frames that had to).
+int pictureDecodes();
 
 // Width and height from the header of a PNG file's bytes; false when they do
 // not begin as a PNG with its header chunk.

@@ -37,9 +37,11 @@ int loadLevel(const std::string& fn) {
   return ed.pf.levelInfo != nullptr;
 }
 
-void releaseLevel() {
+// keepTheme: the pictures stay for the next level to open, which keeps
+// them if it has the same theme (initDraw decides).
+void releaseLevel(bool keepTheme = false) {
   freeLevelInfo(&ed.pf.levelInfo);
-  cleanUpDraw();
+  if (!keepTheme) cleanUpDraw();
   freeField(&ed.pf);
   ed.loaded = 0;
 }
@@ -292,8 +294,10 @@ void editorFileName(const std::string& fn) {
 }
 
 void editorLoad(const std::string& fn) {
-  // Whatever an earlier load left open goes first.
-  releaseLevel();
+  // Whatever an earlier load left open goes first, but for the theme's
+  // pictures: a level of the same theme (a level just played, the one
+  // before) finds them loaded.
+  releaseLevel(true);
   editorFileName(fn);
   initCursor(&ed.cur);
   ed.cur.moving = 0;

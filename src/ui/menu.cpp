@@ -4,6 +4,10 @@
 // campaign (title, main/pause menu, help, about, goodbye).
 #include "ui/menu.h"
 
+#include "core/levels.h"
+#include "gfx/draw.h"
+#include "platform/picture.h"
+
 #include "ui/credits.h"
 #include "ui/game.h"
 #include "ui/helpcard.h"
@@ -95,9 +99,12 @@ void menuNavigate() {
 }
 
 void newGame() {
-  if (setting()->arcadeMode) stats()->progress = -1;
+  if (settingArcade(*setting())) stats()->progress = -1;
   setMenu(MENUNEWGAME);
-  core.menuPosX = stats()->progress + 1;
+  // The first level not yet won, in relaxed play the first after the last
+  // one solved.
+  const int skip = settingRelaxed(*setting()) ? RELAXED_SKIP - 1 : 0;
+  core.menuPosX = static_cast<int>(menuLastPlayable() - skip);
   if (player()->gameStarted) cleanUpGame();
   if (menuHasHighScore()) menuAskName(MENUNEWGAME);
 }
@@ -123,6 +130,19 @@ std::string menuFormat(const char* fmt, ...) {
   if (n > 0) std::vsnprintf(out.data(), out.size() + 1, fmt, again);
   va_end(again);
   return out;
+}
+
+void menuPrepareLevel(const std::string& levelFile, bool forPlay) {
+  static std::string prepared;
+  const packInfoType* cp = packState()->cp;
+  std::string key = levelFile + '\n' + (cp ? cp->path : std::string()) + '\n' + (forPlay ? "play" : "edit") +
+                    '\n' + std::to_string(picturePrefetchTaken());
+  if (key == prepared) return;
+  prepared = std::move(key);
+  LevelInfoPtr li(mkLevelInfo(levelFile));
+  if (!li) return;
+  drawPrefetchTheme(li.get());
+  if (forPlay) soundPrefetchSamples("themes/" + li->soundDir.value_or(""));
 }
 
 std::string menuFit(const std::string& text, size_t maxChars) {

@@ -49,6 +49,11 @@ bool menuTake(int btn);
 void menuRow(Surface* screen, int row, const std::string& text, int y);
 // The prompts that blink show only in the shown phase.
 bool menuBlinkOn();
+// Decodes on the side what opening levelFile would otherwise decode on its
+// first frame: its theme's pictures, and its effects when it is to be
+// played. Cheap to call on every frame: it asks the loaders again only when
+// the file, the pack or what they hold has changed.
+void menuPrepareLevel(const std::string& levelFile, bool forPlay);
 
 // The name entry keeps a typed character when this says so.
 bool nameCharAccepted(char c);
@@ -65,6 +70,12 @@ int menuHelp(Surface* screen);
 int menuAbout(Surface* screen);
 int menuBye(Surface* screen);
 int menuNewGame(Surface* screen);
+// How many levels past the last one solved relaxed play lets a player start.
+constexpr int RELAXED_SKIP = 3;
+// The last level the level choice lets the player start (the pack's end is
+// not checked): one past the progress, or in relaxed play RELAXED_SKIP past
+// the last level solved.
+long long menuLastPlayable();
 int menuStartLevel(Surface* screen);
 int menuLevelDone(Surface* screen);
 int menuGameOver(Surface* screen);

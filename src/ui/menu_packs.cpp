@@ -29,6 +29,8 @@
 namespace {
 
 constexpr int ROW_CREATE = 0;
+// What "Create" opens.
+constexpr const char* EMPTY_LEVEL = "data/empty.tvl";
 constexpr int ROW_EXIT = 1;
 constexpr int FIRST_LEVEL_ROW = 2;
 // The list under "Create" and "Exit": lines a glyph and the bar's rim apart,
@@ -181,9 +183,13 @@ int menuEditorList(Surface* screen) {
 
   const int level = m.menuPosY - FIRST_LEVEL_ROW;
   const std::optional<std::string> file = level >= 0 ? userLevelFile(level) : std::nullopt;
+  // The level under the bar is made ready for the editor or a test play
+  // while the player looks at the list.
+  if (m.menuPosY == ROW_CREATE) menuPrepareLevel(EMPTY_LEVEL, false);
+  if (file) menuPrepareLevel(*file, true);
   const bool back = menuTake(CTRL_HELP1);
   if (back || menuTakeB()) {
-    if (!back && m.menuPosY == ROW_CREATE) return openEditor("data/empty.tvl", nextUserLevelFile());
+    if (!back && m.menuPosY == ROW_CREATE) return openEditor(EMPTY_LEVEL, nextUserLevelFile());
     if (back || m.menuPosY == ROW_EXIT) {
       player()->inEditor = 0;
       menuGo(MENUMAIN);

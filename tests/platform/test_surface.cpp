@@ -196,3 +196,28 @@ TEST(Surface, PrefetchedPicturesAreUsedOnlyWhileTheirFileIsUnchanged) {
   }
   chmod((dir / "kept.png").c_str(), 0644);
 }
+
+// A screen that asks for the same pictures again after they were taken (the
+// editor opened a second time on a level) gets them decoded ahead again;
+// asked again with nothing taken, nothing is decoded twice.
+TEST(Surface, PrefetchedPicturesTakenAreDecodedAgainWhenAskedAgain) {
+  gfxtest::TempDir dir;
+  SurfacePtr red = makeSurface(4, 4);
+  gfxtest::fill(red.get(), 0, 0, 4, 4, 0xF800);
+  ASSERT_TRUE(gfxtest::savePng(red.get(), dir / "a.png"));
+  ASSERT_TRUE(gfxtest::savePng(red.get(), dir / "b.png"));
+  const std::vector<std::string> files = {dir / "a.png", dir / "b.png"};
+  const int decodes = pictureDecodes();
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    picturePrefetch(files);
+    picturePrefetch(files);
+    picturePrefetchWait();
+    const int taken = picturePrefetchTaken();
+    ASSERT_NE(loadImg(dir / "a.png"), nullptr);
+    EXPECT_EQ(picturePrefetchTaken(), taken + 1);
+  }
+  // b was decoded once and is still waiting to be taken.
+  ASSERT_NE(loadImg(dir / "b.png"), nullptr);
+  EXPECT_EQ(pictureDecodes(), decodes) << "every picture came from the prefetch";
+}

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "ui/game.h"
+#include "ui/leveleditor.h"
+#include "platform/picture.h"
 #include "gfx/draw.h"
 #include "gfx/stars.h"
 #include "core/levels.h"
@@ -292,6 +294,48 @@ TEST_F(CampaignStart, TheNextLevelOfTheSameThemeLoadsNothingAgain) {
   ASSERT_EQ(startLevel(3, dir_.path("other.tvl")), STATEPLAY);
   EXPECT_EQ(drawThemeLoads(), theme);
   EXPECT_EQ(txtFontLoads(), fonts + 2);
+}
+
+// The first frame of a level, or of the editor, finds its pictures and
+// effects decoded while the screen before it showed, also in a pack chosen
+// after the start-up, whose effects the start-up's loader never saw.
+TEST_F(CampaignStart, OpeningALevelOrTheEditorDecodesNothingOnItsFrame) {
+  ASSERT_EQ(initSound(), 1) << "the dummy sound driver";
+  soundPrefetchSamples("themes/snd");  // as the start-up does, for the default pack
+  packSetByPath("packs/010_machines");
+  ASSERT_NE(packState()->cp, nullptr);
+  ASSERT_EQ(packState()->cp->path, "packs/010_machines");
+  struct {
+    const char* name;
+    int menu;
+    int opened;
+  } cases[] = {
+      {"a campaign level", MENUSTARTLEVEL, STATEPLAY},
+      {"the editor's Create", MENUEDITOR, STATEEDIT},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Level 1: the first goes to the help card before it starts.
+    player()->level = 1;
+    player()->levelFile = levelInfo(1)->file;
+    setMenu(c.menu);
+    menuCore().menuPosY = 0;
+    menuFrame();
+    picturePrefetchWait();
+    soundPrefetchWait();
+    const int pictures = pictureDecodes(), effects = sndSampleDecodes(), loads = sndSampleLoads();
+    ASSERT_EQ(menuFrame({BTN_B}), c.opened);
+    menuFrame({}, {BTN_B});
+    EXPECT_EQ(pictureDecodes(), pictures);
+    EXPECT_EQ(sndSampleDecodes(), effects);
+    if (c.opened == STATEPLAY) {
+      EXPECT_GT(sndSampleLoads(), loads) << "the pack's own effects";
+      cleanUpGame();
+    } else {
+      editorCleanUp();
+    }
+  }
+  soundShutDown();
 }
 
 TEST_F(CampaignStart, ABrokenLevelGoesBackToTheLevelChoiceAndTheRestPlays) {
