@@ -76,12 +76,14 @@ test $ok = 1"
 # The Debian source package: built with dpkg-buildpackage from a copy of the
 # tree, checked by lintian, unpacked into a scratch root and started from
 # there. It builds the game once more (through ccache when there is one), so
-# it runs once per ./test.sh, not under the sanitizers.
+# it runs once per ./test.sh, not under the sanitizers. The ceiling only
+# catches a hang: beside a CPU hog and other builds the package took over
+# 20 minutes, so it is well above that.
 if(NOT TAVRICK_SANITIZE)
   add_test(NAME debian_source_package
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/debian_package.sh ${CMAKE_SOURCE_DIR})
   set_tests_properties(debian_source_package PROPERTIES
-    LABELS "once;slow" TIMEOUT 1200)
+    LABELS "once;slow" TIMEOUT 3000)
 endif()
 # The script that makes the README's and the metainfo's screenshots keeps
 # working (into a scratch directory; the committed pictures are left alone).
