@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The solver on every shipped pack's levels, on large boards (bench/levels:
-// 12 and 16 bricks), on busy boards of many kinds and machines, and on
-// boards that explode (shelves of nine kinds in an order that keeps them
+// 12 and 16 bricks), on busy boards of many kinds and machines (to a 30 s
+// bound), and on boards that explode (shelves of nine kinds in an order that keeps them
 // apart; rooms joined by teleports), which run to a 10 s bound. Reported:
 // states stored, positions stored per second of processor time and the time
 // of one whole solve, per level and per pack ("PACK/all": every level of the
@@ -82,6 +82,10 @@ int registerAll() {
     add(pack + "/all", all, 0.0);
   }
   for (const char* name : {"boxes12", "boxes16"}) add(std::string("large/") + name, {SRC + "/bench/levels/" + name + ".tvl"}, 0.0);
+  // Fourteen bricks of seven kinds with a lift, a platform and belts: the
+  // machines' turns multiply the positions of every arrangement of bricks.
+  for (const char* name : {"busy_works", "busy_tall", "busy_ferry"})
+    add(std::string("busy/") + name, {SRC + "/bench/levels/" + name + ".tvl"}, 30.0);
   for (const char* name : {"shelves", "rooms"})
     add(std::string("hostile/") + name, {SRC + "/bench/levels/" + name + ".tvl"}, 10.0);
   return 0;

@@ -10,13 +10,20 @@ TAVRICK_PACKAGES=(
   desktop-file-utils appstream dpkg-dev file
   debhelper lintian man-db bsdextrautils
   clang libclang-rt-dev
+  libstb-dev
 )
+# The browser build (scripts/web.sh): Debian's emscripten with its own SDL,
+# binaryen, and stb's header-only PNG decoder and writer.
+TAVRICK_WEB_PACKAGES=(emscripten binaryen libstb-dev nodejs python3)
 if [ -n "${TAVRICK_TEST_PACKAGES:-}" ]; then
   # libx11-dev: scripts/measure_desktop.sh closes the window as a desktop
   # does; openbox: full screen needs a window manager, x11-utils (xprop) tells
   # when it is up; python3: the sound
   # capture's analysis.
   TAVRICK_PACKAGES+=(xvfb xdotool xauth x11-utils imagemagick libx11-dev openbox python3)
+  # The browser test builds the web version and drives headless Chromium
+  # through its DevTools protocol (python3-websocket).
+  TAVRICK_PACKAGES+=("${TAVRICK_WEB_PACKAGES[@]}" chromium python3-websocket)
 fi
 
 tavrick_install_deps() {

@@ -394,3 +394,135 @@ BOARDS.update({
     '.#########.',
     '...........'], kinds=[4, 3, 2], par=(7, 14), needs=['oneway']),
 })
+
+# Frames that proved themselves in the first levels: small rooms, so the
+# solver measures every try in seconds, with a pit that takes a brick
+# dropped at the wrong moment.
+BOARDS.update({
+  # A wagon ferries bricks from the ledge to the tunnel at the end of its
+  # track; the tunnel lets them out on the shelf above.
+  'wagon_gate': dict(rows=[
+    '###########',
+    '###########',
+    '##??????.##',
+    '###########',
+    '#?#########',
+    '#?.....####',
+    '##..P..####',
+    '###....####',
+    '###....####',
+    '###....####',
+    '###########'], tele=[(6, 5, 4, 2)], kinds=[2, 2, 2], par=(6, 14), needs=['platform', 'teleport'], dead=0.5),
+  # A belt feeds a drop onto a gate that lets out on the shelf.
+  'belt_gate_shelf': dict(rows=[
+    '###########',
+    '###########',
+    '##???????.#',
+    '###########',
+    '#?#########',
+    '#??....####',
+    '###>>>.####',
+    '######.####',
+    '######.####',
+    '###########',
+    '###########'], tele=[(6, 8, 5, 2)], kinds=[2, 2, 2], par=(8, 16), needs=['oneway', 'teleport'], dead=0.6),
+})
+
+# Three mechanics in one room: the belt drops bricks onto the wagon, the
+# wagon takes them to the tunnel, the tunnel lets them out on the shelf.
+BOARDS.update({
+  'yard': dict(rows=[
+    '###########',
+    '##???????.#',
+    '#?#########',
+    '#??....####',
+    '###>>>.####',
+    '######.####',
+    '###....####',
+    '###P...####',
+    '###....####',
+    '###....####',
+    '###########'], tele=[(3, 6, 5, 1)], kinds=[2, 2, 2], par=(8, 18), needs=['oneway', 'platform', 'teleport'], dead=0.5),
+  'yard_big': dict(rows=[
+    '###########',
+    '#????????.#',
+    '#?#########',
+    '#??....####',
+    '###>>>.####',
+    '######.####',
+    '###....####',
+    '###P...####',
+    '###....####',
+    '###....####',
+    '###########'], tele=[(3, 6, 5, 1)], kinds=[2, 2, 2, 2], par=(10, 22), needs=['oneway', 'platform', 'teleport'], dead=0.5),
+  'belt_gate_triple': dict(rows=[
+    '###########',
+    '###########',
+    '##???????.#',
+    '###########',
+    '#?#########',
+    '#??....####',
+    '###>>>.####',
+    '######.####',
+    '######.####',
+    '###########',
+    '###########'], tele=[(6, 8, 5, 2)], kinds=[3, 2, 2], par=(8, 18), needs=['oneway', 'teleport'], dead=0.6),
+})
+
+# Glue on the shelf: a brick that stops there is held, so its twin must be
+# delivered beside it.
+BOARDS.update({
+  'belt_gate_glue': dict(rows=[
+    '###########',
+    '###########',
+    '##???????.#',
+    '###G####G##',
+    '#?#########',
+    '#??....####',
+    '###>>>.####',
+    '######.####',
+    '######.####',
+    '###########',
+    '###########'], tele=[(6, 8, 5, 2)], kinds=[2, 2, 2], par=(8, 18), needs=['oneway', 'teleport', 'glue'], dead=0.5),
+  'wagon_gate_glue': dict(rows=[
+    '###########',
+    '###########',
+    '##??????.##',
+    '##G####G###',
+    '#?#########',
+    '#?.....####',
+    '##..P..####',
+    '###....####',
+    '###....####',
+    '###....####',
+    '###########'], tele=[(6, 5, 4, 2)], kinds=[2, 2, 2], par=(6, 16), needs=['platform', 'teleport', 'glue'], dead=0.5),
+})
+
+# More bricks on the same frames: four kinds on the belt's shelf, a triple
+# on the wagon's.
+BOARDS.update({
+  'belt_gate_four': dict(rows=[
+    '###########',
+    '###########',
+    '##???????.#',
+    '###########',
+    '#?#########',
+    '#??....####',
+    '###>>>.####',
+    '######.####',
+    '######.####',
+    '###########',
+    '###########'], tele=[(6, 8, 5, 2)], kinds=[2, 2, 2, 2], par=(12, 22), needs=['oneway', 'teleport'], dead=0.7),
+  'wagon_gate_triple': dict(rows=[
+    '###########',
+    '###########',
+    '##??????.##',
+    '###########',
+    '#?#########',
+    '#?.....####',
+    '##..P..####',
+    '###....####',
+    '###....####',
+    '###....####',
+    '###########'], tele=[(6, 5, 4, 2)], kinds=[3, 2], par=(8, 18), needs=['platform', 'teleport'], dead=0.6),
+})

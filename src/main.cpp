@@ -23,8 +23,10 @@
 #include "cli/solvetool.h"
 #include "cli/replay.h"
 #include "platform/display.h"
+#include "platform/mainloop.h"
 #include "platform/safefile.h"
 #include "platform/screenshot.h"
+#include "platform/storage.h"
 #include "io/settings.h"
 #include "audio/sound.h"
 #include "gfx/stars.h"
@@ -91,6 +93,96 @@ bool chooseWindow(const cliOptions_t& opt) {
   return fullscreen;
 }
 
+// Everything one pass of the main loop needs from start-up and keeps for
+// the next pass.
+struct mainLoop_t {
+  const cliOptions_t* opt = nullptr;
+  Surface* screen = nullptr;
+  int state = STATEMENU;
+  int frame = 0;
+  bool replaying = false;
+  bool playTool = false;
+  bool editTool = false;
+  bool levelEnded = false;
+  bool editorLeft = false;
+  bool shotFailed = false;
+};
+
+void takeShots(mainLoop_t& m) {
+  for (const cliShot_t& shot : m.opt->shots)
+    if (shot.frame == m.frame && !screenshotSave(m.screen, shot.file)) m.shotFailed = true;
+}
+
+// One frame of the game: input, the state's screen, sound, notices, the
+// wait and the flip. False once the run is over.
+bool mainFrame(void* arg) {
+  mainLoop_t& m = *static_cast<mainLoop_t*>(arg);
+  const cliOptions_t& opt = *m.opt;
+  Surface* screen = m.screen;
+  ++m.frame;
+  uint32_t lastTick = ticksNow();
+  frameStart();
+  replayPushFrame(m.frame);
+  recordSetFrame(m.frame);
+  // Losing the window's focus pauses a level being played, as Help1 does;
+  // a replay plays on whatever the window does.
+  inputSetPauseOnFocusLoss(!m.replaying && m.state == STATEPLAY && gameState() == GAMESTATEPLAY);
+  if (runControls()) {
+    // Closing the window ends the game at once: the rest of the frame, its
+    // wait and its flip would only keep the player waiting. A screenshot
+    // asked for at this frame shows the frame on screen.
+    m.state = STATEQUIT;
+    takeShots(m);
+    return false;
+  }
+  switch (m.state) {
+    case STATEPLAY:
+      m.state = runGame(screen);
+      m.levelEnded = m.playTool && playToolLevelEnded(m.state);
+      break;
+    case STATEMENU: m.state = runMenu(screen); break;
+    case STATEEDIT:
+      m.state = runEditor(screen);
+      m.editorLeft = m.editTool && m.state != STATEEDIT;
+      break;
+    default: break;
+  }
+  soundRun(screen, m.state, menuMusicHold());
+  displayTakeScreenshot(screen);
+  // In a level the notice keeps to the board: the side panel's clock and
+  // score stay in sight.
+  if (m.state == STATEPLAY)
+    txtDrawNotice(screen, getTicks(), BOARD_LEFT, SCREEN_W - BOARD_LEFT);
+  else
+    txtDrawNotice(screen, getTicks());
+  if (setting()->showFps) drawFPS(screen);
+  drawNotice(screen);
+  takeShots(m);
+  ticksWaitFrame(lastTick);
+  displayPresent(screen);
+  if (opt.frames > 0 && m.frame >= opt.frames) return false;
+  if (m.levelEnded || m.editorLeft) return false;
+  return m.state != STATEQUIT;
+}
+
+// After the last frame: the recording closed, screenshots that were never
+// taken reported, and the run's exit status.
+int mainEnd(void* arg) {
+  mainLoop_t& m = *static_cast<mainLoop_t*>(arg);
+  const cliOptions_t& opt = *m.opt;
+  recordStop();
+  // A screenshot asked for but never taken must not pass for a good run.
+  for (const cliShot_t& shot : opt.shots)
+    if (shot.frame > m.frame) {
+      std::printf("No screenshot %s: the run ended at frame %d, before frame %d.\n",
+                  shot.file.c_str(), m.frame, shot.frame);
+      m.shotFailed = true;
+    }
+  if (cliToolRun(opt)) std::printf("Ended at frame %d.\n", m.frame);
+  if (m.playTool) return playToolFinish(m.levelEnded);
+  return m.shotFailed ? 1 : 0;
+}
+
 int usageError(const std::string& why) {
   std::fprintf(stderr, "tavrick: %s\n%s", why.c_str(), cliUsage().c_str());
   return EXIT_USAGE;
@@ -98,7 +190,8 @@ int usageError(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  cliOptions_t opt;
+  // Kept past main: in a browser the frames run after main has returned.
+  static cliOptions_t opt;
   std::string err;
   if (!cliParse(argc, argv, opt, err)) return usageError(err);
   if (opt.verbose) traceSetOn(true);
@@ -170,6 +263,7 @@ int main(int argc, char** argv) {
     userFilesSetSaving(false);
     std::printf("A test run: high scores, progress and settings stay as they were (--save keeps them).\n");
   }
+  storageCheck();
   trace("Loading settings...\n");
   initSettings();
 
@@ -231,84 +325,25 @@ int main(int argc, char** argv) {
     return thumblevelimage(screen, opt.thumbFile, opt.outDir + "/" + name + ".tga") ? 0 : 1;
   }
 
-  int state = STATEMENU;
+  // The loop's state outlives main in a browser, where the page calls the
+  // frames after main has handed over.
+  static mainLoop_t loop;
+  loop.opt = &opt;
+  loop.screen = screen;
+  loop.replaying = replaying;
   // --play: straight into the level instead of the title screen.
-  const bool playTool = !opt.playFile.empty();
-  bool levelEnded = false;
-  if (playTool) {
+  loop.playTool = !opt.playFile.empty();
+  if (loop.playTool) {
     if (!playToolStart(opt.playFile, opt.playCampaignLevel, opt.playLives))
       return PLAY_EXIT_CANNOT_LOAD;
-    state = STATEPLAY;
+    loop.state = STATEPLAY;
   }
   // --edit: straight into the editor; leaving it ends the run.
-  const bool editTool = !opt.editFile.empty();
-  bool editorLeft = false;
-  if (editTool) {
+  loop.editTool = !opt.editFile.empty();
+  if (loop.editTool) {
     editorLoad(opt.editFile);
     if (!editorState()->loaded) return PLAY_EXIT_CANNOT_LOAD;
-    state = STATEEDIT;
+    loop.state = STATEEDIT;
   }
-  int frame = 0;
-  bool shotFailed = false;
-  auto takeShots = [&](int now) {
-    for (const cliShot_t& shot : opt.shots)
-      if (shot.frame == now && !screenshotSave(screen, shot.file)) shotFailed = true;
-  };
-  do {
-    ++frame;
-    uint32_t lastTick = ticksNow();
-    frameStart();
-    replayPushFrame(frame);
-    recordSetFrame(frame);
-    // Losing the window's focus pauses a level being played, as Help1 does;
-    // a replay plays on whatever the window does.
-    inputSetPauseOnFocusLoss(!replaying && state == STATEPLAY && gameState() == GAMESTATEPLAY);
-    if (runControls()) {
-      // Closing the window ends the game at once: the rest of the frame, its
-      // wait and its flip would only keep the player waiting. A screenshot
-      // asked for at this frame shows the frame on screen.
-      state = STATEQUIT;
-      takeShots(frame);
-      break;
-    }
-    switch (state) {
-      case STATEPLAY:
-        state = runGame(screen);
-        levelEnded = playTool && playToolLevelEnded(state);
-        break;
-      case STATEMENU: state = runMenu(screen); break;
-      case STATEEDIT:
-        state = runEditor(screen);
-        editorLeft = editTool && state != STATEEDIT;
-        break;
-      default: break;
-    }
-    soundRun(screen, state, menuMusicHold());
-    displayTakeScreenshot(screen);
-    // In a level the notice keeps to the board: the side panel's clock and
-    // score stay in sight.
-    if (state == STATEPLAY)
-      txtDrawNotice(screen, getTicks(), BOARD_LEFT, SCREEN_W - BOARD_LEFT);
-    else
-      txtDrawNotice(screen, getTicks());
-    if (setting()->showFps) drawFPS(screen);
-    drawNotice(screen);
-    takeShots(frame);
-    ticksWaitFrame(lastTick);
-    displayPresent(screen);
-    if (opt.frames > 0 && frame >= opt.frames) break;
-    if (levelEnded || editorLeft) break;
-  } while (state != STATEQUIT);
-
-  recordStop();
-  // A screenshot asked for but never taken must not pass for a good run.
-  for (const cliShot_t& shot : opt.shots)
-    if (shot.frame > frame) {
-      std::printf("No screenshot %s: the run ended at frame %d, before frame %d.\n",
-                  shot.file.c_str(), frame, shot.frame);
-      shotFailed = true;
-    }
-  if (cliToolRun(opt)) std::printf("Ended at frame %d.\n", frame);
-  if (playTool) return playToolFinish(levelEnded);
-  return shotFailed ? 1 : 0;
+  return mainLoopRun(mainFrame, mainEnd, &loop);
 }

@@ -30,6 +30,7 @@
 #include "platform/states.h"
 #include "gfx/text.h"
 #include "platform/safeopen_sdl.h"
+#include "platform/threads.h"
 #include "platform/ticks.h"
 
 namespace {
@@ -549,6 +550,12 @@ void soundSetMusic() {
   startMusic(MUS_MENU, -1, 1500);
 }
 
+void soundMusicArrived() {
+  if (!mixerOpen || mus[MUS_MENU]) return;
+  if (openMusic(MUS_MENU, "data/menu-music.ogg", false) && !musicActive() && ms.lastState == STATEMENU)
+    startMusic(MUS_MENU, -1, 1500);
+}
+
 void soundPlayUserSongNum(int num, std::string* songName) {
   const bool silent = setting()->musicVol == 0;
   int count = 0;
@@ -694,6 +701,8 @@ void soundPrefetchSamples(const std::string& sndDir) {
   prefetch.files = files;
   // The Ogg decoder is set up here, on the main thread, not first on the loader.
   Mix_Init(MIX_INIT_OGG);
+  // Without threads the effects are decoded when they are first played.
+  if (!PLATFORM_THREADS) return;
   prefetch.worker = std::thread([files = prefetch.files] {
     for (const std::string& file : files) {
       if (prefetch.stop) return;

@@ -70,7 +70,8 @@ void countdownTic(Level& l, const Intent& in, std::vector<Event>& out) {
 // Takes back the last push: everything as it was just before it but the
 // clock and the time played, which go on (less the cost).
 void undoTic(Level& l, std::vector<Event>& out) {
-  if (l.undo.empty()) return;
+  // Once the board is cleared the level is won: nothing is taken back from it.
+  if (l.undo.empty() || l.cleared) return;
   const int clockMs = l.clockMs, playedMs = l.playedMs;
   const int cost = std::min(l.undoCostMs, std::max(0, clockMs - 1000));
   Level back = *l.undo.back();
@@ -119,6 +120,14 @@ void handsTic(Level& l, const Intent& in, std::vector<Event>& out) {
 // What the rules said about the board, for the score and the clock.
 void scoreTic(Level& l, const Intent& in, int r, std::vector<Event>& out) {
   if (r == RULES_CLEARED) {
+    l.cleared = true;
+    if (l.relaxed) {
+      // No clock, so no bonus to count.
+      l.phase = Phase::Won;
+      l.over = true;
+      out.push_back(Event{EventKind::Won});
+      return;
+    }
     // Won: every second left is worth a point, counted one per tic.
     l.clockMs -= BONUS_MS_PER_TIC;
     l.score += 1;
@@ -148,8 +157,9 @@ void scoreTic(Level& l, const Intent& in, int r, std::vector<Event>& out) {
       }
       l.score += r * r * 11 * (l.number + 1);
     }
-    l.clockMs -= TIC_MS;
     l.playedMs += TIC_MS;
+    if (l.relaxed) return;
+    l.clockMs -= TIC_MS;
     if (l.clockMs <= 0) {
       l.phase = Phase::OutOfTime;
       l.lostTics = LOST_TIMEOUT_TICS;
@@ -187,7 +197,7 @@ void playTic(Level& l, const Intent& in, std::vector<Event>& out) {
   }
   if (in.hintArrived) {
     Event e{EventKind::HintCharged};
-    e.count = std::min(HINT_COST_MS, std::max(0, l.clockMs - 1000));
+    e.count = l.relaxed ? 0 : std::min(HINT_COST_MS, std::max(0, l.clockMs - 1000));
     l.clockMs -= e.count;
     out.push_back(e);
   }
@@ -204,6 +214,26 @@ void playTic(Level& l, const Intent& in, std::vector<Event>& out) {
 }
 
 void lostTic(Level& l, const Intent& in, std::vector<Event>& out) {
+  if (l.relaxed && l.phase == Phase::Unsolvable) {
+    // Nothing is lost in relaxed play: the player takes the push back or
+    // starts again, and goes on with B only by choice.
+    if (in.undo && !l.undo.empty()) {
+      undoTic(l, out);
+      return;
+    }
+    if (in.restart) {
+      restartLevel(l);
+      out.push_back(Event{EventKind::Restarted});
+      return;
+    }
+    updateCursor(&l.cursor);
+    l.lostTics = std::max(l.lostTics - 1, 0);
+    if (l.lostTics == 0 && in.confirm) {
+      l.over = true;
+      out.push_back(Event{EventKind::LostAcknowledged});
+    }
+    return;
+  }
   updateCursor(&l.cursor);
   l.lostTics -= 1;
   if (l.lostTics >= LOST_PROMPT_TICS || l.over) return;
@@ -226,6 +256,12 @@ Level makeLevel(playField board, std::shared_ptr<levelInfo_t> info, int number) 
   initCursor(&l.cursor);
   l.clockMs = startClockMs(l.info.get());
   return l;
+}
+
+void makeRelaxed(Level& l) {
+  l.relaxed = true;
+  l.undoCostMs = 0;
+  l.clockMs = 0;
 }
 
 int startClockMs(const levelInfo_t* info) {
@@ -265,7 +301,9 @@ void restartLevel(Level& l) {
   l.combos = 0;
   l.restartAsked = false;
   l.over = false;
+  l.cleared = false;
   l.undo.clear();
+  if (l.relaxed) return;
   if (!l.refilled) {
     l.clockMs = startClockMs(l.info.get());
     l.refilled = true;

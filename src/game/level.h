@@ -116,6 +116,11 @@ struct Level {
   bool restartAsked = false;
   bool over = false;      // won and counted, or lost and acknowledged
   int undoCostMs = UNDO_COST_MS;
+  // Relaxed play: no clock (the time played counts up instead), no time
+  // bonus, free undo and hints, and a lost board waits for an undo or a
+  // restart rather than costing a life.
+  bool relaxed = false;
+  bool cleared = false;   // the board is empty: the level is over, its bonus counting
   bool refilled = false;  // a restart of this attempt has given the clock its limit again
   // The level as it was just before each push of this attempt, the latest
   // last. Each snapshot holds the ones before it, so taking one back
@@ -126,6 +131,8 @@ struct Level {
 // A level from its board and description, at the start of its countdown.
 // The clock starts at the description's time limit.
 Level makeLevel(playField board, std::shared_ptr<levelInfo_t> info, int number);
+// Makes a level relaxed (see Level::relaxed); before its first tic.
+void makeRelaxed(Level& level);
 // What the clock starts at for a level: its time limit, in milliseconds.
 int startClockMs(const levelInfo_t* info);
 // The level in a file; false (and why in err) when it cannot be played.

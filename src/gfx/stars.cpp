@@ -3,6 +3,7 @@
 
 #include "core/list.h"
 #include "gfx/pixel.h"
+#include "gfx/rand.h"
 #include "audio/sound.h"
 #include "platform/ticks.h"
 
@@ -27,23 +28,23 @@ void freeRocket(rocket_t* r) {
 uint16_t mapColor(int r, int g, int b) { return mapRGB(r & 0xFF, g & 0xFF, b & 0xFF); }
 
 void launchRocket() {
-  nextExpl = std::rand() % 2000;
+  nextExpl = gfxRand() % 2000;
   rocket_t* r = new rocket_t;
   r->y = 2400;
-  r->x = std::rand() % 3200;
-  r->sx = std::rand() % 5;
+  r->x = gfxRand() % 3200;
+  r->sx = gfxRand() % 5;
   if (r->x > 1600) r->sx = -r->sx;  // rockets on the right half drift left
-  r->sy = -20 - (std::rand() % 30);
-  r->life = (std::rand() % 1000) + 250;
+  r->sy = -20 - (gfxRand() % 30);
+  r->life = (gfxRand() % 1000) + 250;
   r->p = initList();
-  int n = std::rand() % 100;
+  int n = gfxRand() % 100;
   for (int i = 0; i < n; ++i) {
     star_t* s = new star_t;
-    s->sx = (std::rand() % 500) - 250;
-    s->sy = (std::rand() % 500) - 250;
-    int r1 = std::rand(), r2 = std::rand(), r3 = std::rand();
+    s->sx = (gfxRand() % 500) - 250;
+    s->sy = (gfxRand() % 500) - 250;
+    int r1 = gfxRand(), r2 = gfxRand(), r3 = gfxRand();
     s->color = mapColor(128 + r1 % 128, r2 % 256, r3 % 128);
-    s->life = (std::rand() % 3000) + 500;
+    s->life = (gfxRand() % 3000) + 500;
     listAddData(r->p, s);
   }
   listAddData(rockets, r);
@@ -55,11 +56,11 @@ void initStars(Surface*) {
   ensureLists();
   for (int i = 0; i < NUM_STARS; ++i) {
     star_t* s = new star_t;
-    s->x = std::rand() % 3200;
-    s->y = std::rand() % 2400;
-    s->sx = std::rand() % 10;
+    s->x = gfxRand() % 3200;
+    s->y = gfxRand() % 2400;
+    s->sx = gfxRand() % 10;
     s->sy = 0;
-    int grey = (std::rand() % 230) + 25;
+    int grey = (gfxRand() % 230) + 25;
     s->color = mapColor(grey, grey, grey);
     listAddData(stars, s);
   }
@@ -73,7 +74,7 @@ void starField(Surface* screen, int move) {
     if (move) {
       s->x -= s->sx;
       if (s->x < 0) {
-        s->y = (std::rand() % 2398) - 1;
+        s->y = (gfxRand() % 2398) - 1;
         s->x = 3199;
       }
     }

@@ -4,6 +4,7 @@
 
 #include "core/levels.h"
 #include "io/levels_list.h"
+#include "io/records.h"
 #include "io/stats.h"
 #include "io/userfiles.h"
 #include "core/strutil.h"
@@ -251,6 +252,7 @@ void packSet(int packNum) {
   ps.finishedImg.reset();
   trace("packSet(); Selected pack '%s' Loading stats..\n", ps.cp ? ps.cp->path.c_str() : "");
   statsLoad();
+  recordsLoad();
   trace("packSet(); Stats loaded.\n");
 }
 

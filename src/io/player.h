@@ -29,6 +29,9 @@ struct player_t {
                           // in seconds, set when the level is booked
   int playedMs = 0;       // time spent in the level being played, in ms
   hsEntry_t campStats{};  // totals of the run
+  // Some level of the run was played relaxed (no clock): the run's totals
+  // never enter the high-score table.
+  int relaxed = 0;
 };
 
 player_t* player();

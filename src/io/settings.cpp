@@ -31,7 +31,7 @@ void applyLine(settings_t& s, const std::string& key, const std::string& val) {
       {"musicvol", &settings_t::musicVol, 0, 128},
       {"showfps", &settings_t::showFps, 0, 1},
       {"wizclock", &settings_t::wizClock, 0, INT_MAX},
-      {"arcademode", &settings_t::arcadeMode, 0, 1},
+      {"arcademode", &settings_t::arcadeMode, GAMEMODE_CAREER, GAMEMODE_RELAXED},
       {"particles", &settings_t::particles, 0, 1},
       {"usermusic", &settings_t::userMusic, 0, 1},
       {"disablemusic", &settings_t::disableMusic, 0, 1},

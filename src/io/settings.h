@@ -11,7 +11,7 @@ struct settings_t {
   int musicVol = 72;     // music, 0-128
   int showFps = 0;
   int wizClock = 500;    // older handheld's processor clock; kept, no effect
-  int arcadeMode = 0;
+  int arcadeMode = 0;    // GAMEMODE_CAREER, GAMEMODE_ARCADE or GAMEMODE_RELAXED
   int particles = 1;
   std::string packDir = "packs/tavrick";
   std::string playerName = "player";  // at most 10 characters
@@ -23,6 +23,14 @@ struct settings_t {
   int online = 0;    // run-time state of the reporting option; never stored
   int firstRun = 1;  // 1 until a file with an "uploadstats" line was read
 };
+
+// The values of arcadeMode. Relaxed came last, so that older files keep
+// their meaning.
+constexpr int GAMEMODE_CAREER = 0;
+constexpr int GAMEMODE_ARCADE = 1;
+constexpr int GAMEMODE_RELAXED = 2;
+inline bool settingArcade(const settings_t& s) { return s.arcadeMode == GAMEMODE_ARCADE; }
+inline bool settingRelaxed(const settings_t& s) { return s.arcadeMode == GAMEMODE_RELAXED; }
 
 // Longest name the high-score table holds.
 constexpr std::string::size_type SETTINGS_NAME_MAX = 10;

@@ -169,8 +169,8 @@ void statsReset(int numLevels, const std::string& hsFn) {
   for (int i = 0; i < numLevels; ++i) {
     hsEntry_t* e = new hsEntry_t();
     e->levelNum = i;
-    e->time = 9999;
-    e->moves = 9999;
+    e->time = HS_NO_RESULT;
+    e->moves = HS_NO_RESULT;
     listAddData(st.levelStats, e);
   }
   freeEntries(st.packHsTable);
@@ -237,7 +237,24 @@ void statsSubmitBest() {
   statsSave();
 }
 
+void statsSubmitRelaxed() {
+  player_t* p = player();
+  hsEntry_t& h = p->hsEntry;
+  statsSetLevel(h.levelNum);
+  h.time = p->playedMs / 1000;
+  hsEntry_t& c = p->campStats;
+  c.levelNum = p->level;
+  c.score = addSat(c.score, h.score);
+  c.time = addSat(c.time, h.time);
+  c.moves = addSat(c.moves, h.moves);
+  c.combos = addSat(c.combos, h.combos);
+  p->relaxed = 1;
+}
+
 int statsIsHighScore() {
+  // The table is the timed game's: a run with a level played without the
+  // clock never takes a place in it.
+  if (player()->relaxed) return 0;
   int score = player()->campStats.score;
   if (score < HS_MIN_SCORE) return 0;
   int place = 1;

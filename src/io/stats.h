@@ -26,6 +26,8 @@ struct statsFileHeader_t {
 static_assert(sizeof(statsFileHeader_t) == 16, "the file header is 16 bytes");
 
 constexpr int HS_FILE_VERSION = 1;
+// A level's best time and moves before it was ever won.
+constexpr int32_t HS_NO_RESULT = 9999;
 constexpr int HS_TABLE_SIZE = 10;
 // A campaign below this score never enters the table.
 constexpr int HS_MIN_SCORE = 1000;
@@ -52,6 +54,10 @@ std::string statsBytes();
 void statsSetLevel(int l);
 // Books a won level from the player record.
 void statsSubmitBest();
+// A level won in relaxed play: its result is shown beside the level's best
+// and added to the run's totals, but changes neither the best nor the
+// progress, and the run stays out of the table.
+void statsSubmitRelaxed();
 // Place 1-10 the campaign would take in the table, 0 for none.
 int statsIsHighScore();
 void statsSaveHighScore();

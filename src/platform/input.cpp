@@ -387,7 +387,7 @@ void inputDefaultKeyMap() { pcKeyMap.assign(std::begin(defaultKeyMap), std::end(
 
 SDLKey inputKeyByName(const std::string& name) {
   if (name.empty()) return SDLK_UNKNOWN;
-  for (int k = SDLK_FIRST + 1; k < SDLK_LAST; ++k) {
+  for (int k = SDLK_UNKNOWN + 1; k < SDLK_LAST; ++k) {
     const char* n = SDL_GetKeyName(static_cast<SDLKey>(k));
     if (n && name == n) return static_cast<SDLKey>(k);
   }
@@ -497,6 +497,17 @@ int runControls() {
         }
         break;
       case SDL_ACTIVEEVENT: handleActive(e.active); break;
+#ifdef __EMSCRIPTEN__
+      // The browser's SDL tells of the page's focus as a window event.
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          SDL_ActiveEvent a{};
+          a.gain = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+          a.state = SDL_APPINPUTFOCUS;
+          handleActive(a);
+        }
+        break;
+#endif
       case SDL_QUIT:
         if (listener) listener(-1, 1);
         return 1;  // later events stay queued
@@ -513,6 +524,10 @@ int runControls() {
 }
 
 bool inputQuitPending() {
+#ifdef __EMSCRIPTEN__
+  // A page is closed by the browser, never through the game's queue.
+  return false;
+#endif
   SDL_PumpEvents();
   SDL_Event e;
   return SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, SDL_QUITMASK) > 0;

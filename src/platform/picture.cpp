@@ -1,8 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/picture.h"
 
+#include "platform/threads.h"
+
 #include <SDL.h>
+#ifdef TAVRICK_PNG_STB
+// Only PNG is read, from memory; no file access or other formats compiled in.
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+#else
 #include <SDL_image.h>
+#endif
 
 #include <sys/stat.h>
 
@@ -112,6 +122,8 @@ void picturePrefetch(const std::vector<std::string>& files) {
     for (const std::string& file : files)
       if (!prefetch.ready.count(file) && std::find(todo.begin(), todo.end(), file) == todo.end()) todo.push_back(file);
   }
+  // Without threads pictures are decoded when they are first wanted.
+  if (!PLATFORM_THREADS) return;
   prefetch.files = files;
   prefetch.takenWhenListed = prefetch.taken;
   if (todo.empty()) return;
@@ -152,6 +164,34 @@ SurfacePtr loadImg(const std::string& fileName, const pictureLimits_t& limits, F
   return decode(fileName, limits, status, true);
 }
 
+#ifdef TAVRICK_PNG_STB
+SurfacePtr decodePng(const std::string& bytes, std::string& why) {
+  int w = 0, h = 0, n = 0;
+  std::unique_ptr<stbi_uc, void (*)(void*)> rgb(
+      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                            &w, &h, &n, 3),
+      stbi_image_free);
+  if (!rgb) {
+    why = stbi_failure_reason() ? stbi_failure_reason() : "unknown";
+    return nullptr;
+  }
+  return surfaceFromRgb(w, h, rgb.get());
+}
+#else
+SurfacePtr decodePng(const std::string& bytes, std::string& why) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> loaded(rw ? IMG_LoadPNG_RW(rw) : nullptr,
+                                                              SDL_FreeSurface);
+  if (rw) SDL_RWclose(rw);
+  if (!loaded) {
+    why = IMG_GetError();
+    if (why.empty()) why = "unknown";
+    return nullptr;
+  }
+  return surfaceFromSdl(loaded.get());
+}
+#endif
+
 namespace {
 SurfacePtr decode(const std::string& fileName, const pictureLimits_t& limits, FileStatus* status, bool report) {
   FileStatus dummy;
@@ -171,12 +211,9 @@ SurfacePtr decode(const std::string& fileName, const pictureLimits_t& limits, Fi
     return refuse("it is a picture of " + std::to_string(w) + "x" + std::to_string(h) +
                   " pixels, larger than the " + std::to_string(limits.maxW) + "x" +
                   std::to_string(limits.maxH) + " a picture here may be");
-  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  std::unique_ptr<SDL_Surface, void (*)(SDL_Surface*)> loaded(rw ? IMG_LoadPNG_RW(rw) : nullptr,
-                                                              SDL_FreeSurface);
-  if (rw) SDL_RWclose(rw);
-  if (!loaded) return refuse(std::string("it cannot be read as a picture (") + IMG_GetError() + ")");
-  SurfacePtr img = surfaceFromSdl(loaded.get());
+  std::string why;
+  SurfacePtr img = decodePng(bytes, why);
+  if (!img && !why.empty()) return refuse("it cannot be read as a picture (" + why + ")");
   if (!img) {
     st = FileStatus::Refused;
     return nullptr;

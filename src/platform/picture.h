@@ -52,3 +52,9 @@ int pictureDecodes();
 // Width and height from the header of a PNG file's bytes; false when they do
 // not begin as a PNG with its header chunk.
 bool pngHeaderSize(const std::string& bytes, uint32_t& w, uint32_t& h);
+
+// A PNG file's bytes decoded into the game's pixels, without a colour key:
+// through SDL_image on the desktop, through stb_image in the browser build
+// (whose SDL_image cannot decode from memory at once). Null with the
+// decoder's reason in why when it cannot be read.
+SurfacePtr decodePng(const std::string& bytes, std::string& why);

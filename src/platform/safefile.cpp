@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/safefile.h"
 
+#include "platform/storage.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -139,6 +141,7 @@ int writeFileAtomicErr(const std::string& linkPath, const std::string& content, 
     return err;
   }
   syncDir(path);
+  storagePersist();
   return 0;
 }
 

@@ -17,6 +17,11 @@ SDL_RWops* safeRWFromFile(const std::string& path, std::size_t maxBytes, FileSta
 
 struct RWopsCloser {
   void operator()(SDL_RWops* rw) const {
+#ifdef __EMSCRIPTEN__
+    // The browser's SDL hands out stream numbers, not structures to call.
+    if (rw) SDL_FreeRW(rw);
+#else
     if (rw) SDL_RWclose(rw);
+#endif
   }
 };

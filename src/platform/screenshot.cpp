@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/screenshot.h"
 
+#ifdef TAVRICK_PNG_STB
+#define STBI_WRITE_NO_STDIO
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb/stb_image_write.h>
+#else
 #include <png.h>
+#endif
 
 #include "platform/surface.h"
 
@@ -10,21 +16,12 @@
 #include <vector>
 
 namespace {
+#ifdef TAVRICK_PNG_STB
+using png_byte = unsigned char;
+#endif
+
 struct fileCloser {
   void operator()(FILE* f) const { std::fclose(f); }
-};
-
-// libpng keeps its two structs together; this owns both.
-struct pngWriter {
-  png_structp png = nullptr;
-  png_infop info = nullptr;
-  pngWriter() {
-    png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (png) info = png_create_info_struct(png);
-  }
-  ~pngWriter() { png_destroy_write_struct(&png, info ? &info : nullptr); }
-  pngWriter(const pngWriter&) = delete;
-  pngWriter& operator=(const pngWriter&) = delete;
 };
 
 // Reads the surface into tightly packed RGB rows before libpng runs, so that
@@ -38,6 +35,34 @@ std::vector<png_byte> toRgb(const Surface* s) {
   }
   return rgb;
 }
+
+#ifdef TAVRICK_PNG_STB
+// The browser build has no libpng: stb's writer makes the same picture
+// (8-bit RGB, not interlaced), compressed its own way.
+bool writePng(FILE* f, int w, int h, std::vector<png_byte>& rgb) {
+  bool ok = true;
+  auto put = [](void* ctx, void* data, int size) {
+    auto* state = static_cast<std::pair<FILE*, bool*>*>(ctx);
+    if (std::fwrite(data, 1, static_cast<size_t>(size), state->first) != static_cast<size_t>(size))
+      *state->second = false;
+  };
+  std::pair<FILE*, bool*> state{f, &ok};
+  if (!stbi_write_png_to_func(put, &state, w, h, 3, rgb.data(), w * 3)) return false;
+  return ok;
+}
+#else
+// libpng keeps its two structs together; this owns both.
+struct pngWriter {
+  png_structp png = nullptr;
+  png_infop info = nullptr;
+  pngWriter() {
+    png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (png) info = png_create_info_struct(png);
+  }
+  ~pngWriter() { png_destroy_write_struct(&png, info ? &info : nullptr); }
+  pngWriter(const pngWriter&) = delete;
+  pngWriter& operator=(const pngWriter&) = delete;
+};
 
 bool writePng(FILE* f, int w, int h, std::vector<png_byte>& rgb) {
   pngWriter wr;
@@ -53,6 +78,7 @@ bool writePng(FILE* f, int w, int h, std::vector<png_byte>& rgb) {
   png_write_end(wr.png, nullptr);
   return true;
 }
+#endif
 }  // namespace
 
 int screenshotSave(Surface* surface, const std::string& path) {

@@ -181,3 +181,15 @@ SurfacePtr surfaceFromSdl(SDL_Surface* in) {
   if (locked) SDL_UnlockSurface(in);
   return out;
 }
+
+SurfacePtr surfaceFromRgb(int w, int h, const uint8_t* rgb) {
+  if (!rgb) return nullptr;
+  SurfacePtr out = makeSurface(w, h);
+  if (!out) return nullptr;
+  for (int y = 0; y < h; ++y) {
+    const uint8_t* p = rgb + static_cast<size_t>(y) * w * 3;
+    uint16_t* o = out->row(y);
+    for (int x = 0; x < w; ++x, p += 3) o[x] = mapRGB(p[0], p[1], p[2]);
+  }
+  return out;
+}

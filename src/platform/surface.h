@@ -71,3 +71,6 @@ int fillRect(Surface* dst, const SDL_Rect* rect, uint16_t colour);
 // A decoded picture in any of SDL's pixel formats turned into the game's
 // 5-6-5, without a colour key. Null when it cannot be read.
 SurfacePtr surfaceFromSdl(SDL_Surface* decoded);
+// w x h pixels of 8-bit red, green and blue, row after row, turned into the
+// game's 5-6-5 the same way. Null when a side is not positive.
+SurfacePtr surfaceFromRgb(int w, int h, const uint8_t* rgb);

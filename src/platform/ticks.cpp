@@ -119,6 +119,12 @@ std::chrono::nanoseconds ticksNextDeadline(std::chrono::nanoseconds previous,
 void ticksSetWaitBreak(bool (*stop)()) { waitBreak = stop; }
 
 void ticksWaitFrame(uint32_t frameBegin) {
+#ifdef __EMSCRIPTEN__
+  // A page never waits: the browser calls the next frame when it is due,
+  // and the real clock's frames are as long as the browser's.
+  if (mode != CLOCK_REAL) fixedNow = frameBegin + FRAME_MS;
+  return;
+#endif
   if (mode == CLOCK_FAST) {
     fixedNow = frameBegin + FRAME_MS;
     return;

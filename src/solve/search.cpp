@@ -811,6 +811,11 @@ SolveStatus Search::run(const std::atomic<bool>* cancel) {
               if (cancel && cancel->load()) return stop(SolveBound::Cancelled);
               if (lim.maxSeconds > 0 && elapsed() > lim.maxSeconds) return stop(SolveBound::Seconds);
               const std::size_t had = out.bytes.capacity() + out.children.capacity() * sizeof(Child);
+              if (out.children.capacity() == 0) {
+                // Room for a typical chunk at once, rather than growing it step by step.
+                out.children.reserve(chunkSize * 8);
+                out.bytes.reserve(chunkSize * 8 * 24);
+              }
               const bool pushes = !shortcut || k <= firstWin.load();
               im.expand(pending[i], im.bytesOf(nodes_[pending[i]]), pushes && !pushWinKnown, board, out, halt);
               const std::size_t has = out.bytes.capacity() + out.children.capacity() * sizeof(Child);

@@ -4,6 +4,7 @@
 
 #include "core/list.h"
 #include "gfx/particle.h"
+#include "gfx/rand.h"
 #include "gfx/text.h"
 #include "platform/ticks.h"
 
@@ -75,7 +76,7 @@ void freeMessages() {
   currentMsgIndex = 0;
 }
 
-int stepBetween(int range) { return (std::rand() % range - range / 2) / 1000; }
+int stepBetween(int range) { return (gfxRand() % range - range / 2) / 1000; }
 
 void runBurst(Surface* screen, msg_t* m) {
   if (m->stateTicks <= 499) blit(screen, m->surfTitle.get(), m->rTitle.x, m->rTitle.y);

@@ -20,6 +20,8 @@
 #include "gfx/text.h"
 #include "io/pack.h"
 #include "io/player.h"
+#include "io/records.h"
+#include "io/settings.h"
 #include "io/stats.h"
 #include "platform/input.h"
 #include "platform/states.h"
@@ -186,6 +188,10 @@ game::Intent readIntent(int tic) {
   }
   if (phase == game::Phase::OutOfTime || phase == game::Phase::Unsolvable) {
     in.confirm = getButton(CTRL_B);
+    if (level.relaxed) {
+      in.undo = takePress(CTRL_Y);
+      in.restart = takePress(CTRL_A);
+    }
     return in;
   }
   in.menu = takePress(CTRL_HELP1) || std::exchange(carried.menu, false);
@@ -241,6 +247,8 @@ std::optional<After> answer(const std::vector<game::Event>& events) {
       case EventKind::Grabbed: sndPlay(SND_BRICKGRAB, boardScreenX(e.x)); break;
       case EventKind::Pushed:
         hintPushed();
+        // The board after this tic, the push under way: is it still winnable?
+        hintWatch(level.board);
         sndPlay(SND_BRICKMOVE, boardScreenX(e.x));
         dustBurst(e.type, e.fromX, e.fromY);
         break;
@@ -300,7 +308,12 @@ std::optional<After> answer(const std::vector<game::Event>& events) {
         resetBtn(CTRL_B);
         break;
       case EventKind::Won:
-        statsSubmitBest();
+        if (!p->inEditor) recordsSubmitWin(p->level, level.moves);
+        if (level.relaxed) {
+          statsSubmitRelaxed();
+        } else {
+          statsSubmitBest();
+        }
         outcome = GAME_WON;
         sndPlay(SND_VICTORY, 160);
         if (!p->inEditor) setMenu(MENULEVELDONE);
@@ -343,8 +356,16 @@ void drawLevel(Surface* screen, bool ended) {
       drawUi(screen);
       if (level.restartAsked) drawBoardMessage(screen, {{1, "Restart Level?"}, {0, "Press " + inputPromptName(CTRL_A) + " to confirm"}});
       break;
-    case game::Phase::OutOfTime:
     case game::Phase::Unsolvable:
+      if (level.relaxed) {
+        drawUi(screen);
+        drawBoardMessage(screen, {{1, "Unsolvable!"},
+                                  {0, inputPromptName(CTRL_Y) + " undoes, " + inputPromptName(CTRL_A) + " restarts"},
+                                  {0, level.lostTics == 0 ? inputPromptName(CTRL_B) + " leaves the level" : " "}});
+        break;
+      }
+      [[fallthrough]];
+    case game::Phase::OutOfTime:
       drawUi(screen);
       // The band keeps its height when the prompt comes.
       drawBoardMessage(screen, {{1, level.phase == game::Phase::OutOfTime ? "Out Of Time!" : "Unsolvable!"},
@@ -357,7 +378,10 @@ void drawLevel(Surface* screen, bool ended) {
 void loseLife() {
   player_t* p = player();
   const bool timeout = level.phase == game::Phase::OutOfTime;
-  if (!p->inEditor) {
+  if (level.relaxed && !p->inEditor) {
+    // Relaxed play costs no life: the level is simply offered again.
+    setMenu(MENUSTARTLEVEL);
+  } else if (!p->inEditor) {
     p->lives -= 1;
     if (p->lives > 0) {
       report(timeout ? "lostlife-timeout" : "lostlife-unsolvable");
@@ -470,6 +494,11 @@ int initGame() {
     abandonInit();
     return 0;
   }
+  // The editor's test run is the level maker's check against the clock.
+  if (settingRelaxed(*setting()) && !p->inEditor) {
+    game::makeRelaxed(level);
+    p->relaxed = 1;
+  }
   if (!initDraw(level.info.get())) {
     std::printf("Error: Couldn't init graphics.\n");
     abandonInit();
@@ -491,6 +520,8 @@ int initGame() {
   hintArrived = false;
   carried = Carried{};
   undoShownMs = 0;
+  hintCancel();
+  hintSetCostSeconds(level.relaxed ? 0 : game::HINT_COST_MS / 1000);
   screenNow = level.info->startImg ? Screen::StartImage : Screen::Level;
   return 1;
 }
@@ -530,7 +561,8 @@ void drawUi(Surface* screen) {
   std::snprintf(buf, sizeof buf, "Level %i", levelDisplayNumber(p->level));
   txtWriteCenter(screen, 2, buf, 47, 64);
   txtWriteCenter(screen, 2, "Time:", 47, 84);
-  int t = level.info ? level.clockMs : 0;
+  // Relaxed play has no clock to run out: the time spent counts up instead.
+  int t = !level.info ? 0 : level.relaxed ? level.playedMs : level.clockMs;
   if (t > 60000) {
     std::snprintf(buf, sizeof buf, "%i;%1.2i", t / 1000 / 60, t / 1000 % 60);
   } else {

@@ -17,6 +17,10 @@
 namespace {
 
 SolveJob job;
+SolveJob watchJob;
+bool lostSaid = false;   // the watch proved the position lost and said so
+int lostShownMs = -1;    // how long its notice has been up; -1 when it is not
+int costSeconds = 10;
 HintState state = HintState::Idle;
 HintPush push;
 int shownMs = 0;      // how long the arrow or message has been up
@@ -34,6 +38,16 @@ SolveLimits hintLimits() {
   l.maxSeconds = 15;
   l.maxMegabytes = SOLVE_GAME_MEMORY_MB;
   l.writeSolution = false;
+  return l;
+}
+
+// The watch runs after every push, so it keeps to a small search: it only
+// has to prove positions lost that a small search can, and must never
+// hold the game's cores for long.
+SolveLimits watchLimits() {
+  SolveLimits l = hintLimits();
+  l.maxStates = 50000;
+  l.maxSeconds = 5;
   return l;
 }
 
@@ -64,6 +78,12 @@ void adopt() {
 
 // The strip's line holds this many glyphs of the small font.
 constexpr size_t HINT_CHARS = BOARD_SIZE * CELL_SIZE / 9;
+
+// What a player can do on a board that cannot be won, in the keys they play with.
+std::string lostPrompt() {
+  const std::string y = inputPromptName(CTRL_Y), a = inputPromptName(CTRL_A);
+  return promptFitting({y + " undoes, " + a + " restarts", "Undo: " + y + ", restart: " + a}, HINT_CHARS);
+}
 
 // A dark strip across the board with a message: at the bottom, unless the
 // hinted brick is down there.
@@ -107,6 +127,15 @@ void hintRequest(const playField& pf) {
 
 bool hintFrame(int frameMs) {
   bob += 0.3f;
+  if (lostShownMs >= 0) {
+    lostShownMs += frameMs;
+    if (lostShownMs >= HINT_SHOW_MS) lostShownMs = -1;
+  }
+  if (!lostSaid && watchJob.poll() && watchJob.result().status == SolveStatus::NoSolution) {
+    lostSaid = true;
+    lostShownMs = 0;
+    std::printf("No way to win from here: %s\n", lostPrompt().c_str());
+  }
   if (state == HintState::Thinking) {
     if (!job.poll()) return false;
     adopt();
@@ -121,19 +150,21 @@ bool hintFrame(int frameMs) {
 
 void hintDraw(Surface* screen) {
   switch (state) {
-    case HintState::Idle: break;
+    case HintState::Idle:
+      if (lostShownMs >= 0) message(screen, "No way to win from here:", lostPrompt().c_str());
+      break;
     case HintState::Thinking: message(screen, "Thinking..."); break;
     case HintState::Shown:
       arrow(screen, push.x, push.y, push.dir);
+      if (costSeconds <= 0) {
+        message(screen, push.waitFirst ? "Wait for the mover, then" : "Hint: push this brick",
+                push.waitFirst ? "push this brick" : nullptr);
+        break;
+      }
       message(screen, push.waitFirst ? "Wait for the mover, then" : "Hint: push this brick",
               push.waitFirst ? "push this brick (-10 s)" : "It cost you 10 seconds");
       break;
-    case HintState::Lost: {
-      const std::string a = inputPromptName(CTRL_A);
-      const std::string again = promptFitting({"Press " + a + " twice to restart", "Restart: " + a + " twice"}, HINT_CHARS);
-      message(screen, "No way to win from here", again.c_str());
-      break;
-    }
+    case HintState::Lost: message(screen, "No way to win from here:", lostPrompt().c_str()); break;
     case HintState::NotFound: message(screen, "No hint found"); break;
   }
 }
@@ -147,7 +178,25 @@ void hintPushed() {
 void hintCancel() {
   job.cancel();
   state = HintState::Idle;
+  hintWatchAfresh();
 }
+
+void hintWatch(const playField& pf) {
+  if (lostSaid) return;
+  // The position it was looking at is gone.
+  watchJob.cancel();
+  watchJob.start(pf, false, watchLimits());
+}
+
+void hintWatchAfresh() {
+  watchJob.cancel();
+  lostSaid = false;
+  lostShownMs = -1;
+}
+
+bool hintLostNoticeShown() { return lostShownMs >= 0; }
+
+void hintSetCostSeconds(int seconds) { costSeconds = seconds; }
 
 HintState hintState() { return state; }
 const HintPush& hintPush() { return push; }

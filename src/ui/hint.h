@@ -36,6 +36,18 @@ void hintPushed();
 // Stops a running search and forgets the hint (a level ends or restarts).
 void hintCancel();
 
+// Watches the position after a push without being asked: a small search
+// of its own, and when it proves that no line wins any more the player is
+// told so, once, at no cost. Nothing is watched once that has been said,
+// until hintWatchAfresh (an undo or a restart brings back a position that
+// may win).
+void hintWatch(const playField& pf);
+void hintWatchAfresh();
+// The lost position is being said (the notice is on the board).
+bool hintLostNoticeShown();
+// What a hint costs, for its message; 0 says nothing of a cost.
+void hintSetCostSeconds(int seconds);
+
 HintState hintState();
 // The cell and direction of the hinted push (valid while Shown).
 struct HintPush {

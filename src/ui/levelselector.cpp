@@ -3,6 +3,7 @@
 
 #include "core/levels.h"
 #include "io/pack.h"
+#include "io/records.h"
 #include "gfx/pixel.h"
 #include "gfx/sprite.h"
 #include "gfx/text.h"
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 int lastSelected = -1;
@@ -64,6 +66,52 @@ void drawPreviewImg(Surface* screen, Surface* img, int stats) {
     }
 }
 
+std::vector<std::string> levelSelectorRecordTexts(int par, const levelRecord_t& rec, bool& atPar) {
+  atPar = rec.solved && par > 0 && rec.pushes <= par;
+  std::vector<std::string> out;
+  out.push_back(par > 0 ? format("Par %i", par) : "Par -");
+  if (!rec.solved) {
+    out.push_back("Unsolved");
+    return out;
+  }
+  out.push_back("Solved");
+  out.push_back(format("Best %i", rec.pushes));
+  if (atPar) out.push_back("* At par *");
+  return out;
+}
+
+namespace {
+// Beside the preview: the level's par on the left, the player's record on
+// the right, both clear of the arrows at its middle.
+constexpr int RECORD_Y = PREVIEW_Y + 6;
+constexpr int RECORD_LEFT_X = (PREVIEW_X - 1) / 2;
+constexpr int RECORD_RIGHT_X = (PREVIEW_X + PREVIEW_SIZE + 1 + 320) / 2;
+constexpr int RECORD_PITCH = 13;
+
+void drawRecord(Surface* screen, int l, const levelInfo_t* info) {
+  bool atPar = false;
+  const std::vector<std::string> texts = levelSelectorRecordTexts(info ? info->par : 0, recordOf(l), atPar);
+  txtWriteCenter(screen, 0, texts[0], RECORD_LEFT_X, RECORD_Y);
+  for (size_t i = 1; i < texts.size(); ++i)
+    txtWriteCenter(screen, 0, texts[i], RECORD_RIGHT_X, RECORD_Y + RECORD_PITCH * static_cast<int>(i - 1));
+  if (atPar) {
+    // A gold frame around the preview marks a level solved at par.
+    const uint16_t gold = mapRGB(0xff, 0xc8, 0x30);
+    for (int d = 1; d <= 2; ++d) {
+      SDL_Rect top{static_cast<Sint16>(PREVIEW_X - d), static_cast<Sint16>(PREVIEW_Y - d),
+                   static_cast<Uint16>(PREVIEW_SIZE + 2 * d), 1};
+      SDL_Rect bottom = top;
+      bottom.y = static_cast<Sint16>(PREVIEW_Y + PREVIEW_SIZE - 1 + d);
+      SDL_Rect left{static_cast<Sint16>(PREVIEW_X - d), static_cast<Sint16>(PREVIEW_Y - d), 1,
+                    static_cast<Uint16>(PREVIEW_SIZE + 2 * d)};
+      SDL_Rect right = left;
+      right.x = static_cast<Sint16>(PREVIEW_X + PREVIEW_SIZE - 1 + d);
+      for (SDL_Rect* r : {&top, &bottom, &left, &right}) fillRect(screen, r, gold);
+    }
+  }
+}
+}  // namespace
+
 void levelSelector(Surface* screen, int l, int stats) {
   const levelInfo_t* info = levelInfo(l);
   if (l != lastSelected) {
@@ -83,7 +131,10 @@ void levelSelector(Surface* screen, int l, int stats) {
   txtWriteCenter(screen, 1, buf, 160, TEXT_Y);
   txtWriteCenter(screen, 0, fitLine(info && info->levelName ? *info->levelName : std::string()), 160, TEXT_Y + 26);
   txtWriteCenter(screen, 0, fitLine(buf3), 160, TEXT_Y + 39);
-  if (stats == 1) txtWriteCenter(screen, 0, buf2, 160, TEXT_Y + 52);
+  if (stats == 1) {
+    txtWriteCenter(screen, 0, buf2, 160, TEXT_Y + 52);
+    drawRecord(screen, l, info);
+  }
 }
 
 void resetLevelSelector() {

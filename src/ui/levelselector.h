@@ -10,6 +10,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+struct levelRecord_t;
 
 // Shows level l of the current pack (0..n, n being the pack's completion
 // entry) in colour with its time limit (stats 1) or greyed without it
@@ -29,3 +32,7 @@ void resetLevelSelector();
 // seconds, and the grey a preview pixel becomes in the locked view.
 std::string levelSelectorTimeText(int seconds);
 uint16_t levelSelectorGrey(uint16_t px);
+// The lines beside a level's preview: its par first ("Par -" when the level
+// gives none), then whether the player solved it and in how few pushes, and
+// a mark when that is at par (atPar tells the frame to turn gold).
+std::vector<std::string> levelSelectorRecordTexts(int par, const levelRecord_t& rec, bool& atPar);

@@ -99,9 +99,12 @@ void menuNavigate() {
 }
 
 void newGame() {
-  if (setting()->arcadeMode) stats()->progress = -1;
+  if (settingArcade(*setting())) stats()->progress = -1;
   setMenu(MENUNEWGAME);
-  core.menuPosX = stats()->progress + 1;
+  // The first level not yet won, in relaxed play the first after the last
+  // one solved.
+  const int skip = settingRelaxed(*setting()) ? RELAXED_SKIP - 1 : 0;
+  core.menuPosX = static_cast<int>(menuLastPlayable() - skip);
   if (player()->gameStarted) cleanUpGame();
   if (menuHasHighScore()) menuAskName(MENUNEWGAME);
 }

@@ -10,6 +10,7 @@
 #include "ui/menu_internal.h"
 #include "io/pack.h"
 #include "io/player.h"
+#include "io/records.h"
 #include "io/settings.h"
 #include "gfx/stars.h"
 #include "io/stats.h"
@@ -58,14 +59,23 @@ bool pointPlayerAt(int l) {
 }
 }  // namespace
 
+long long menuLastPlayable() {
+  const long long progress = stats()->progress;
+  // A stuck player in relaxed play may skip ahead: up to three levels past
+  // the last one solved in any mode.
+  if (settingRelaxed(*setting())) return std::max<long long>(progress, recordsLastSolved()) + RELAXED_SKIP;
+  return progress + 1;
+}
+
 int menuNewGame(Surface* screen) {
   menuCore_t& m = menuCore();
   const int n = getNumLevels();
   starField(screen, 1);
-  // One step beyond the first level not yet won, never beyond the completion
-  // entry. A stranger's progress file may hold any number: keep it sane.
-  const long long reach = static_cast<long long>(stats()->progress) + 2;
-  m.menuMaxX = static_cast<int>(std::max(0LL, std::min(reach, static_cast<long long>(n))));
+  // One step beyond the last level that may be played, never beyond the
+  // completion entry. A stranger's progress file may hold any number: keep
+  // it sane.
+  const long long playable = menuLastPlayable();
+  m.menuMaxX = static_cast<int>(std::max(0LL, std::min(playable + 1, static_cast<long long>(n))));
   m.menuPosX = std::clamp(m.menuPosX, 0, m.menuMaxX);
 
   if (m.menuPosX == m.menuMaxX) {
@@ -84,7 +94,7 @@ int menuNewGame(Surface* screen) {
     m.menuPosY = 0;
     setMenu(MENUMAIN);
   }
-  if (m.menuPosX - 1 < stats()->progress && m.menuPosX != n) txtWrite(screen, 1, ">>", 280, 108);
+  if (m.menuPosX < playable && m.menuPosX != n) txtWrite(screen, 1, ">>", 280, 108);
   if (m.menuPosX > 0) txtWrite(screen, 1, "<<", 5, 108);
   return STATEMENU;
 }
@@ -131,12 +141,15 @@ int menuLevelDone(Surface* screen) {
   txtWrite(screen, 0, " Stat      Yours         Best     ", 7, 138);
   txtWrite(screen, 0, "+-----+-------------+------------+", 7, 150);
   const hsEntry_t& y = p->hsEntry;
-  const hsEntry_t* b = stats()->cl;
+  // A level never won against the clock (won only in relaxed play) has no
+  // best of the timed game yet: its placeholders are not results.
+  const hsEntry_t* b = stats()->cl && stats()->cl->moves < HS_NO_RESULT ? stats()->cl : nullptr;
   auto num = [](int v) { return menuFormat("%i", v); };
-  statRow(screen, "Score :", 162, num(y.score), b ? num(b->score) : "");
-  statRow(screen, "Time  :", 174, clockText(y.time), b ? clockText(b->time) : "");
-  statRow(screen, "Moves :", 188, num(y.moves), b ? num(b->moves) : "");
-  statRow(screen, "Combos:", 200, num(y.combos), b ? num(b->combos) : "");
+  const std::string none = stats()->cl ? "-" : "";
+  statRow(screen, "Score :", 162, num(y.score), b ? num(b->score) : none);
+  statRow(screen, "Time  :", 174, clockText(y.time), b ? clockText(b->time) : none);
+  statRow(screen, "Moves :", 188, num(y.moves), b ? num(b->moves) : none);
+  statRow(screen, "Combos:", 200, num(y.combos), b ? num(b->combos) : none);
   txtWriteCenter(screen, 0, "Press " + inputPromptName(CTRL_B), 160, 228);
 
   if (menuTakeB() || menuTake(CTRL_HELP1)) {
@@ -159,7 +172,7 @@ int menuGameOver(Surface* screen) {
     txtWriteCenter(screen, 0, menuFormat("Score %i to enter the table", HS_MIN_SCORE), 160, 128);
   // Arcade mode keeps nothing of a lost campaign. Written once per visit, not
   // in every frame the screen is up.
-  if (setting()->arcadeMode && (m.firstFrame || stats()->progress != -1)) {
+  if (settingArcade(*setting()) && (m.firstFrame || stats()->progress != -1)) {
     stats()->progress = -1;
     statsSave();
   }

@@ -70,6 +70,12 @@ int menuHelp(Surface* screen);
 int menuAbout(Surface* screen);
 int menuBye(Surface* screen);
 int menuNewGame(Surface* screen);
+// How many levels past the last one solved relaxed play lets a player start.
+constexpr int RELAXED_SKIP = 3;
+// The last level the level choice lets the player start (the pack's end is
+// not checked): one past the progress, or in relaxed play RELAXED_SKIP past
+// the last level solved.
+long long menuLastPlayable();
 int menuStartLevel(Surface* screen);
 int menuLevelDone(Surface* screen);
 int menuGameOver(Surface* screen);

@@ -21,6 +21,7 @@ constexpr int ROW_EXIT = 0;
 constexpr int ROW_SOUNDVOL = 1;
 constexpr int ROW_MUSICVOL = 2;
 constexpr int ROW_MUSIC = 3;
+constexpr int ROW_GAMEMODE = 4;
 constexpr int ROW_DISABLEMUSIC = 7;
 constexpr int ROW_BRICKS = 8;
 // On a desktop: the window's size and full screen.
@@ -47,12 +48,16 @@ struct switchRow_t {
   int settings_t::*field;
 };
 const switchRow_t switchRows[] = {
-    {4, "Game mode: < Arcade >", "Game mode: < Career >", &settings_t::arcadeMode},
     {5, "Show FPS: < On >", "Show FPS: < Off >", &settings_t::showFps},
     {6, "Particles: < On >", "Particles: < Off >", &settings_t::particles},
     {ROW_DISABLEMUSIC, "Load Music: < Disabled >", "Load Music: < Enabled >", &settings_t::disableMusic},
     {ROW_BRICKS, "Bricks: < High contrast >", "Bricks: < Normal >", &settings_t::highContrast},
 };
+
+// The game modes in the order of their settings values.
+const char* const gameModeTexts[] = {"Game mode: < Career >", "Game mode: < Arcade >", "Game mode: < Relaxed >"};
+constexpr int GAMEMODES = sizeof gameModeTexts / sizeof gameModeTexts[0];
+static_assert(GAMEMODES == GAMEMODE_RELAXED + 1, "a text for every game mode");
 
 int* volumeOf(int row) {
   settings_t* s = setting();
@@ -125,6 +130,12 @@ bool selectedRow() {
       m.menuPosX = displayFullscreen();
     }
     if (m.movedX && (m.menuPosX != 0) != displayFullscreen()) displayToggleFullscreen();
+  } else if (row == ROW_GAMEMODE) {
+    if (m.movedY) {
+      m.menuMaxX = GAMEMODES - 1;
+      m.menuPosX = std::clamp(s->arcadeMode, 0, GAMEMODES - 1);
+    }
+    s->arcadeMode = m.menuPosX;
   } else if (const switchRow_t* sw = switchOf(row)) {
     int& value = s->*(sw->field);
     if (m.movedY) {
@@ -159,6 +170,7 @@ int menuOptions(Surface* screen) {
   drawRow(screen, ROW_SOUNDVOL, menuFormat("Effects Volume: < %i >", s->soundVol));
   drawRow(screen, ROW_MUSICVOL, menuFormat("Music Volume: < %i >", s->musicVol));
   drawRow(screen, ROW_MUSIC, s->userMusic ? "Music: <User selected>" : "Music: <Game Music>");
+  drawRow(screen, ROW_GAMEMODE, gameModeTexts[std::clamp(s->arcadeMode, 0, GAMEMODES - 1)]);
   for (const switchRow_t& r : switchRows) drawRow(screen, r.row, s->*(r.field) ? r.on : r.off);
   if (displayOnDesktop()) {
     drawRow(screen, ROW_SCALE, menuFormat("Window: < %ix >", displayScale()));

@@ -9,6 +9,7 @@
 
 #include "core/board.h"
 #include "core/levels.h"
+#include "platform/threads.h"
 #include "platform/ticks.h"
 #include "solve/solution.h"
 
@@ -55,7 +56,7 @@ void SolveJob::launch(const playField& pf, int kind, const SolveLimits& limits) 
   // The copy is made here, while the game stands still.
   auto sim = std::make_shared<Sim>(Sim::fromField(pf, *pf.levelInfo));
   const auto started = std::chrono::steady_clock::now();
-  w->thread = std::thread([w, sim, kind, limits, started] {
+  auto job = [w, sim, kind, limits, started] {
     playField& board = *sim->field();
     if (kind == METRICS) {
       w->metrics = measureLevel(board, *board.levelInfo, limits, &w->cancel);
@@ -69,7 +70,12 @@ void SolveJob::launch(const playField& pf, int kind, const SolveLimits& limits) 
     timespec cpu{};
     if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu) == 0) w->cpuSeconds = cpu.tv_sec + cpu.tv_nsec / 1e9;
     w->done = true;
-  });
+  };
+  // Without threads the search runs here, in this frame.
+  if (PLATFORM_THREADS)
+    w->thread = std::thread(job);
+  else
+    job();
 }
 
 bool SolveJob::poll() {

@@ -457,3 +457,73 @@ TEST(LevelHeader, SecondsAreKeptWithinTheMillisecondClock) {
     EXPECT_EQ(li->seconds, c.want) << c.value;
   }
 }
+
+// The par is only shown to the player: any mistake in it costs the level
+// its par and is said, never the level itself.
+TEST(LevelHeader, ParIsAWholeNumberOfPushesOrNone) {
+  TempDir d;
+  const struct {
+    const char* line;
+    int want;
+    bool warned;
+  } cases[] = {{"par=7", 7, false},       {"par=9999", 9999, false}, {"", 0, false},
+               {"par=0", 0, true},        {"par=-3", 0, true},       {"par=10000", 0, true},
+               {"par=7 pushes", 0, true}, {"par=", 0, true},         {"par=99999999999999999999", 0, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const int before = levelWarningCount();
+    LevelInfoPtr li(mkLevelInfo(d.write("p.tvl", std::string("seconds=30\n") + c.line + "\n" + kBlock)));
+    ASSERT_TRUE(li);
+    EXPECT_EQ(li->par, c.want);
+    EXPECT_EQ(levelWarningCount() > before, c.warned);
+    EXPECT_EQ(li->seconds, 30);
+  }
+}
+
+// The level tools set a level's par in its own file: the one line changes
+// or comes in where the game's writer puts it, every other byte stays.
+TEST(LevelFile, ParWrittenIntoAFileKeepsEverythingElse) {
+  const struct {
+    const char* what;
+    std::string in;
+    std::string want;
+  } cases[] = {
+      {"added after the time limit", "author=A\nseconds=30\n\nboard=b\n",
+       "author=A\nseconds=30\n\n#Fewest pushes that win\npar=5\n\nboard=b\n"},
+      {"replaced where it stands", "par=9\nseconds=30\n", "par=5\nseconds=30\n"},
+      {"a second par line goes", "par=9\nseconds=30\npar=8\n", "par=5\nseconds=30\n"},
+      {"no time limit: just before the data", "author=A\n", "author=A\npar=5\n"},
+      {"CR LF stays CR LF", "seconds=30\r\n\r\n", "seconds=30\r\n\r\n#Fewest pushes that win\r\npar=5\r\n\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const bool crlfFile = c.in.find("\r\n") != std::string::npos;
+    const std::string block = crlfFile ? crlf(kBlock) : std::string(kBlock);
+    std::string out;
+    // A header line without its line end runs into "[data]" and is no
+    // header line: such a file is written with one.
+    ASSERT_TRUE(levelTextWithPar(c.in + (c.in.back() == '\n' ? "" : "\n") + block, 5, out));
+    EXPECT_EQ(out, c.want + block);
+    LevelInfoPtr li(levelInfoFromText(out, "x.tvl"));
+    ASSERT_TRUE(li);
+    EXPECT_EQ(li->par, 5);
+    playField pf;
+    ASSERT_EQ(loadField(&pf, TempDir().write("x.tvl", out)), 1);
+  }
+  std::string out;
+  EXPECT_FALSE(levelTextWithPar("seconds=30\n", 5, out)) << "no data block: no level";
+}
+
+// The game's own writer keeps a known par, so a level saved and read back
+// has the same par.
+TEST(LevelFile, TheWriterKeepsAKnownPar) {
+  playField pf;
+  levelInfo_t li;
+  li.seconds = 30;
+  pf.levelInfo = &li;
+  EXPECT_EQ(levelFileText(&pf).find("par="), std::string::npos);
+  li.par = 12;
+  LevelInfoPtr back(levelInfoFromText(levelFileText(&pf), "x.tvl"));
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->par, 12);
+}

@@ -72,8 +72,8 @@ TEST(Hint, ALostBoardSaysSoAndCostsNothing) {
   EXPECT_NE(r.out.find("Hint: no solution"), std::string::npos) << r;
   SurfacePtr shot = menutest::loadShot(dir.path("lost.png"));
   ASSERT_TRUE(shot);
-  EXPECT_TRUE(menutest::textAt(shot.get(), 0, "No way to win from here", 200, 204));
-  EXPECT_TRUE(menutest::textAt(shot.get(), 0, "Press A twice to restart", 200, 215));
+  EXPECT_TRUE(menutest::textAt(shot.get(), 0, "No way to win from here:", 200, 204));
+  EXPECT_TRUE(menutest::textAt(shot.get(), 0, "Y undoes, A restarts", 200, 215));
 }
 
 // On the paced clock, frames go on every 20 ms while a search of a second
@@ -98,4 +98,36 @@ TEST(Hint, TheSearchStallsNoFrame) {
   // search in the frame would let none pass.
   EXPECT_GE(frames, 10) << r.out;
   EXPECT_GE(frames, static_cast<int>(seconds * 50 / 4)) << r.out;
+}
+
+// A pair with one brick in a cup: dropped on it from the ledge above, the
+// two meet; pushed off the ledge's other end, the free brick falls where
+// they never can. That is said at once, without a hint asked for, and once.
+TEST(Hint, ALostPositionIsSaidOnceWithoutAsking) {
+  GameDir dir;
+  const std::vector<std::string> cup = {"", "...#1##", "...###", "", "", ""};
+  std::vector<std::string> rows = cup;
+  rows[0] = ".....1";
+  Script wrong;
+  // The cursor stays where the first push began: a step after the brick.
+  wrong.tap(1, "HELP1").push(10, "RIGHT").tap(20, "RIGHT").push(30, "RIGHT");
+  PlayResult r = gameplay::play(dir, levelText(60, rows), wrong,
+                                {"--frames", "200", "--shot", "80:" + dir.path("lost.png")});
+  const std::string notice = "No way to win from here: Y undoes, A restarts\n";
+  const size_t at = r.out.find(notice);
+  ASSERT_NE(at, std::string::npos) << r;
+  EXPECT_EQ(r.out.find(notice, at + 1), std::string::npos) << "said once\n" << r;
+  EXPECT_EQ(r.out.find("Hint:"), std::string::npos) << "no hint was asked for, none was charged";
+  SurfacePtr shot = menutest::loadShot(dir.path("lost.png"));
+  ASSERT_TRUE(shot);
+  bool shown = false;
+  for (int y = 0; y < 240 && !shown; ++y) shown = menutest::textAt(shot.get(), 0, "Y undoes, A restarts", 200, y);
+  EXPECT_TRUE(shown);
+
+  // The right push wins and says nothing of the kind.
+  Script right;
+  right.tap(1, "HELP1").push(10, "LEFT");
+  PlayResult w = gameplay::play(dir, levelText(60, rows), right);
+  EXPECT_EQ(w.outcome, "won") << w;
+  EXPECT_EQ(w.out.find("No way to win"), std::string::npos) << w;
 }

@@ -424,3 +424,137 @@ TEST(LevelUndo, AnUndoNeverTakesTheLastSecondAndIsFreeWhenItCostsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A push taken back on a board where more than the pushed brick moves: the
+// board after the undo is the one the level had just before the push, run on
+// by the undo's own tic.
+TEST(LevelUndo, TakesBackAPushThroughATeleportAndOnAMoverLevel) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> rows;
+    bool teleport;            // from the bottom row's cell 4 to above cell 10
+    int ticsAfter;            // let the board run this long after the push
+    EventKind seen;           // and make sure this happened meanwhile
+  } cases[] = {
+      {"the brick jumped through a teleport and landed", {"2.2", "#.#..1....1"}, true, 12, EventKind::Teleported},
+      {"a mover carried on meanwhile", {"H..........", "", "", "..1..1....."}, false, 60, EventKind::Pushed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Level l = drawnLevel(c.rows, 60);
+    if (c.teleport) teleAddToList(l.info->teleList, 4, 10, 10, 5);
+    run(l, toBottomRow());
+    const Level before = l;
+    std::vector<Event> ev = run(l, {{1, pushing(&Intent::left)}, {c.ticsAfter, holding()}, {1, idle()}});
+    ASSERT_EQ(l.moves, 1);
+    ASSERT_GE(count(ev, c.seen), 1);
+    ASSERT_NE(stateText(&l.board), stateText(&before.board));
+    ASSERT_EQ(count(run(l, {{1, undoKey()}}), EventKind::Undone), 1);
+    Level expected = before;
+    run(expected, {{1, idle()}});
+    EXPECT_EQ(stateText(&l.board), stateText(&expected.board));
+    EXPECT_EQ(l.moves, 0);
+    EXPECT_EQ(l.cursor.px, expected.cursor.px);
+    EXPECT_EQ(l.cursor.py, expected.cursor.py);
+  }
+}
+
+// Once the last pair has gone the level is won, its bonus counting: an
+// undo then must not bring the board back.
+TEST(LevelUndo, NothingIsTakenBackWhileTheBonusCounts) {
+  Level l = drawnLevel({".....1.1"}, 30);
+  run(l, toBottomRow());
+  run(l, {{1, pushing(&Intent::right)}, {1, idle()}});
+  for (int i = 0; i < 100 && !l.cleared; ++i) game::step(l, idle());
+  ASSERT_TRUE(l.cleared);
+  ASSERT_EQ(l.phase, Phase::Playing) << "the bonus is still counting";
+  const int score = l.score;
+  EXPECT_EQ(count(run(l, {{1, undoKey()}}), EventKind::Undone), 0);
+  EXPECT_EQ(l.moves, 1);
+  EXPECT_GT(l.score, score) << "the count went on";
+  run(l, {{40, idle()}});
+  EXPECT_EQ(l.phase, Phase::Won);
+}
+
+Intent confirming() {
+  Intent in;
+  in.confirm = true;
+  return in;
+}
+
+Level relaxedLevel(const std::vector<std::string>& rows, int seconds) {
+  Level l = drawnLevel(rows, seconds);
+  game::makeRelaxed(l);
+  return l;
+}
+
+// Relaxed play: no clock to run out or to pay with, a won board ends at
+// once, and a lost one waits for the player.
+TEST(LevelRelaxed, NoClockNoBonusNoCosts) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> rows;
+    int seconds;
+    std::vector<Act> script;
+    Phase phase;
+    int score;
+    int playedMs;
+    bool over;
+  } cases[] = {
+      {"the limit never runs out; the time played counts up", {"1.1"}, 1, {{1, skipCountdown()}, {200, idle()}},
+       Phase::Playing, 0, 4000, false},
+      {"a cleared board is won at once, with no bonus", {"11"}, 30, {{1, skipCountdown()}, {27, idle()}},
+       Phase::Won, 44, 520, true},
+      {"a hint costs nothing", {"1.1"}, 30, {{1, skipCountdown()}, {1, hintArrives()}}, Phase::Playing, 0, 20,
+       false},
+      {"a lost board waits for the player", {"12"}, 30, {{1, skipCountdown()}, {1000, idle()}},
+       Phase::Unsolvable, 0, 0, false},
+      {"and B leaves it once the notice has been read", {"12"}, 30,
+       {{1, skipCountdown()}, {200, idle()}, {1, confirming()}}, Phase::Unsolvable, 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Level l = relaxedLevel(c.rows, c.seconds);
+    std::vector<Event> ev = run(l, c.script);
+    EXPECT_EQ(l.phase, c.phase);
+    EXPECT_EQ(l.score, c.score);
+    EXPECT_EQ(l.playedMs, c.playedMs);
+    EXPECT_EQ(l.over, c.over);
+    EXPECT_EQ(l.clockMs, 0);
+    EXPECT_EQ(count(ev, EventKind::OutOfTime), 0);
+    EXPECT_EQ(count(ev, EventKind::ScoreTick), 0);
+    for (const Event& e : ev)
+      if (e.kind == EventKind::HintCharged) {
+        EXPECT_EQ(e.count, 0);
+      }
+  }
+}
+
+// A push that leaves a kind with a single brick ends a timed level; in
+// relaxed play Y takes it back, or A starts the level again.
+TEST(LevelRelaxed, ALostBoardIsUndoneOrRestarted) {
+  for (const bool byUndo : {true, false}) {
+    SCOPED_TRACE(byUndo ? "undo" : "restart");
+    Level l = relaxedLevel({"...1.1.1"}, 30);
+    run(l, toBottomRow());
+    const std::string before = fixture::pictureOf(l.board, 1);
+    run(l, {{1, pushing(&Intent::left)}});
+    for (int i = 0; i < 100 && l.phase == Phase::Playing; ++i) game::step(l, idle());
+    ASSERT_EQ(l.phase, Phase::Unsolvable);
+    const int played = l.playedMs;
+    std::vector<Event> ev = run(l, {{1, byUndo ? undoKey() : restart()}});
+    EXPECT_EQ(count(ev, byUndo ? EventKind::Undone : EventKind::Restarted), 1);
+    EXPECT_EQ(l.phase, byUndo ? Phase::Playing : Phase::Countdown);
+    EXPECT_FALSE(l.over);
+    EXPECT_EQ(l.moves, 0);
+    EXPECT_EQ(l.clockMs, 0) << "nothing paid, nothing refilled";
+    EXPECT_GE(l.playedMs, played) << "the time played goes on";
+    if (byUndo) {
+      EXPECT_EQ(fixture::pictureOf(l.board, 1), before);
+    }
+  }
+}
+
+}  // namespace

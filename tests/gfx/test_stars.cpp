@@ -4,6 +4,7 @@
 #include "support/gfx_fixture.h"
 #include "core/list.h"
 #include "audio/sound.h"
+#include "gfx/rand.h"
 #include "gfx/stars.h"
 #include "platform/ticks.h"
 
@@ -57,13 +58,13 @@ TEST_F(Sky, FiveHundredGreyStars) {
 
 TEST_F(Sky, StillSkyIsStableAndUsesNoRandomNumbers) {
   fill(scr.get(), 0, 0, 320, 240, 0xFFFF);
-  std::srand(7);
+  gfxRandReset();
   starField(scr.get(), 0);
-  int next = std::rand();
+  int next = gfxRand();
   std::vector<uint16_t> first = pixels(scr.get());
-  std::srand(7);
+  gfxRandReset();
   starField(scr.get(), 0);
-  EXPECT_EQ(std::rand(), next);
+  EXPECT_EQ(gfxRand(), next);
   EXPECT_EQ(pixels(scr.get()), first);
   EXPECT_EQ(at(scr.get(), star(0)->x / 10, star(0)->y / 10), star(0)->color);
   int lit = 0;

@@ -148,6 +148,17 @@ TEST_F(Settings, ReadingRules) {
          EXPECT_EQ(s.packDir, " packs/x ");
          EXPECT_EQ(s.playerName, "");
        }},
+      {"the three game modes: relaxed is the newest value of the old key", "arcademode=2\n",
+       [](const settings_t& s) {
+         EXPECT_EQ(s.arcadeMode, GAMEMODE_RELAXED);
+         EXPECT_TRUE(settingRelaxed(s));
+         EXPECT_FALSE(settingArcade(s)) << "relaxed is no kind of arcade";
+       }},
+      {"an older file's arcade mode", "arcademode=1\n",
+       [](const settings_t& s) {
+         EXPECT_TRUE(settingArcade(s));
+         EXPECT_FALSE(settingRelaxed(s));
+       }},
       {"binary junk and no final line end", std::string("\0\xff=\x01\nparticles=0", 16),
        [](const settings_t& s) { EXPECT_EQ(s.particles, 0); }},
   };
@@ -177,6 +188,7 @@ TEST_F(Settings, BadNumbersWarnAndKeepTheDefault) {
       {"wizclock=99999999999999999999", &settings_t::wizClock},
       {"wizvolume=-5", &settings_t::wizVol},
       {"particles=2", &settings_t::particles},
+      {"arcademode=3", &settings_t::arcadeMode},
       {"showfps= 1 ", &settings_t::showFps},
       {"uploadstats=yes", &settings_t::uploadStats},
   };

@@ -482,6 +482,7 @@ TEST_F(Editor, SongChoiceListsThePackBeingEditedsOwnSongs) {
       {DEFAULT_PACK_DIR, {"song1.ogg", "song2.ogg", "song3.ogg"}},
       {"packs/010_machines", {"works1.ogg", "works2.ogg", "works3.ogg"}},
       {"packs/020_portals", {"gates1.ogg", "gates2.ogg", "gates3.ogg"}},
+      {"packs/030_junctions", {"line1.ogg", "line2.ogg", "line3.ogg"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.pack);

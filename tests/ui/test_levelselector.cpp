@@ -2,6 +2,7 @@
 // The level preview: its texts, the grey of a locked level and the solid
 // picture in its frame.
 #include "support/gfx_fixture.h"
+#include "io/records.h"
 #include "ui/levelselector.h"
 #include "platform/ticks.h"
 
@@ -16,6 +17,29 @@ TEST(LevelSelector, TimeTextAlwaysHasTwoDigitSeconds) {
   } cases[] = {{60, "Time 1:00"}, {0, "Time 0:00"}, {125, "Time 2:05"}, {59, "Time 0:59"},
                {6000, "Time 100:00"}};
   for (const auto& c : cases) EXPECT_EQ(levelSelectorTimeText(c.seconds), c.text) << c.seconds;
+}
+
+TEST(LevelSelector, BesideThePreviewParAndTheRecord) {
+  const struct {
+    const char* what;
+    int par;
+    levelRecord_t rec;
+    std::vector<std::string> texts;
+    bool atPar;
+  } cases[] = {
+      {"not solved yet", 6, {}, {"Par 6", "Unsolved"}, false},
+      {"solved above par", 6, {true, 9}, {"Par 6", "Solved", "Best 9"}, false},
+      {"solved at par", 6, {true, 6}, {"Par 6", "Solved", "Best 6", "* At par *"}, true},
+      // A par found with tighter bounds than the player's luck.
+      {"solved below par", 6, {true, 5}, {"Par 6", "Solved", "Best 5", "* At par *"}, true},
+      {"a level without a par", 0, {true, 4}, {"Par -", "Solved", "Best 4"}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool atPar = !c.atPar;
+    EXPECT_EQ(levelSelectorRecordTexts(c.par, c.rec, atPar), c.texts);
+    EXPECT_EQ(atPar, c.atPar);
+  }
 }
 
 TEST(LevelSelector, GreyAveragesTheFieldsAndSaturatesBrightPixels) {
