@@ -100,6 +100,16 @@ bool makeBoard(Maker& mk, const DraftOrder& order, Grid& g, std::vector<Tele>& t
     int row = mk.in(4, 7), gap = mk.in(2, movers ? 3 : 4), x0 = mk.in(lo + 1, hi - gap);
     for (int x = lo; x <= hi; ++x) g[x][row] = (x >= x0 && x < x0 + gap) ? 0 : (mk.chance(0.8) ? STDWALL : g[x][row]);
     g[mk.chance(0.5) ? x0 : x0 + gap - 1][row] = MOVERHORIZ;
+    // A brick in a notch at one end of the row: its mate must cross the gap.
+    const bool left = mk.chance(0.5);
+    const int nx = left ? lo : hi, inner = left ? lo + 1 : hi - 1;
+    if (notchX < 0 && (left ? x0 - lo : hi - (x0 + gap - 1)) >= 2) {
+      notchX = nx;
+      notchY = row;
+      g[inner][row] = STDWALL;
+      g[nx][row + 1] = STDWALL;
+      g[nx][row] = 1;
+    }
   }
   if (order.mechanics & MECH_TELEPORT) {
     // From where a dropped brick lands to the top of a shelf: a gate whose
