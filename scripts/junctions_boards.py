@@ -526,3 +526,65 @@ BOARDS.update({
     '###....####',
     '###########'], tele=[(6, 5, 4, 2)], kinds=[3, 2], par=(8, 18), needs=['platform', 'teleport'], dead=0.6),
 })
+
+BOARDS.update({
+  # The yard with a triple: seven bricks on three mechanics.
+  'yard_triple': dict(rows=[
+    '###########',
+    '##???????.#',
+    '#?#########',
+    '#??....####',
+    '###>>>.####',
+    '######.####',
+    '###....####',
+    '###P...####',
+    '###....####',
+    '###....####',
+    '###########'], tele=[(3, 6, 5, 1)], kinds=[3, 2, 2], par=(10, 22), needs=['oneway', 'platform', 'teleport'], dead=0.5),
+})
+
+BOARDS.update({
+  # Glue either side of the gate's exit: a brick pushed off the exit sticks
+  # there, so the shelf must come to it.
+  'belt_gate_glue2': dict(rows=[
+    '###########',
+    '###########',
+    '##???????.#',
+    '####G#G####',
+    '#?#########',
+    '#??....####',
+    '###>>>.####',
+    '######.####',
+    '######.####',
+    '###########',
+    '###########'], tele=[(6, 8, 5, 2)], kinds=[2, 2, 2], par=(6, 18), needs=['oneway', 'teleport', 'glue'], dead=0.5),
+})
+
+BOARDS.update({
+  # The gates let out at the end of the shelf: whatever arrives must be
+  # walked along the shelf to meet its twin.
+  'belt_gate_end': dict(rows=[
+    '###########',
+    '###########',
+    '##???????.#',
+    '###########',
+    '#?#########',
+    '#??....####',
+    '###>>>.####',
+    '######.####',
+    '######.####',
+    '###########',
+    '###########'], tele=[(6, 8, 9, 2)], kinds=[2, 2, 2], par=(8, 18), needs=['oneway', 'teleport'], dead=0.6),
+  'wagon_gate_end': dict(rows=[
+    '###########',
+    '###########',
+    '##??????.##',
+    '###########',
+    '#?#########',
+    '#?.....####',
+    '##..P..####',
+    '###....####',
+    '###....####',
+    '###....####',
+    '###########'], tele=[(6, 5, 8, 2)], kinds=[2, 2, 2], par=(8, 18), needs=['platform', 'teleport'], dead=0.5),
+})

@@ -106,7 +106,7 @@ TEST_P(ShippedPack, HasItsNameIconAndFinishedPicture) {
   if (themed()) {
     // The junctions pack grows level by level, each one shipped only once
     // it is proven; the two finished themed packs hold fifteen each.
-    EXPECT_GE(cp->numLevels, path_ == "packs/030_junctions" ? 3 : 15);
+    EXPECT_GE(cp->numLevels, path_ == "packs/030_junctions" ? 14 : 15);
   }
 }
 
