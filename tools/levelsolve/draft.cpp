@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -206,7 +207,7 @@ struct Tally {
 };
 
 // One board tried: a draft when it meets the order.
-bool tryBoard(uint32_t seed, const DraftOrder& order, Tally& tally, Draft& out) {
+bool tryBoard(uint32_t seed, const DraftOrder& order, Tally& tally, Draft& out, const std::atomic<bool>* cancel) {
   Maker mk(seed);
   Grid g;
   std::vector<Tele> tele;
@@ -221,7 +222,8 @@ bool tryBoard(uint32_t seed, const DraftOrder& order, Tally& tally, Draft& out) 
   // Bounded by positions, not time, so a seed makes the same drafts on any machine.
   quick.maxStates = std::min<long>(quick.maxStates, 15000);
   quick.maxPushes = order.maxPar;
-  SolveResult r = solveLevel(*b.field, *b.info, quick);
+  SolveResult r = solveLevel(*b.field, *b.info, quick, cancel);
+  if (*cancel) return false;
   if (r.status == SolveStatus::GaveUp && r.stats.bound == SolveBound::Pushes) {
     ++tally.parOut;  // no line as short as the order asks
     return false;
@@ -241,7 +243,8 @@ bool tryBoard(uint32_t seed, const DraftOrder& order, Tally& tally, Draft& out) 
     LevelCopy without = withoutMechanic(*b.field, *b.info, mech);
     SolveLimits lim = quick;
     lim.maxPushes = par + MECHANIC_MARGIN - 1;
-    SolveResult w = solveLevel(*without.field, *without.info, lim);
+    SolveResult w = solveLevel(*without.field, *without.info, lim, cancel);
+    if (*cancel) return false;
     const bool needed = w.status == SolveStatus::NoSolution || w.status == SolveStatus::GaveUp ||
                         (mech == MECH_GLUE && w.status == SolveStatus::Solved &&
                          static_cast<int>(w.pushes.size()) <= par - MECHANIC_MARGIN);
@@ -253,7 +256,8 @@ bool tryBoard(uint32_t seed, const DraftOrder& order, Tally& tally, Draft& out) 
   SolveLimits full = order.limits;
   full.threads = 1;
   full.maxStates = std::min<long>(full.maxStates, 300000);
-  LevelMetrics m = measureLevel(*b.field, *b.info, full);
+  LevelMetrics m = measureLevel(*b.field, *b.info, full, cancel);
+  if (*cancel) return false;
   if (m.solution.status != SolveStatus::Solved || (m.needed() & order.mechanics) != order.mechanics) {
     ++tally.notNeeded;
     return false;
@@ -295,20 +299,45 @@ std::vector<Draft> makeDrafts(const DraftOrder& order, std::FILE* log) {
   std::atomic<int> nextTry{0};
   std::atomic<bool> enough{false};
   const int threads = std::max(1, order.limits.threads);
-  auto work = [&] {
+  // Once count drafts are kept, a try numbered after the last of them can no
+  // longer be among the drafts: it is called off rather than waited for,
+  // while earlier tries still running finish, so the drafts stay those of
+  // the seed on any number of threads.
+  struct Worker {
+    std::atomic<int> current{-1};
+    std::atomic<bool> cancel{false};
+  };
+  std::vector<Worker> workers(static_cast<std::size_t>(threads));
+  auto work = [&](Worker& me) {
     for (int t; !enough && (t = nextTry.fetch_add(1)) < order.tries;) {
+      me.current = t;
+      me.cancel = false;
+      {
+        std::lock_guard<std::mutex> lock(foundMutex);
+        if (enough) break;
+      }
       Draft d;
       // Each try has its own dice: the same seed makes the same boards on any
       // number of threads.
-      const bool kept = tryBoard(order.seed * 1000003u + static_cast<uint32_t>(t), order, tally, d);
+      const bool kept = tryBoard(order.seed * 1000003u + static_cast<uint32_t>(t), order, tally, d, &me.cancel);
+      if (me.cancel) continue;
       ++tally.tries;
       if (!kept) continue;
       std::lock_guard<std::mutex> lock(foundMutex);
       d.tryNumber = t;
       found.push_back({t, std::move(d)});
       ++tally.kept;
-      if (static_cast<int>(found.size()) >= order.count) enough = true;
+      if (static_cast<int>(found.size()) >= order.count) {
+        enough = true;
+        std::vector<int> numbers;
+        for (const auto& f : found) numbers.push_back(f.first);
+        std::sort(numbers.begin(), numbers.end());
+        const int last = numbers[static_cast<std::size_t>(order.count) - 1];
+        for (Worker& w : workers)
+          if (w.current > last) w.cancel = true;
+      }
     }
+    me.current = -1;
   };
   // Progress once a second, whatever the searches are doing.
   std::mutex doneMutex;
@@ -335,7 +364,7 @@ std::vector<Draft> makeDrafts(const DraftOrder& order, std::FILE* log) {
   };
   std::thread reporter(progress);
   std::vector<std::thread> pool;
-  for (int i = 0; i < threads; ++i) pool.emplace_back(work);
+  for (Worker& w : workers) pool.emplace_back(work, std::ref(w));
   for (auto& t : pool) t.join();
   {
     std::lock_guard<std::mutex> lock(doneMutex);
