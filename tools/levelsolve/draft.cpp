@@ -50,8 +50,11 @@ bool makeBoard(Maker& mk, const DraftOrder& order, Grid& g, std::vector<Tele>& t
   const bool movers = order.mechanics & (MECH_LIFT | MECH_PLATFORM);
   int lo = 0, hi = BOARD_SIZE - 1;
   int notchX = -1, notchY = -1;  // a brick already placed by a mechanic
+  int liftLo = BOARD_SIZE, liftHi = -1;  // the columns of the lift's shaft and ledge
   if (movers) {
-    const int width = 7;
+    // Both movers need room for a shaft and a gap side by side.
+    const bool both = (order.mechanics & MECH_LIFT) && (order.mechanics & MECH_PLATFORM);
+    const int width = both ? 10 : 7;
     lo = mk.in(0, BOARD_SIZE - width);
     hi = lo + width - 1;
     for (int x = 0; x < BOARD_SIZE; ++x)
@@ -95,11 +98,18 @@ bool makeBoard(Maker& mk, const DraftOrder& order, Grid& g, std::vector<Tele>& t
     notchY = top;
     g[notchX][notchY + 1] = STDWALL;
     g[x + side * (len + 1)][top] = STDWALL;
+    liftLo = std::min(x, x + side * (len + 1));
+    liftHi = std::max(x, x + side * (len + 1));
     g[notchX][notchY] = 1;
   }
   if (order.mechanics & MECH_PLATFORM) {
     int row = mk.in(4, 7), gap = mk.in(2, movers ? 3 : 4), x0 = mk.in(lo + 1, hi - gap);
-    for (int x = lo; x <= hi; ++x) g[x][row] = (x >= x0 && x < x0 + gap) ? 0 : (mk.chance(0.8) ? STDWALL : g[x][row]);
+    // The row and its gap stay clear of a lift's shaft and ledge.
+    for (int t = 0; t < 20 && x0 + gap - 1 >= liftLo && x0 <= liftHi; ++t) x0 = mk.in(lo + 1, hi - gap);
+    if (x0 + gap - 1 >= liftLo && x0 <= liftHi) return false;
+    for (int x = lo; x <= hi; ++x)
+      if (x < liftLo || x > liftHi)
+        g[x][row] = (x >= x0 && x < x0 + gap) ? 0 : (mk.chance(0.8) ? STDWALL : g[x][row]);
     g[mk.chance(0.5) ? x0 : x0 + gap - 1][row] = MOVERHORIZ;
     // A brick in a notch at one end of the row: its mate must cross the gap.
     const bool left = mk.chance(0.5);
