@@ -31,7 +31,7 @@ import tempfile
 
 CODES = {'#': 16, '.': 0, '?': 0, 'L': 11, 'P': 12, '<': 13, '>': 14, 'G': 15}
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-TOOL = os.path.join(ROOT, 'build', 'tools', 'levelsolve', 'levelsolve')
+TOOL = os.environ.get('LEVELSOLVE') or os.path.join(ROOT, 'build', 'tools', 'levelsolve', 'levelsolve')
 
 
 def grid_of(plan):
@@ -187,6 +187,12 @@ def main():
     with open(a.boards) as f:
         exec(f.read(), env)
     plan = env['BOARDS'][a.name]
+    # A gate into a wall never fires, yet its walled-up source still changes
+    # the board: the search would call such a gate needed.
+    for (sx, sy, dx, dy) in plan.get('tele', []):
+        for (x, y) in ((sx, sy), (dx, dy)):
+            if plan['rows'][y][x] == '#':
+                sys.exit('%s: the gate %d,%d:%d,%d has a wall at %d,%d' % (a.name, sx, sy, dx, dy, x, y))
     os.makedirs(a.out, exist_ok=True)
     found = []
     why = {}

@@ -87,3 +87,269 @@ BOARDS = {
     '#.#######.#',
     '###########'], tele=[(1, 9, 9, 1), (9, 9, 1, 1)], kinds=[3, 3, 2, 2], par=(12, 20), dead=0.9, needs=['teleport']),
 }
+
+# Closed rooms: the solver must measure a hard level in full, so the bricks
+# live in small walled spaces where every position can be counted.
+BOARDS['m_pillars'] = dict(M, rows=[
+    '###########',
+    '#.........#',
+    '#.........#',
+    '#.........#',
+    '##???????##',
+    '##???????##',
+    '##???????##',
+    '##???????##',
+    '##.#.#.#.##',
+    '##.#####.##',
+    '###########'], kinds=[3, 3, 2, 2])
+BOARDS['m_terraces'] = dict(M, rows=[
+    '###########',
+    '#.........#',
+    '#???......#',
+    '####......#',
+    '#..???....#',
+    '#..####...#',
+    '#....???..#',
+    '#....####.#',
+    '#.......???',
+    '#.......###',
+    '###########'], kinds=[3, 2, 2, 2])
+BOARDS['m_twowells'] = dict(M, rows=[
+    '###########',
+    '#.........#',
+    '#.........#',
+    '#???...???#',
+    '#???...???#',
+    '#???...???#',
+    '###.....###',
+    '###.....###',
+    '###.###.###',
+    '###.###.###',
+    '###########'], tele=[(3, 9, 8, 1), (7, 9, 2, 1)], kinds=[3, 3, 2, 2], needs=['teleport'])
+BOARDS['m_gluepit'] = dict(M, rows=[
+    '###########',
+    '#.........#',
+    '#.........#',
+    '#.???.???.#',
+    '#.???.???.#',
+    '#.#G#.#G#.#',
+    '#.........#',
+    '#..?????..#',
+    '#..#####..#',
+    '#.........#',
+    '###########'], kinds=[3, 3, 2, 2], needs=['glue'])
+# Stacks on pillars with pits between them: a brick pushed off its stack
+# drops into a pit for good, so every push is a decision.
+BOARDS['m_stacks'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '###########',
+    '##.......##',
+    '##.?.?.?..#',
+    '#..?.?.?.?#',
+    '#..?.?.?.?#',
+    '#.##.##.###',
+    '#.#########',
+    '###########'], kinds=[3, 2, 2, 2])
+BOARDS['m_stacks2'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '#.........#',
+    '#.?.?..?.?#',
+    '#.?.?..?.?#',
+    '#.?.?..?.?#',
+    '#.#.##.#.##',
+    '#.#.##.#.##',
+    '###########',
+    '###########'], kinds=[3, 3, 2, 2])
+BOARDS['m_steps'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '#.........#',
+    '#??.......#',
+    '###??.....#',
+    '#..###??..#',
+    '#.....###??',
+    '#.......###',
+    '#.........#',
+    '###########'], kinds=[3, 2, 2, 2])
+# The stacks again, with glue under two of them: the bottom brick of a
+# glued stack never leaves, so its twins must be brought down to it.
+BOARDS['m_gluestacks'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '###########',
+    '#.........#',
+    '#.?.?.?.?.#',
+    '#.?.?.?.?.#',
+    '#.?.?.?.?.#',
+    '#.#.G.#.G.#',
+    '#.#.#.#.#.#',
+    '###########'], kinds=[3, 2, 2, 2], needs=['glue'])
+# One pit is a gate up to the top of the far stack: a brick dropped there
+# is not lost but put back on top, so the stacks can be re-ordered.
+BOARDS['m_shuffle'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '###########',
+    '##.......##',
+    '##.?.?.?..#',
+    '#..?.?.?.?#',
+    '#..?.?.?.?#',
+    '#.##.##.###',
+    '#.#########',
+    '###########'], tele=[(4, 8, 9, 5)], kinds=[3, 3, 3, 2], needs=['teleport'])
+# A belt along the top of the stacks carries whatever is pushed onto it to
+# the far end.
+BOARDS['m_beltstacks'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '#.........#',
+    '#.?.?.?...#',
+    '#.?.?.?...#',
+    '#.?.?.?.>>#',
+    '#.#.#.#.###',
+    '#.#.#.#...#',
+    '#.#####...#',
+    '###########'], kinds=[3, 2, 2, 2], needs=['oneway'])
+# Two closed rooms of stacks; the pit of each is a gate to the top of the
+# other room, so a brick changes rooms by falling.
+BOARDS['m_tworooms'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '#....#....#',
+    '#.?.?#?.?.#',
+    '#.?.?#?.?.#',
+    '#.?.?#?.?.#',
+    '#.#.##.#.##',
+    '###########',
+    '###########',
+    '###########'], tele=[(1, 7, 8, 3), (8, 7, 2, 3)], kinds=[3, 2, 2, 2], needs=['teleport'])
+# Glue at the bottom of the pits: a brick pushed into a pit stays there,
+# and only a twin dropped onto it takes it away.
+BOARDS['m_gluepits'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '###########',
+    '##.......##',
+    '##.?.?.?..#',
+    '#..?.?.?.?#',
+    '#..?.?.?.?#',
+    '#G##G##G###',
+    '###########',
+    '###########'], kinds=[3, 2, 2, 2], needs=['glue'])
+# Stacks on a staircase of pillars: a brick pushed off a high stack lands
+# on the next one down, not in a pit.
+BOARDS['m_staircase'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '##.......##',
+    '##?......##',
+    '##?.?....##',
+    '##?.?.?..##',
+    '###.?.?.?.#',
+    '####.#.?..#',
+    '######.####',
+    '###########'], kinds=[3, 2, 2, 2])
+# A wall down the middle, open at the top: the two halves meet only over it.
+BOARDS['m_divide'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '##.......##',
+    '##.?.#.?.##',
+    '##??.#.??##',
+    '##??.#.??##',
+    '##.#.#.#.##',
+    '#########.#',
+    '###########',
+    '###########'], kinds=[3, 2, 2, 2])
+# Three tall stacks over deep pits.
+BOARDS['m_towers'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '##.......##',
+    '##.?.?.?.##',
+    '##.?.?.?.##',
+    '##.?.?.?.##',
+    '##.?.?.?.##',
+    '##.#.#.#.##',
+    '####.#.####',
+    '###########',
+    '###########'], kinds=[3, 3, 2, 2])
+# The house of cards with its left pillar glued: the bottom brick there
+# never leaves.
+BOARDS['m_gluehouse'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '###########',
+    '##.......##',
+    '##.?.?.?..#',
+    '#..?.?.?.?#',
+    '#..?.?.?.?#',
+    '#.#G#.##.##',
+    '#.#########',
+    '###########'], kinds=[3, 2, 2, 2], needs=['glue'])
+# Four stacks under a low ceiling: the top bricks leave only sideways.
+BOARDS['m_lowceiling'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '###.....###',
+    '###.?.?.###',
+    '##..?.?...#',
+    '##..?.?.?.#',
+    '##..?.?.?.#',
+    '##.##.##?##',
+    '##.########',
+    '###########'], kinds=[3, 2, 2, 2])
+# The house of cards with its middle pillar glued.
+BOARDS['m_gluemiddle'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '###########',
+    '##.......##',
+    '##.?.?.?..#',
+    '#..?.?.?.?#',
+    '#..?.?.?.?#',
+    '#.##.#G.###',
+    '#.#########',
+    '###########'], kinds=[3, 2, 2, 2], needs=['glue'])
+# The deep pit of the house is a gate back up over the far stack.
+BOARDS['m_gatehouse'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '###########',
+    '##.......##',
+    '##.?.?.?..#',
+    '#..?.?.?.?#',
+    '#..?.?.?.?#',
+    '#.##.##.###',
+    '#.#########',
+    '###########'], tele=[(1, 9, 8, 4)], kinds=[3, 3, 2, 2], needs=['teleport'])
+# Two rooms, one over the other, joined by one hole in the upper floor:
+# the upper room's bricks come down one at a time, through one column.
+BOARDS['m_twodecks'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '#.........#',
+    '#.?.?.?.?.#',
+    '#.?.?.?.?.#',
+    '######.####',
+    '##.......##',
+    '##.?.?.?.##',
+    '##.?.?.?.##',
+    '###########',
+    '###########'], kinds=[3, 3, 2, 2])

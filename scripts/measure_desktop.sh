@@ -145,3 +145,22 @@ echo "Idle headless game (250 frames on the real clock):"
 d=$(rundir)
 /usr/bin/time -f '%U %S %e' -o "$work/cpu" "$game" -C "$d" --headless --frames 250 >/dev/null
 awk '{ printf "  CPU %.1f%% of one core\n", 100 * ($1 + $2) / $3 }' "$work/cpu"
+
+# The frames' spread: the main thread's sleeps end where each frame begins.
+if command -v strace >/dev/null; then
+  d=$(rundir)
+  strace -qq -ttt -e trace=clock_nanosleep,nanosleep -o "$work/sleeps" \
+    "$game" -C "$d" --headless --frames 250 >/dev/null 2>&1 || true
+  awk '/resumed|= 0/ { t = $1 + 0; if (p) { d = (t - p) * 1000; if (NR > 20) { n++; s += d; q += d * d } } p = t }
+    END { if (n) { m = s / n; printf "  frame interval %.2f ms, sd %.2f ms (%d frames, under strace)\n", m, sqrt(q / n - m * m), n } }' \
+    "$work/sleeps"
+fi
+
+echo "A 1,600-frame replay with --fast, headless, start-up and exit included (best of 3):"
+d=$(rundir)
+for _ in 1 2 3; do
+  /usr/bin/time -f '%e %U %S' -o "$work/replay" "$game" -C "$d" --headless --fast \
+    --replay "$PWD/scripts/sound_minute.rpl" --frames 1600 >/dev/null
+  cat "$work/replay"
+done | sort -n | head -n1 | awk '{ printf "  %.3f s (CPU %.3f s): %.0fx real time\n", $1, $2 + $3, 32 / $1 }'
+echo "Load while measuring: $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -103,9 +103,20 @@ int fillRect(Surface* dst, const SDL_Rect* rect, uint16_t colour) {
     x1 = std::min(x1, rect->x + static_cast<int>(rect->w));
     y1 = std::min(y1, rect->y + static_cast<int>(rect->h));
   }
-  for (int y = y0; y < y1; ++y) {
-    uint16_t* d = dst->row(y);
-    std::fill(d + x0, d + std::max(x0, x1), colour);
+  if (x1 <= x0 || y1 <= y0) return 0;
+  // Clearing the screen is most of a quiet frame's filling: a colour of two
+  // equal bytes (black, white) is a byte fill, any other is filled once and
+  // its row copied.
+  const size_t bytes = static_cast<size_t>(x1 - x0) * sizeof(uint16_t);
+  const bool byteFill = (colour >> 8) == (colour & 0xFF);
+  uint16_t* first = dst->row(y0) + x0;
+  if (!byteFill) std::fill(first, first + (x1 - x0), colour);
+  for (int y = byteFill ? y0 : y0 + 1; y < y1; ++y) {
+    uint16_t* d = dst->row(y) + x0;
+    if (byteFill)
+      std::memset(d, colour & 0xFF, bytes);
+    else
+      std::memcpy(d, first, bytes);
   }
   return 0;
 }

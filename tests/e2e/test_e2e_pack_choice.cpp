@@ -205,7 +205,8 @@ TEST(EndToEndPacks, ACampaignOfEachThemedPackUsesItsOwnLookProgressAndFinishedPi
     ASSERT_EQ(r.status, 0) << r.out << r.err;
 
     SurfacePtr play = loadShot(g.path("shot" + std::to_string(inPlay) + ".png"));
-    EXPECT_GT(sameAs(play.get(), SOURCE + "/packs/" + p.dir + "/themes/board.png"), 0.6)
+    // Around the well: the bonus pack's rooms fill most of it with walls.
+    EXPECT_GT(sameAsAroundTheWell(play.get(), SOURCE + "/packs/" + p.dir + "/themes/board.png"), 0.6)
         << "the pack's own board in play";
     EXPECT_LT(sameAs(play.get(), SOURCE + "/packs/" + packs[0].dir + "/themes/board.png"), 0.2);
     const std::string finished = SOURCE + "/packs/" + p.dir + "/finished.png";

@@ -103,9 +103,13 @@ TEST_P(ShippedPack, HasItsNameIconAndFinishedPicture) {
   ASSERT_TRUE(finished);
   EXPECT_EQ(finished->w, 320);
   EXPECT_EQ(finished->h, 240);
-  if (themed()) {
-    // The junctions pack grows level by level, each one shipped only once
-    // it is proven; the two finished themed packs hold fifteen each.
+  // The junctions pack grows level by level, each one shipped only once it
+  // is proven; the two finished themed packs hold fifteen each; the bonus
+  // pack of hard levels the five made so far, and one that lost some on the
+  // way would be missed.
+  if (path_ == "packs/040_masters") {
+    EXPECT_EQ(cp->numLevels, 5);
+  } else if (themed()) {
     EXPECT_GE(cp->numLevels, path_ == "packs/030_junctions" ? 14 : 15);
   }
 }

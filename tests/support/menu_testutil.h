@@ -115,6 +115,24 @@ inline double sameAs(Surface* shot, const std::string& pictureFile) {
   return opaque ? static_cast<double>(same) / opaque : 0.0;
 }
 
+// The same share, leaving out the well the bricks live in (the board's
+// cells, x 90-309 and y 10-229): a level's walls may cover all of it, the
+// side panel and the frame around it are the board picture's own.
+inline double sameAsAroundTheWell(Surface* shot, const std::string& pictureFile) {
+  SurfacePtr pic = loadShot(pictureFile);
+  if (!shot || !pic || pic->w != shot->w || pic->h != shot->h) return 0.0;
+  int same = 0, opaque = 0;
+  for (int y = 0; y < shot->h; ++y)
+    for (int x = 0; x < shot->w; ++x) {
+      if (x >= 90 && x < 310 && y >= 10 && y < 230) continue;
+      uint16_t p = gfxtest::at(pic.get(), x, y);
+      if (p == gfxtest::CYAN) continue;
+      ++opaque;
+      same += gfxtest::at(shot, x, y) == p;
+    }
+  return opaque ? static_cast<double>(same) / opaque : 0.0;
+}
+
 // Share of non-black pixels in a rectangle.
 inline double litShare(Surface* shot, int x0, int y0, int w, int h) {
   if (!shot) return 0.0;

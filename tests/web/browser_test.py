@@ -139,7 +139,7 @@ def setting_survives_reload(b, url, out):
 
 def main():
     build_web, desktop, source = (os.path.abspath(a) for a in sys.argv[1:4])
-    out = os.path.abspath(sys.argv[4]) if len(sys.argv) > 4 else None
+    out = os.path.abspath(sys.argv[4]) if len(sys.argv) > 4 and sys.argv[4] else None
     if out:
         os.makedirs(out, exist_ok=True)
     root = served_folder(build_web, source)

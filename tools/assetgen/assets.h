@@ -54,6 +54,12 @@ void makeSounds(const Ctx& c);
 void makeMusic(const Ctx& c);
 void makeAppIcons(const Ctx& c);
 
+// The Masters pack, the optional hard levels: the default theme's bricks
+// on a board of its own, with sounds and songs of its own.
+extern const char* const kMastersPack;  // "packs/040_masters"
+PackArt makeMastersTheme(const Ctx& c, const ThemeArt& theme);
+void makeMastersSounds(const Ctx& c);
+
 // Shared looks.
 struct FontStyle;
 FontStyle menuSmallFont();

@@ -64,6 +64,11 @@ int main(int argc, char** argv) {
       ag::makeLevelPreviews(c, pa.dir, pa.tiles, pa.walls);
       ag::makeJunctionSounds(c);
     }
+    if (want("packs") && c.mine(n++)) {
+      ag::PackArt pa = ag::makeMastersTheme(c, art);
+      ag::makeLevelPreviews(c, pa.dir, pa.tiles, pa.walls);
+      ag::makeMastersSounds(c);
+    }
     if (want("icons")) ag::makeAppIcons(c);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "assetgen: %s\n", e.what());

@@ -584,6 +584,19 @@ std::vector<Song> songs() {
   v.push_back(junction("line3.ogg", 503, 128, 40, kMixolydian, 177,
                        cat({{0, 4, 0, 4}, rep({0, 6, 4, 3}, 2), rep({6, 3, 0, 4}, 2), rep({0, 6, 4, 3}, 2), {3, 6, 4, 4}}),
                        "IIIIAAAAAAAABBBBBBBBAAAAAAAACCCC", 2, 0.0f, 1));
+  // The Masters pack: stately and grave, harmonic minor, the bell lead of
+  // a hall; the default band's drums, slower.
+  const std::vector<int> kHarmonicMinor = {0, 2, 3, 5, 7, 8, 11};
+  auto master = [](const char* name, int serial, float bpm, int root, const std::vector<int>& scale, uint64_t seed,
+                   std::vector<int> chords, const char* sections, int lead, float swing) {
+    return Song{std::string(kMastersPack) + "/" + name, serial, bpm, root, scale, int(chords.size()), seed, chords, sections, lead, swing};
+  };
+  v.push_back(master("hall1.ogg", 601, 88, 38, kHarmonicMinor, 211,
+                     cat({{0, 4, 0, 4}, rep({0, 5, 3, 4}, 2), rep({5, 3, 1, 4}, 2), rep({0, 5, 3, 4}, 2), {3, 1, 4, 4}}),
+                     "IIIIAAAAAAAABBBBBBBBAAAAAAAACCCC", 1, 0.0f));
+  v.push_back(master("hall2.ogg", 602, 104, 36, kHarmonicMinor, 223,
+                     cat({{0, 3, 0, 4}, rep({0, 3, 5, 4}, 2), rep({2, 5, 3, 4}, 2), {0, 3, 4, 4}}),
+                     "IIIIAAAAAAAABBBBBBBBCCCC", 2, 0.08f));
   for (Song& s : v) s = lengthen(s);
   return v;
 }

@@ -604,6 +604,47 @@ Pcm twinAtCommonLoudness(const Twin& t, int which) {
   return mine;
 }
 
+// The Masters pack's version: the default pack's sound played lower, as in
+// a hall of stone, with two echoes behind it; then brought to
+// the default version's loudness, so the packs still sound alike in volume.
+Pcm mastersTwin(const Twin& t) {
+  Pcm dry = twinAtCommonLoudness(t, 0);
+  const float target = loudnessDb(dry);
+  const size_t echo1 = size_t(0.11f * kRate), echo2 = size_t(0.23f * kRate);
+  // A fourth down makes the sound a third longer; the long fanfares go down
+  // less, so that with their echoes they still end within two seconds.
+  const float fits = float(dry.frames()) / (1.95f * kRate - float(echo2));
+  const float ratio = std::max(0.75f, fits);
+  const size_t len = size_t(float(dry.frames()) / ratio);
+  Pcm out;
+  out.channels = 1;
+  out.s.assign(len + echo2, 0.0f);
+  for (size_t i = 0; i < len; i++) {
+    float at = float(i) * ratio;
+    size_t j = size_t(at);
+    float f = at - float(j);
+    // Mixed down to one channel: the echoes carry the room, not the panning.
+    auto sample = [&](size_t k) {
+      if (k >= dry.frames()) return 0.0f;
+      float sum = 0;
+      for (int ch = 0; ch < dry.channels; ch++) sum += dry.s[k * size_t(dry.channels) + size_t(ch)];
+      return sum / float(dry.channels);
+    };
+    float v = sample(j) * (1 - f) + sample(j + 1) * f;
+    out.s[i] += v;
+    out.s[i + echo1] += 0.32f * v;
+    out.s[i + echo2] += 0.14f * v;
+  }
+  fadeEnds(out, 3.0f, 20.0f);
+  float gain = std::pow(10.0f, (target - loudnessDb(out)) / 20);
+  float peak = 0;
+  for (float v : out.s) peak = std::max(peak, std::fabs(v) * gain);
+  // Never past the ceiling the twins keep: quieter is better than clipped.
+  if (peak > 0.8f) gain *= 0.8f / peak;
+  for (float& v : out.s) v *= gain;
+  return out;
+}
+
 void saveTwin(const Ctx& c, const std::string& dir, const Twin& t, int which, int serial) {
   Pcm p = twinAtCommonLoudness(t, which);
   writeOgg(c.path(dir + t.file), p, 0.4f, serial);
@@ -632,6 +673,12 @@ void makeJunctionSounds(const Ctx& c) {
   std::string d = std::string(kJunctionsPack) + "/themes/snd/";
   int serial = 501;
   for (const Twin& t : kTwins) saveTwin(c, d, t, 3, serial++);
+}
+
+void makeMastersSounds(const Ctx& c) {
+  std::string d = std::string(kMastersPack) + "/themes/snd/";
+  int serial = 601;
+  for (const Twin& t : kTwins) writeOgg(c.path(d + t.file), mastersTwin(t), 0.4f, serial++);
 }
 
 }  // namespace ag

@@ -542,4 +542,6 @@ ThemeArt makeTheme(const Ctx& c) {
   return art;
 }
 
+Image explosionFrames(int kind) { return explosionStrip(kind); }
+
 }  // namespace ag

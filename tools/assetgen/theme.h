@@ -30,6 +30,8 @@ Col gradientV(Col top, Col bottom, float y, float y0, float y1);
 void drawBlock(Image& img, Col base, float radius, float inset = 1.5f);
 // A rimmed triangle pointing along (dx, dy).
 void arrowHead(Image& img, float cx, float cy, float dx, float dy, float size, Col fillc, Col rim);
+// The 16 frames of brick kind 1..10 vanishing, as the default theme draws them.
+Image explosionFrames(int kind);
 // Wall shape n (0..15) joins its neighbours on these sides: left, up, right, down.
 extern const int kWallNb[16][4];
 
