@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <thread>
@@ -43,54 +44,114 @@ int dropRow(const Grid& g, int x, int top) {
 bool makeBoard(Maker& mk, const DraftOrder& order, Grid& g, std::vector<Tele>& tele) {
   g.assign(BOARD_SIZE, std::vector<int>(BOARD_SIZE, 0));
   for (int x = 0; x < BOARD_SIZE; ++x) g[x][10] = g[x][9] = STDWALL;
+  // A lift or platform never rests, so every arrangement of the bricks comes
+  // once per point of its travel: such boards get a narrower room and short
+  // travel, or almost none fits the quick search.
+  const bool movers = order.mechanics & (MECH_LIFT | MECH_PLATFORM);
+  int lo = 0, hi = BOARD_SIZE - 1;
+  int notchX = -1, notchY = -1;  // a brick already placed by a mechanic
+  int liftLo = BOARD_SIZE, liftHi = -1;  // the columns of the lift's shaft and ledge
+  if (movers) {
+    // Both movers need room for a shaft and a gap side by side.
+    const bool both = (order.mechanics & MECH_LIFT) && (order.mechanics & MECH_PLATFORM);
+    const int width = both ? 10 : 7;
+    lo = mk.in(0, BOARD_SIZE - width);
+    hi = lo + width - 1;
+    for (int x = 0; x < BOARD_SIZE; ++x)
+      if (x < lo || x > hi)
+        for (int y = 0; y < 9; ++y) g[x][y] = STDWALL;
+  }
   // Shelves.
-  int shelves = mk.in(1, 3);
+  int shelves = mk.in(1, movers ? 2 : 3);
   std::vector<std::pair<int, int>> shelfCells;
   for (int s = 0; s < shelves; ++s) {
-    int row = mk.in(3, 7), len = mk.in(2, 5), x0 = mk.in(0, BOARD_SIZE - len);
+    int row = mk.in(3, 7), len = mk.in(2, std::min(5, hi - lo)), x0 = mk.in(lo, hi + 1 - len);
     for (int x = x0; x < x0 + len; ++x) {
       g[x][row] = STDWALL;
       shelfCells.push_back({x, row});
     }
   }
   // Pits in the floor make order matter, and give a wrong push somewhere to lose.
-  for (int pits = mk.in(1, 2); pits > 0; --pits) g[mk.in(1, 9)][9] = 0;
+  for (int pits = mk.in(1, 2); pits > 0; --pits) g[mk.in(std::max(1, lo), std::min(9, hi))][9] = 0;
   if (order.mechanics & MECH_ONEWAY) {
     bool floor = shelfCells.empty() || mk.chance(0.5);
     int row = floor ? 9 : shelfCells[0].second;
-    int len = mk.in(2, 4), x0 = mk.in(0, BOARD_SIZE - len);
+    int len = mk.in(2, 4), x0 = mk.in(lo, hi + 1 - len);
     int type = mk.chance(0.5) ? ONEWAYLEFT : ONEWAYRIGHT;
     for (int x = x0; x < x0 + len; ++x) g[x][row] = type;
   }
   if (order.mechanics & MECH_LIFT) {
-    int x = mk.in(1, 9);
+    // A short shaft under a cap, beside a ledge only the lift reaches: a
+    // brick riding up stops level with the ledge.
+    int x = mk.in(lo + 1, hi - 1), rise = mk.in(2, 4), top = 9 - rise;
     g[x][9] = MOVERVERT;
-    for (int y = 8; y >= 1 && mk.chance(0.8); --y)
-      if (g[x][y] == STDWALL) g[x][y] = 0;
+    for (int y = top - 1; y <= 8; ++y) g[x][y] = 0;
+    g[x][top - 2] = STDWALL;
+    // The ledge ends in a notch holding a brick that cannot be pushed out:
+    // its mate has to come up to it, which only the lift can do.
+    int side = mk.chance(0.5) ? 1 : -1, len = mk.in(2, 3);
+    auto inRoom = [&](int cx) { return cx >= lo && cx <= hi; };
+    if (!inRoom(x + side * (len + 1))) side = -side;
+    if (!inRoom(x + side * (len + 1))) return false;
+    for (int i = 1; i < len; ++i) g[x + side * i][top] = STDWALL;
+    notchX = x + side * len;
+    notchY = top;
+    g[notchX][notchY + 1] = STDWALL;
+    g[x + side * (len + 1)][top] = STDWALL;
+    liftLo = std::min(x, x + side * (len + 1));
+    liftHi = std::max(x, x + side * (len + 1));
+    g[notchX][notchY] = 1;
   }
   if (order.mechanics & MECH_PLATFORM) {
-    int row = mk.in(4, 7), gap = mk.in(2, 4), x0 = mk.in(1, BOARD_SIZE - gap - 1);
-    for (int x = 0; x < BOARD_SIZE; ++x) g[x][row] = (x >= x0 && x < x0 + gap) ? 0 : (mk.chance(0.8) ? STDWALL : g[x][row]);
+    int row = mk.in(4, 7), gap = mk.in(2, movers ? 3 : 4), x0 = mk.in(lo + 1, hi - gap);
+    // The row and its gap stay clear of a lift's shaft and ledge.
+    for (int t = 0; t < 20 && x0 + gap - 1 >= liftLo && x0 <= liftHi; ++t) x0 = mk.in(lo + 1, hi - gap);
+    if (x0 + gap - 1 >= liftLo && x0 <= liftHi) return false;
+    for (int x = lo; x <= hi; ++x)
+      if (x < liftLo || x > liftHi)
+        g[x][row] = (x >= x0 && x < x0 + gap) ? 0 : (mk.chance(0.8) ? STDWALL : g[x][row]);
     g[mk.chance(0.5) ? x0 : x0 + gap - 1][row] = MOVERHORIZ;
+    // A brick in a notch at one end of the row: its mate must cross the gap.
+    const bool left = mk.chance(0.5);
+    const int nx = left ? lo : hi, inner = left ? lo + 1 : hi - 1;
+    if (notchX < 0 && (left ? x0 - lo : hi - (x0 + gap - 1)) >= 2) {
+      notchX = nx;
+      notchY = row;
+      g[inner][row] = STDWALL;
+      g[nx][row + 1] = STDWALL;
+      g[nx][row] = 1;
+    }
   }
   if (order.mechanics & MECH_TELEPORT) {
-    int sx = mk.in(0, 10), dx = mk.in(0, 10), dy = mk.in(1, 6);
-    int sy = dropRow(g, sx, 0);
-    if (sy < 0 || dropRow(g, dx, dy) != dy || sy <= dy) return false;
-    tele.push_back({sx, sy, dx, dy});
+    // From where a dropped brick lands to the top of a shelf: a gate whose
+    // exit hangs in the air only drops the brick back.
+    bool made = false;
+    for (int t = 0; t < 40 && !made; ++t) {
+      int sx = mk.in(lo, hi), sy = dropRow(g, sx, 0);
+      int dx = mk.in(lo, hi), dy = mk.in(1, 6);
+      if (!shelfCells.empty() && mk.chance(0.7)) {
+        auto [cx, cy] = shelfCells[static_cast<std::size_t>(mk.in(0, static_cast<int>(shelfCells.size()) - 1))];
+        dx = cx;
+        dy = cy - 1;
+      }
+      if (sy < 0 || dy < 1 || dropRow(g, dx, dy) != dy || sy <= dy) continue;
+      tele.push_back({sx, sy, dx, dy});
+      made = true;
+    }
+    if (!made) return false;
   }
   // Bricks.
   std::vector<int> kinds;
   for (int k = 0; k < order.kinds; ++k) {
     int type = 1 + k;
     int n = order.triples && (k == 0 || mk.chance(0.4)) ? 3 : 2;
-    for (int i = 0; i < n; ++i) kinds.push_back(type);
+    for (int i = notchX >= 0 && type == 1 ? 1 : 0; i < n; ++i) kinds.push_back(type);
   }
   std::shuffle(kinds.begin(), kinds.end(), mk.rng);
   for (int type : kinds) {
     bool placed = false;
     for (int t = 0; t < 40 && !placed; ++t) {
-      int x = mk.in(0, 10);
+      int x = mk.in(lo, hi);
       int y = dropRow(g, x, 0);
       if (y < 1) continue;
       if (g[x][y + 1 < BOARD_SIZE ? y + 1 : y] == MOVERHORIZ) continue;
@@ -156,7 +217,7 @@ struct Tally {
 };
 
 // One board tried: a draft when it meets the order.
-bool tryBoard(uint32_t seed, const DraftOrder& order, Tally& tally, Draft& out) {
+bool tryBoard(uint32_t seed, const DraftOrder& order, Tally& tally, Draft& out, const std::atomic<bool>* cancel) {
   Maker mk(seed);
   Grid g;
   std::vector<Tele> tele;
@@ -171,7 +232,8 @@ bool tryBoard(uint32_t seed, const DraftOrder& order, Tally& tally, Draft& out) 
   // Bounded by positions, not time, so a seed makes the same drafts on any machine.
   quick.maxStates = std::min<long>(quick.maxStates, 15000);
   quick.maxPushes = order.maxPar;
-  SolveResult r = solveLevel(*b.field, *b.info, quick);
+  SolveResult r = solveLevel(*b.field, *b.info, quick, cancel);
+  if (*cancel) return false;
   if (r.status == SolveStatus::GaveUp && r.stats.bound == SolveBound::Pushes) {
     ++tally.parOut;  // no line as short as the order asks
     return false;
@@ -191,7 +253,8 @@ bool tryBoard(uint32_t seed, const DraftOrder& order, Tally& tally, Draft& out) 
     LevelCopy without = withoutMechanic(*b.field, *b.info, mech);
     SolveLimits lim = quick;
     lim.maxPushes = par + MECHANIC_MARGIN - 1;
-    SolveResult w = solveLevel(*without.field, *without.info, lim);
+    SolveResult w = solveLevel(*without.field, *without.info, lim, cancel);
+    if (*cancel) return false;
     const bool needed = w.status == SolveStatus::NoSolution || w.status == SolveStatus::GaveUp ||
                         (mech == MECH_GLUE && w.status == SolveStatus::Solved &&
                          static_cast<int>(w.pushes.size()) <= par - MECHANIC_MARGIN);
@@ -203,7 +266,8 @@ bool tryBoard(uint32_t seed, const DraftOrder& order, Tally& tally, Draft& out) 
   SolveLimits full = order.limits;
   full.threads = 1;
   full.maxStates = std::min<long>(full.maxStates, 300000);
-  LevelMetrics m = measureLevel(*b.field, *b.info, full);
+  LevelMetrics m = measureLevel(*b.field, *b.info, full, cancel);
+  if (*cancel) return false;
   if (m.solution.status != SolveStatus::Solved || (m.needed() & order.mechanics) != order.mechanics) {
     ++tally.notNeeded;
     return false;
@@ -245,20 +309,45 @@ std::vector<Draft> makeDrafts(const DraftOrder& order, std::FILE* log) {
   std::atomic<int> nextTry{0};
   std::atomic<bool> enough{false};
   const int threads = std::max(1, order.limits.threads);
-  auto work = [&] {
+  // Once count drafts are kept, a try numbered after the last of them can no
+  // longer be among the drafts: it is called off rather than waited for,
+  // while earlier tries still running finish, so the drafts stay those of
+  // the seed on any number of threads.
+  struct Worker {
+    std::atomic<int> current{-1};
+    std::atomic<bool> cancel{false};
+  };
+  std::vector<Worker> workers(static_cast<std::size_t>(threads));
+  auto work = [&](Worker& me) {
     for (int t; !enough && (t = nextTry.fetch_add(1)) < order.tries;) {
+      me.current = t;
+      me.cancel = false;
+      {
+        std::lock_guard<std::mutex> lock(foundMutex);
+        if (enough) break;
+      }
       Draft d;
       // Each try has its own dice: the same seed makes the same boards on any
       // number of threads.
-      const bool kept = tryBoard(order.seed * 1000003u + static_cast<uint32_t>(t), order, tally, d);
+      const bool kept = tryBoard(order.seed * 1000003u + static_cast<uint32_t>(t), order, tally, d, &me.cancel);
+      if (me.cancel) continue;
       ++tally.tries;
       if (!kept) continue;
       std::lock_guard<std::mutex> lock(foundMutex);
       d.tryNumber = t;
       found.push_back({t, std::move(d)});
       ++tally.kept;
-      if (static_cast<int>(found.size()) >= order.count) enough = true;
+      if (static_cast<int>(found.size()) >= order.count) {
+        enough = true;
+        std::vector<int> numbers;
+        for (const auto& f : found) numbers.push_back(f.first);
+        std::sort(numbers.begin(), numbers.end());
+        const int last = numbers[static_cast<std::size_t>(order.count) - 1];
+        for (Worker& w : workers)
+          if (w.current > last) w.cancel = true;
+      }
     }
+    me.current = -1;
   };
   // Progress once a second, whatever the searches are doing.
   std::mutex doneMutex;
@@ -285,7 +374,7 @@ std::vector<Draft> makeDrafts(const DraftOrder& order, std::FILE* log) {
   };
   std::thread reporter(progress);
   std::vector<std::thread> pool;
-  for (int i = 0; i < threads; ++i) pool.emplace_back(work);
+  for (Worker& w : workers) pool.emplace_back(work, std::ref(w));
   for (auto& t : pool) t.join();
   {
     std::lock_guard<std::mutex> lock(doneMutex);

@@ -20,7 +20,7 @@ struct DraftOrder {
   double minDeadShare = 0;     // of the reachable positions
   bool losingOpening = true;   // at least one first push must lose
   int count = 5;               // drafts wanted
-  int tries = 2000;            // boards made at most
+  int tries = 20000;           // boards made at most: cheap boards go fast, so time is the usual bound
   uint32_t seed = 1;
   SolveLimits limits;
 };
