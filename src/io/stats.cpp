@@ -215,8 +215,8 @@ void statsSave() {
 
 void statsSetLevel(int l) { st.cl = st.levelStats ? listGet<hsEntry_t>(st.levelStats, l) : nullptr; }
 
-void statsSubmitBest() {
-  player_t* p = player();
+// A won level's figures join the campaign's running totals, in every mode.
+static hsEntry_t& addLevelToCampaign(player_t* p) {
   hsEntry_t& h = p->hsEntry;
   statsSetLevel(h.levelNum);
   h.time = p->playedMs / 1000;
@@ -226,6 +226,12 @@ void statsSubmitBest() {
   c.time = addSat(c.time, h.time);
   c.moves = addSat(c.moves, h.moves);
   c.combos = addSat(c.combos, h.combos);
+  return h;
+}
+
+void statsSubmitBest() {
+  player_t* p = player();
+  hsEntry_t& h = addLevelToCampaign(p);
   statsUpload(h.levelNum, h.time, h.moves, h.combos, h.score, "complete", 0);
   st.progress = std::max<int>(st.progress, h.levelNum);
   if (hsEntry_t* b = st.cl) {
@@ -239,15 +245,7 @@ void statsSubmitBest() {
 
 void statsSubmitRelaxed() {
   player_t* p = player();
-  hsEntry_t& h = p->hsEntry;
-  statsSetLevel(h.levelNum);
-  h.time = p->playedMs / 1000;
-  hsEntry_t& c = p->campStats;
-  c.levelNum = p->level;
-  c.score = addSat(c.score, h.score);
-  c.time = addSat(c.time, h.time);
-  c.moves = addSat(c.moves, h.moves);
-  c.combos = addSat(c.combos, h.combos);
+  addLevelToCampaign(p);
   p->relaxed = 1;
 }
 
