@@ -476,6 +476,12 @@ struct Search::Impl {
   std::size_t used = 0;
   bool incomplete = false;  // a board never came to rest: not every line was followed
   std::vector<int> moverCells;  // where a mover can ever be, in cell order: all a wait need look at
+  // Movers walled in where they stand: they never leave their cell, nothing
+  // rides or falls onto a lift there, and a platform's rider only stands on
+  // it. Their turning back and forth touches nothing else, so positions that
+  // differ only in it play alike and are stored as one.
+  CellSet stuck;
+  bool anyStuck = false;
   std::vector<uint8_t> startBytes;
   Walk walk;
 
@@ -535,6 +541,13 @@ struct Search::Impl {
             brickType* m = listData<brickType>(it);
             if (m->type == MOVERHORIZ && m->sx == x && m->sy == y) platform = true;
           }
+        // Only one resting in its cell can be walled in: one in flight has room.
+        const bool resting = o && o != pf.blocker && isMover(o);
+        if (resting && cfg.calmStuck &&
+            (o->type == MOVERVERT ? !open(x, y - 1) && !open(x, y + 1) : !open(x - 1, y) && !open(x + 1, y))) {
+          stuck.set(cellIndex(x, y));
+          anyStuck = true;
+        }
         if (platform) {
           int left = x, right = x;
           while (open(left - 1, y)) --left;
@@ -576,6 +589,19 @@ struct Search::Impl {
         if (y < BOARD_SIZE - 1) layout.near[c].set(a + BOARD_SIZE);
       }
     }
+  }
+
+  // The bytes of a position with its stuck movers' direction and patience
+  // put to one value (see stuck).
+  void calmStuck(uint8_t* p) const {
+    if (!anyStuck) return;
+    p += 1 + 2 * *p;
+    for (int n = *p++; n > 0; --n, p += 5)
+      if (stuck.test(p[0])) {
+        p[2] = 0;
+        p[3] = static_cast<uint8_t>(MOVER_PATIENCE_TICS & 0xff);
+        p[4] = static_cast<uint8_t>((MOVER_PATIENCE_TICS >> 8) & 0xff);
+      }
   }
 
   // A brick that can never stand beside another of its kind never vanishes.
@@ -637,6 +663,7 @@ struct Search::Impl {
   Outcome finish(Runner& run, Chunk& out, Child& ch, bool prune) {
     thread_local std::vector<uint8_t> tmp;  // kept, so a position costs no allocation
     if (!encodeBoard(*run.pf, tmp)) return Outcome::Unsettled;
+    calmStuck(tmp.data());
     ch.offset = static_cast<uint32_t>(out.bytes.size());
     ch.length = static_cast<uint32_t>(tmp.size());
     ch.hash = Hasher::of(tmp.data(), tmp.size());
@@ -727,6 +754,7 @@ Search::Search(const playField& start, const levelInfo_t& info, const SearchConf
     return;
   }
   encodeBoard(*s.field(), im.startBytes);
+  im.calmStuck(im.startBytes.data());
 }
 
 Search::~Search() = default;
