@@ -444,9 +444,12 @@ int initSound() {
 #ifdef __EMSCRIPTEN__
   // A page may play sound only once the player has clicked or pressed a
   // key on it (or the browser's settings allow it): until then its audio
-  // stays suspended and the game plays on in silence. The browser resumes
-  // the audio at the next key or click.
-  if (EM_ASM_INT({ return SDL.audioContext.state == 'running' ? 1 : 0; }) == 0) {
+  // stays suspended, or its songs are refused, and the game plays on in
+  // silence. The browser resumes the audio at the next key or click.
+  if (EM_ASM_INT({
+        var refused = navigator.userActivation && !navigator.userActivation.hasBeenActive;
+        return SDL.audioContext.state == 'running' && !refused ? 1 : 0;
+      }) == 0) {
     std::printf("Sound is off until the page may play sound (a click or a key on it)\n");
     noticeShow("Sound is off");
   }

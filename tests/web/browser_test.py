@@ -155,6 +155,22 @@ def setting_survives_reload(b, url, out):
     check(again == after, "after a reload the sound volume is still %s (read %s)" % (after, again))
 
 
+def hint_in_the_browser(b, url, out):
+    """A hint asked for in a level played in real time: the search runs a few
+    milliseconds a frame (no threads in a page) and points at a brick."""
+    mark = len(b.console)
+    start_game(b, url + "?arg=--play&arg=/game/packs/010_machines/levels/level3.tvl")
+    wait_frames(b, 30)
+    b.key("Tab", 9)  # Help2 asks for a hint (kept until the countdown ends)
+    hint = b.wait_console(lambda l: l.startswith("Hint: "), RUN_CEILING, mark)
+    wait_frames(b, 5)
+    if out:
+        b.screenshot(os.path.join(out, "web-hint.png"))
+    broken = [l for l in b.console[mark:] if l.startswith("page error") or "Aborted" in l]
+    check(hint is not None and hint.startswith("Hint: solved in") and not broken,
+          "a hint is found in the browser: %s %s" % (hint, broken))
+
+
 # A pad as the browser lists it, which the page has not seen until
 # tavrickPadOn is set: a browser lists a pad only once one of its buttons
 # has been pressed on the page.
@@ -229,6 +245,7 @@ def main():
         url = server.url + "index.html"
         title_matches_desktop(browser, url, desktop, source, out)
         solution_wins(browser, url)
+        hint_in_the_browser(browser, url, out)
         setting_survives_reload(browser, url, out)
         pad_changes_a_setting(browser, url, out)
         silent_without_sound_permission(url, out)
