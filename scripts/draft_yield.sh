@@ -29,17 +29,15 @@ fi
 work=$(mktemp -d /tmp/tavrick-drafts-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-# One order: each progress line stamped with the seconds since the start,
-# so the time of the third draft is read from the run itself.
+# One order. The run stops once it has kept three drafts, so its own length
+# (taken when it ends) is the time to the third.
 run() {
   local order=$1 dir="$work/${1/,/+}"
   mkdir -p "$dir/out"
-  local start
-  start=$(date +%s.%N)
-  timeout "$each" "$bin" draft "$dir/out" --mechanics "$order" --count 3 --threads "$threads" --seed "$seed" 2>&1 |
-    while IFS= read -r line; do
-      printf '%.1f %s\n' "$(echo "$(date +%s.%N) - $start" | bc)" "$line"
-    done >"$dir/log" || true
+  local start=$EPOCHREALTIME
+  timeout "$each" "$bin" draft "$dir/out" --mechanics "$order" --count 3 --threads "$threads" --seed "$seed" \
+    >"$dir/log" 2>&1 || true
+  echo "$start $EPOCHREALTIME" >"$dir/time"
 }
 
 before=$(cut -d' ' -f1 /proc/loadavg)
@@ -59,11 +57,12 @@ echo "| order | kept | seconds to the third | tries |"
 echo "| --- | ---: | ---: | ---: |"
 for order in "${orders[@]}"; do
   log="$work/${order/,/+}/log"
-  last=$(grep ' tries [0-9]*, kept' "$log" | tail -1 || true)
+  last=$(grep '^tries [0-9]*, kept' "$log" | tail -1 || true)
   kept=$(echo "$last" | sed -n 's/.* kept \([0-9]*\);.*/\1/p')
-  tries=$(echo "$last" | sed -n 's/.* tries \([0-9]*\),.*/\1/p')
-  third=$(grep -m1 ' draft 3 (try' "$log" | cut -d' ' -f1 || true)
-  echo "| ${order/,/+} | ${kept:-0} | ${third:--} | ${tries:-0} |"
+  tries=$(echo "$last" | sed -n 's/^tries \([0-9]*\),.*/\1/p')
+  third=-
+  if grep -q '^draft 3 (try' "$log"; then third=$(awk '{ printf "%.1f", $2 - $1 }' "${log%log}time"); fi
+  echo "| ${order/,/+} | ${kept:-0} | $third | ${tries:-0} |"
 done
 echo
 echo "load average $before before, $after after; $threads threads, $parallel orders at a time, ${each} s each, seed $seed"
