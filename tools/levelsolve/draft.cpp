@@ -245,6 +245,33 @@ bool makeBoard(Maker& mk, const DraftOrder& order, Grid& g, std::vector<Tele>& t
   return true;
 }
 
+// The board as a designer sees it, to tell one made twice: the room's
+// columns only (a room moved sideways is the same room), and the same key
+// for a board and its mirror image.
+std::string boardKey(const Grid& g, const std::vector<Tele>& tele) {
+  auto allWall = [&](int x) { return std::all_of(g[x].begin(), g[x].end(), [](int c) { return c == STDWALL; }); };
+  int first = 0, last = BOARD_SIZE - 1;
+  while (first < last && allWall(first)) ++first;
+  while (last > first && allWall(last)) --last;
+  auto key = [&](bool mirror) {
+    auto at = [&](int x) { return mirror ? last - x : x - first; };
+    std::string k;
+    for (int i = 0; i <= last - first; ++i)
+      for (int c : g[static_cast<std::size_t>(mirror ? last - i : first + i)]) {
+        if (mirror && (c == ONEWAYLEFT || c == ONEWAYRIGHT)) c = c == ONEWAYLEFT ? ONEWAYRIGHT : ONEWAYLEFT;
+        k += static_cast<char>('A' + c);
+      }
+    std::vector<std::string> gates;
+    for (const Tele& t : tele)
+      gates.push_back(std::to_string(at(t.sx)) + "," + std::to_string(t.sy) + ">" + std::to_string(at(t.dx)) + "," +
+                      std::to_string(t.dy));
+    std::sort(gates.begin(), gates.end());
+    for (const std::string& gate : gates) k += " " + gate;
+    return k;
+  };
+  return std::min(key(false), key(true));
+}
+
 struct Built {
   std::unique_ptr<playField> field;
   std::shared_ptr<levelInfo_t> info;
@@ -360,10 +387,7 @@ bool tryBoard(uint32_t seed, const DraftOrder& order, Tally& tally, Draft& out, 
   b.info->bgFile = "board";
   b.info->tileFile = "tiles";
   b.info->soundDir = "snd";
-  for (const auto& column : g)
-    for (int c : column) out.board += static_cast<char>('A' + c);
-  for (const Tele& t : tele) out.board += " " + std::to_string(t.sx) + "," + std::to_string(t.sy) + ">" +
-                                          std::to_string(t.dx) + "," + std::to_string(t.dy);
+  out.board = boardKey(g, tele);
   out.metrics = std::move(m);
   out.info = b.info;
   out.field = std::shared_ptr<playField>(std::move(b.field));
@@ -423,8 +447,9 @@ std::vector<Draft> makeDrafts(const DraftOrder& order, std::FILE* log) {
       std::lock_guard<std::mutex> lock(foundMutex);
       d.tryNumber = t;
       found.push_back({t, std::move(d)});
-      // Small rooms make the same board now and then: only the first try
-      // that made a board counts (by number, so on any thread count).
+      // Small rooms make the same board now and then (moved sideways or
+      // mirrored, too): only the first try that made a board counts (by
+      // number, so on any thread count).
       const std::vector<int> firsts = firstOfEachBoard(found);
       tally.kept = static_cast<int>(firsts.size());
       tally.repeats = static_cast<int>(found.size() - firsts.size());
