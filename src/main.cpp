@@ -70,6 +70,25 @@ bool onDesktop(const cliOptions_t& opt) {
   return !opt.headless && std::string(driver) != "dummy";
 }
 
+// Whether the game may end without taking SDL down piece by piece. A player's
+// game has written everything it keeps as it happened (settings, progress,
+// records, the window's size), so closing the sound device (SDL sleeps two
+// buffers for it to drain), the window and the X connection one by one only
+// keeps the player waiting: the system frees all of it at once. Full screen
+// takes the long way, so that SDL hands the desktop back as it was; so do
+// tool and test runs, whose logs are written at exit, and sanitizer builds,
+// whose leak check runs there.
+bool quickExitAllowed(const cliOptions_t& opt) {
+#if defined(__SANITIZE_ADDRESS__)
+  return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return false;
+#endif
+#endif
+  return onDesktop(opt) && !cliToolRun(opt) && opt.soundLogFile.empty() && !displayFullscreen();
+}
+
 // On a desktop the window opens at the scale the player left it at, or at
 // the largest that fits; headless and dummy-driver runs stay 1x and neither
 // read nor write desktop.ini, tool runs only read it. Returns whether the
@@ -358,5 +377,11 @@ int main(int argc, char** argv) {
     if (!editorState()->loaded) return PLAY_EXIT_CANNOT_LOAD;
     loop.state = STATEEDIT;
   }
-  return mainLoopRun(mainFrame, mainEnd, &loop);
+  const int status = mainLoopRun(mainFrame, mainEnd, &loop);
+  if (quickExitAllowed(opt)) {
+    soundSilenceForExit();
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  return status;
 }

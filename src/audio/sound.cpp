@@ -793,6 +793,13 @@ void soundCleanUp() {
   }
 }
 
+void soundSilenceForExit() {
+  if (!mixerOpen) return;
+  Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  SDL_PauseAudio(1);
+}
+
 void soundShutDown() {
   // The device must be closed here, before SDL's own exit handler and the
   // libraries' unloading: a mixer thread left running would crash the exit.

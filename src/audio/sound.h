@@ -154,3 +154,6 @@ void soundCleanUp();
 // The end of the program (run at exit, before SDL's own handler): writes the
 // log's last line and cleans up as soundCleanUp does.
 void soundShutDown();
+// Stops every sound at once and pauses the device without closing it: for
+// an exit that leaves the device to the system.
+void soundSilenceForExit();
