@@ -17,6 +17,8 @@ BOARDS.py defines BOARDS, a dict from name to a dict with:
          start in, '1'-'9' a brick of that kind placed by hand
   tele:  [(sx, sy, dx, dy), ...] gates
   kinds: how many bricks of each further kind, e.g. [3, 2, 2]
+  mates: kinds placed by hand that get more bricks at random, e.g. [1]
+         for the twin of a brick '1' standing on glue
   par:   (min, max); dead: the least dead-end share; needs: mechanics that
          must be needed; lose: whether a first push must lose (default yes)
 """
@@ -126,6 +128,7 @@ def attempt(args):
     base = 1 + max([0] + [g[y][x] for y in range(11) for x in range(11) if 1 <= g[y][x] <= 10])
     for i, n in enumerate(plan['kinds']):
         bricks += [base + i] * n
+    bricks += plan.get('mates', [])
     if len(bricks) > len(cand):
         return None
     for _ in range(200):
