@@ -18,6 +18,8 @@ BOARDS.py defines BOARDS, a dict from name to a dict with:
   tele:  [(sx, sy, dx, dy), ...] gates
   kinds: how many bricks of each further kind, e.g. [3, 2, 2]
   more:  bricks of the kinds placed by hand to scatter as well, e.g. [1, 1]
+  mates: kinds placed by hand that get more bricks at random, e.g. [1]
+         for the twin of a brick '1' standing on glue
   par:   (min, max); dead: the least dead-end share; needs: mechanics that
          must be needed; lose: whether a first push must lose (default yes)
 """
@@ -127,6 +129,7 @@ def attempt(args):
     base = 1 + max([0] + [g[y][x] for y in range(11) for x in range(11) if 1 <= g[y][x] <= 10])
     for i, n in enumerate(plan['kinds']):
         bricks += [base + i] * n
+    bricks += plan.get('mates', [])
     if len(bricks) > len(cand):
         return None
     for _ in range(200):
