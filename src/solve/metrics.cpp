@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <iterator>
 #include <cstdint>
 #include <set>
 #include <tuple>
@@ -11,6 +13,7 @@
 #include "core/levels.h"
 #include "core/teleport.h"
 #include "solve/search.h"
+#include "solve/solution.h"
 
 namespace {
 
@@ -112,37 +115,12 @@ int suggestedTimeLimit(int par, int runs, int choices) {
   return std::max(30, rounded);
 }
 
-LevelMetrics measureLevel(const playField& start, const levelInfo_t& info, const SolveLimits& limits,
-                          const std::atomic<bool>* cancel) {
-  LevelMetrics m;
-  m.mechanics = mechanicsOf(start, info);
-  // The time bound is for the whole measure: each search gets what is left.
-  using Clock = std::chrono::steady_clock;
-  const auto t0 = Clock::now();
-  auto left = [&](SolveLimits lim) {
-    if (limits.maxSeconds > 0)
-      lim.maxSeconds = std::max(0.001, limits.maxSeconds - std::chrono::duration<double>(Clock::now() - t0).count());
-    return lim;
-  };
-  m.solution = solveLevel(start, info, limits, cancel);
-  if (m.solution.status == SolveStatus::Solved) m.par = static_cast<int>(m.solution.pushes.size());
-  // A search that stopped at its time, its memory or a cancel would only stop
-  // there again with every position kept.
-  const SolveBound stop = m.solution.stats.bound;
-  if (m.solution.status == SolveStatus::GaveUp &&
-      (stop == SolveBound::Seconds || stop == SolveBound::Memory || stop == SolveBound::Cancelled)) {
-    m.status = SolveStatus::GaveUp;
-    return m;
-  }
+namespace {
 
-  solve::SearchConfig cfg;
-  cfg.limits = left(limits);
-  // The walk back from the wins below needs a third as much again.
-  cfg.limits.maxMegabytes = std::max(1L, limits.maxMegabytes * 3 / 4);
-  cfg.stopAtWin = false;
-  cfg.keepEdges = true;
-  solve::Search all(start, info, cfg);
-  m.status = all.run(cancel);
+// What the search of every position tells: the dead ends, the openings that
+// win and lose, and the choices along the solution's line.
+void readGraph(const solve::Search& all, LevelMetrics& m) {
+  m.status = all.status();
   const auto& nodes = all.nodes();
   const auto& edges = all.edges();
   m.states = static_cast<long>(nodes.size());
@@ -233,21 +211,127 @@ LevelMetrics measureLevel(const playField& start, const levelInfo_t& info, const
   m.winningFirstMoves = static_cast<int>(winning.size());
   m.losingFirstMoves = static_cast<int>(losing.size());
 
-  for (unsigned mech : ALL_MECHANICS) {
-    if (!(m.mechanics & mech)) continue;
-    MechanicCheck c;
-    c.mechanic = mech;
-    LevelCopy without = withoutMechanic(start, info, mech);
-    SolveLimits lim = left(limits);
-    lim.writeSolution = false;
-    SolveResult r = solveLevel(*without.field, *without.info, lim, cancel);
-    c.status = r.status;
-    if (r.status == SolveStatus::Solved) c.par = static_cast<int>(r.pushes.size());
-    if (r.status == SolveStatus::NoSolution) c.needed = true;
-    else if (r.status == SolveStatus::Solved && m.par >= 0)
-      c.needed = mech == MECH_GLUE ? c.par <= m.par - MECHANIC_MARGIN || c.par >= m.par + MECHANIC_MARGIN
-                                   : c.par >= m.par + MECHANIC_MARGIN;
-    m.checks.push_back(c);
+}
+
+}  // namespace
+
+struct MeasureTask::Impl {
+  enum class Stage { Solve, All, Mechanics, Done };
+  Sim start;  // the caller's board, copied
+  SolveLimits limits;
+  std::chrono::steady_clock::time_point t0;
+  bool begun = false;
+  Stage stage = Stage::Solve;
+  LevelMetrics m;
+  std::unique_ptr<SolveTask> task;         // the solve of this stage
+  std::unique_ptr<solve::Search> all;      // the search of every position
+  LevelCopy without;                       // the level the mechanic check solves
+  std::size_t mechanic = 0;                // of ALL_MECHANICS, being checked
+
+  // The time bound is for the whole measure: each search gets what is left.
+  SolveLimits left(SolveLimits lim) const {
+    if (limits.maxSeconds > 0)
+      lim.maxSeconds = std::max(
+          0.001, limits.maxSeconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    return lim;
   }
-  return m;
+  // Starts the check of the next present mechanic, if any.
+  void nextMechanic() {
+    const playField& pf = *start.field();
+    for (; mechanic < std::size(ALL_MECHANICS); ++mechanic) {
+      const unsigned mech = ALL_MECHANICS[mechanic];
+      if (!(m.mechanics & mech)) continue;
+      without = withoutMechanic(pf, *pf.levelInfo, mech);
+      SolveLimits lim = left(limits);
+      lim.writeSolution = false;
+      task = std::make_unique<SolveTask>(*without.field, *without.info, lim);
+      stage = Stage::Mechanics;
+      return;
+    }
+    task.reset();
+    without = LevelCopy();
+    stage = Stage::Done;
+  }
+};
+
+MeasureTask::MeasureTask(const playField& start, const levelInfo_t& info, const SolveLimits& limits)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->start = Sim::fromField(start, info);
+  impl_->limits = limits;
+  impl_->m.mechanics = mechanicsOf(start, info);
+}
+
+MeasureTask::~MeasureTask() = default;
+
+bool MeasureTask::advance(const std::atomic<bool>* cancel, long slice) {
+  Impl& im = *impl_;
+  LevelMetrics& m = im.m;
+  const playField& pf = *im.start.field();
+  if (!im.begun) {
+    im.begun = true;
+    im.t0 = std::chrono::steady_clock::now();
+    im.task = std::make_unique<SolveTask>(pf, *pf.levelInfo, im.limits);
+  }
+  for (;;) {
+    switch (im.stage) {
+      case Impl::Stage::Solve: {
+        if (!im.task->advance(cancel, slice)) return false;
+        m.solution = im.task->result();
+        im.task.reset();
+        if (m.solution.status == SolveStatus::Solved) m.par = static_cast<int>(m.solution.pushes.size());
+        // A search that stopped at its time, its memory or a cancel would only stop
+        // there again with every position kept.
+        const SolveBound stop = m.solution.stats.bound;
+        if (m.solution.status == SolveStatus::GaveUp &&
+            (stop == SolveBound::Seconds || stop == SolveBound::Memory || stop == SolveBound::Cancelled)) {
+          m.status = SolveStatus::GaveUp;
+          im.stage = Impl::Stage::Done;
+          return true;
+        }
+        solve::SearchConfig cfg;
+        cfg.limits = im.left(im.limits);
+        // The walk back from the wins below needs a third as much again.
+        cfg.limits.maxMegabytes = std::max(1L, im.limits.maxMegabytes * 3 / 4);
+        cfg.stopAtWin = false;
+        cfg.keepEdges = true;
+        im.all = std::make_unique<solve::Search>(pf, *pf.levelInfo, cfg);
+        im.stage = Impl::Stage::All;
+        break;
+      }
+      case Impl::Stage::All:
+        if (!im.all->advance(cancel, slice)) return false;
+        readGraph(*im.all, m);
+        im.all.reset();
+        im.nextMechanic();
+        break;
+      case Impl::Stage::Mechanics: {
+        if (!im.task->advance(cancel, slice)) return false;
+        const SolveResult& r = im.task->result();
+        MechanicCheck c;
+        c.mechanic = ALL_MECHANICS[im.mechanic];
+        c.status = r.status;
+        if (r.status == SolveStatus::Solved) c.par = static_cast<int>(r.pushes.size());
+        if (r.status == SolveStatus::NoSolution) c.needed = true;
+        else if (r.status == SolveStatus::Solved && m.par >= 0)
+          c.needed = c.mechanic == MECH_GLUE ? c.par <= m.par - MECHANIC_MARGIN || c.par >= m.par + MECHANIC_MARGIN
+                                             : c.par >= m.par + MECHANIC_MARGIN;
+        m.checks.push_back(c);
+        ++im.mechanic;
+        im.nextMechanic();
+        break;
+      }
+      case Impl::Stage::Done: return true;
+    }
+  }
+}
+
+bool MeasureTask::finished() const { return impl_->stage == Impl::Stage::Done; }
+
+const LevelMetrics& MeasureTask::metrics() const { return impl_->m; }
+
+LevelMetrics measureLevel(const playField& start, const levelInfo_t& info, const SolveLimits& limits,
+                          const std::atomic<bool>* cancel) {
+  MeasureTask task(start, info, limits);
+  task.advance(cancel, LONG_MAX);
+  return task.metrics();
 }

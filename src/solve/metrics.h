@@ -85,6 +85,26 @@ struct LevelMetrics {
 // How much longer (or, for glue, shorter) a line must get for a mechanic to count as needed.
 constexpr int MECHANIC_MARGIN = 2;
 
+// A measure done a slice at a time, for a caller with no thread to spare:
+// once advance() returns true, metrics() is what measureLevel gives, however
+// the work was sliced. The board and description are copied when it is made.
+class MeasureTask {
+ public:
+  MeasureTask(const playField& start, const levelInfo_t& info, const SolveLimits& limits);
+  ~MeasureTask();
+  MeasureTask(const MeasureTask&) = delete;
+  MeasureTask& operator=(const MeasureTask&) = delete;
+
+  // About slice positions' work (see solve::Search::advance); true once done.
+  bool advance(const std::atomic<bool>* cancel, long slice);
+  bool finished() const;
+  const LevelMetrics& metrics() const;  // once finished
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
 // Searches every reachable position (within limits) and checks each mechanic.
 LevelMetrics measureLevel(const playField& start, const levelInfo_t& info, const SolveLimits& limits,
                           const std::atomic<bool>* cancel = nullptr);
