@@ -112,18 +112,24 @@ int suggestedTimeLimit(int par, int runs, int choices) {
   return std::max(30, rounded);
 }
 
-LevelMetrics measureLevel(const playField& start, const levelInfo_t& info, const SolveLimits& limits,
-                          const std::atomic<bool>* cancel) {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The limits with the time bound cut to what is left of the whole measure's.
+SolveLimits leftOf(const SolveLimits& limits, Clock::time_point t0) {
+  SolveLimits lim = limits;
+  if (limits.maxSeconds > 0)
+    lim.maxSeconds = std::max(0.001, limits.maxSeconds - std::chrono::duration<double>(Clock::now() - t0).count());
+  return lim;
+}
+
+// Everything but the mechanics' checks.
+LevelMetrics measurePositions(const playField& start, const levelInfo_t& info, const SolveLimits& limits,
+                              const std::atomic<bool>* cancel, Clock::time_point t0) {
   LevelMetrics m;
   m.mechanics = mechanicsOf(start, info);
-  // The time bound is for the whole measure: each search gets what is left.
-  using Clock = std::chrono::steady_clock;
-  const auto t0 = Clock::now();
-  auto left = [&](SolveLimits lim) {
-    if (limits.maxSeconds > 0)
-      lim.maxSeconds = std::max(0.001, limits.maxSeconds - std::chrono::duration<double>(Clock::now() - t0).count());
-    return lim;
-  };
+  auto left = [&](const SolveLimits& lim) { return leftOf(lim, t0); };
   m.solution = solveLevel(start, info, limits, cancel);
   if (m.solution.status == SolveStatus::Solved) m.par = static_cast<int>(m.solution.pushes.size());
   // A search that stopped at its time, its memory or a cancel would only stop
@@ -180,7 +186,7 @@ LevelMetrics measureLevel(const playField& start, const levelInfo_t& info, const
   for (char w : canWin) m.deadStates += w ? 0 : 1;
 
   using MoveKey = std::tuple<int, int, int>;
-  std::set<MoveKey> all_, winning, losing;
+  std::set<MoveKey> all_, winning, losing, safe;
   for (const solve::Edge& e : edges) {
     if (e.kind != solve::EdgeKind::Push || nodes[e.from].depth != 0) continue;
     MoveKey k{e.x, e.y, e.dir};
@@ -188,6 +194,7 @@ LevelMetrics measureLevel(const playField& start, const levelInfo_t& info, const
     all_.insert(k);
     if (wins) winning.insert(k);
     else if (e.from == 0) losing.insert(k);
+    if (wins && e.from == 0) safe.insert(k);
   }
   m.runs = countRuns(m.solution.pushes);
   // The solution's line through the graph: at each position it pushes from,
@@ -232,22 +239,93 @@ LevelMetrics measureLevel(const playField& start, const levelInfo_t& info, const
   m.firstMoves = static_cast<int>(all_.size());
   m.winningFirstMoves = static_cast<int>(winning.size());
   m.losingFirstMoves = static_cast<int>(losing.size());
+  for (const MoveKey& k : losing) m.losingOpenings.push_back({std::get<0>(k), std::get<1>(k), std::get<2>(k)});
+  for (const MoveKey& k : safe) m.safeOpenings.push_back({std::get<0>(k), std::get<1>(k), std::get<2>(k)});
+  return m;
+}
+
+// Whether a level of par `par` still needs `mech` when its copy without it
+// solves as `without` does.
+bool parNeeds(unsigned mech, int par, const SolveResult& without) {
+  if (without.status == SolveStatus::NoSolution) return true;
+  if (without.status != SolveStatus::Solved || par < 0) return false;
+  const int p = static_cast<int>(without.pushes.size());
+  return p >= par + MECHANIC_MARGIN || (mech == MECH_GLUE && p <= par - MECHANIC_MARGIN);
+}
+
+std::string openingText(const Opening& o) {
+  return std::to_string(o.x) + " " + std::to_string(o.y) + (o.dir < 0 ? " L" : " R");
+}
+
+}  // namespace
+
+LevelMetrics measureLevel(const playField& start, const levelInfo_t& info, const SolveLimits& limits,
+                          const std::atomic<bool>* cancel) {
+  // The time bound is for the whole measure: each search gets what is left.
+  const auto t0 = Clock::now();
+  LevelMetrics m = measurePositions(start, info, limits, cancel, t0);
+  if (m.status == SolveStatus::GaveUp && m.states == 0) return m;
+  SolveLimits quiet = limits;
+  quiet.writeSolution = false;
 
   for (unsigned mech : ALL_MECHANICS) {
     if (!(m.mechanics & mech)) continue;
     MechanicCheck c;
     c.mechanic = mech;
     LevelCopy without = withoutMechanic(start, info, mech);
-    SolveLimits lim = left(limits);
-    lim.writeSolution = false;
-    SolveResult r = solveLevel(*without.field, *without.info, lim, cancel);
+    SolveResult r = solveLevel(*without.field, *without.info, leftOf(quiet, t0), cancel);
     c.status = r.status;
     if (r.status == SolveStatus::Solved) c.par = static_cast<int>(r.pushes.size());
-    if (r.status == SolveStatus::NoSolution) c.needed = true;
-    else if (r.status == SolveStatus::Solved && m.par >= 0)
-      c.needed = mech == MECH_GLUE ? c.par <= m.par - MECHANIC_MARGIN || c.par >= m.par + MECHANIC_MARGIN
-                                   : c.par >= m.par + MECHANIC_MARGIN;
+    if (parNeeds(mech, m.par, r)) c.reason = r.status == SolveStatus::NoSolution ? NeedReason::Unsolvable : NeedReason::Par;
     m.checks.push_back(c);
   }
+
+  // A mechanic the par does not miss may still shape the level. Only the
+  // mechanics the par needs are asked after, so no two can prop each other up.
+  unsigned byPar = 0;
+  for (const MechanicCheck& c : m.checks) byPar |= c.reason != NeedReason::None ? c.mechanic : 0;
+  for (MechanicCheck& c : m.checks) {
+    if (m.par < 0 || c.reason != NeedReason::None || c.status != SolveStatus::Solved) continue;
+    for (unsigned other : ALL_MECHANICS) {
+      if (other == c.mechanic || !(byPar & other)) continue;
+      LevelCopy neither = withoutMechanic(start, info, c.mechanic | other);
+      SolveResult r = solveLevel(*neither.field, *neither.info, leftOf(quiet, t0), cancel);
+      if (r.status == SolveStatus::GaveUp) continue;
+      if (!parNeeds(other, c.par, r)) c.forces |= other;
+    }
+    if (c.forces) {
+      c.reason = NeedReason::Forces;
+      continue;
+    }
+    // Losing is only proven by a search that saw every position; a win
+    // found without the mechanic holds even when that search was cut short,
+    // so that search looks no deeper than a line a little past its par.
+    if (m.losingOpenings.empty() || m.status != SolveStatus::Solved) continue;
+    LevelCopy without = withoutMechanic(start, info, c.mechanic);
+    SolveLimits shallow = quiet;
+    shallow.maxPushes = std::min(quiet.maxPushes, c.par + 2 * MECHANIC_MARGIN);
+    LevelMetrics w = measurePositions(*without.field, *without.info, shallow, cancel, t0);
+    for (const Opening& o : m.losingOpenings)
+      if (std::binary_search(w.safeOpenings.begin(), w.safeOpenings.end(), o)) c.trapped.push_back(openingText(o));
+    if (!c.trapped.empty()) c.reason = NeedReason::Trap;
+  }
+  for (MechanicCheck& c : m.checks) c.needed = c.reason != NeedReason::None;
   return m;
+}
+
+std::string needText(const MechanicCheck& c) {
+  std::string out = c.needed ? "needed" : "NOT needed";
+  out += " (without: ";
+  out += c.status == SolveStatus::Solved ? "par " + std::to_string(c.par)
+         : c.status == SolveStatus::NoSolution ? "unsolvable" : "?";
+  if (c.forces) {
+    std::string names = mechanicNames(c.forces);
+    std::replace(names.begin(), names.end(), '+', ' ');
+    out += "; " + names + (names.find(' ') == std::string::npos ? " is" : " are") + " no longer needed";
+  }
+  if (!c.trapped.empty()) {
+    out += "; no longer lose at once:";
+    for (const std::string& t : c.trapped) out += " " + t;
+  }
+  return out + ")";
 }
