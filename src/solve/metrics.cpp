@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
+#include <iterator>
 #include <cstdint>
 #include <set>
 #include <tuple>
@@ -11,6 +13,7 @@
 #include "core/levels.h"
 #include "core/teleport.h"
 #include "solve/search.h"
+#include "solve/solution.h"
 
 namespace {
 
@@ -114,41 +117,10 @@ int suggestedTimeLimit(int par, int runs, int choices) {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-// The limits with the time bound cut to what is left of the whole measure's.
-SolveLimits leftOf(const SolveLimits& limits, Clock::time_point t0) {
-  SolveLimits lim = limits;
-  if (limits.maxSeconds > 0)
-    lim.maxSeconds = std::max(0.001, limits.maxSeconds - std::chrono::duration<double>(Clock::now() - t0).count());
-  return lim;
-}
-
-// Everything but the mechanics' checks.
-LevelMetrics measurePositions(const playField& start, const levelInfo_t& info, const SolveLimits& limits,
-                              const std::atomic<bool>* cancel, Clock::time_point t0) {
-  LevelMetrics m;
-  m.mechanics = mechanicsOf(start, info);
-  auto left = [&](const SolveLimits& lim) { return leftOf(lim, t0); };
-  m.solution = solveLevel(start, info, limits, cancel);
-  if (m.solution.status == SolveStatus::Solved) m.par = static_cast<int>(m.solution.pushes.size());
-  // A search that stopped at its time, its memory or a cancel would only stop
-  // there again with every position kept.
-  const SolveBound stop = m.solution.stats.bound;
-  if (m.solution.status == SolveStatus::GaveUp &&
-      (stop == SolveBound::Seconds || stop == SolveBound::Memory || stop == SolveBound::Cancelled)) {
-    m.status = SolveStatus::GaveUp;
-    return m;
-  }
-
-  solve::SearchConfig cfg;
-  cfg.limits = left(limits);
-  // The walk back from the wins below needs a third as much again.
-  cfg.limits.maxMegabytes = std::max(1L, limits.maxMegabytes * 3 / 4);
-  cfg.stopAtWin = false;
-  cfg.keepEdges = true;
-  solve::Search all(start, info, cfg);
-  m.status = all.run(cancel);
+// What the search of every position tells: the dead ends, the openings that
+// win and lose, and the choices along the solution's line.
+void readGraph(const solve::Search& all, LevelMetrics& m) {
+  m.status = all.status();
   const auto& nodes = all.nodes();
   const auto& edges = all.edges();
   m.states = static_cast<long>(nodes.size());
@@ -241,7 +213,6 @@ LevelMetrics measurePositions(const playField& start, const levelInfo_t& info, c
   m.losingFirstMoves = static_cast<int>(losing.size());
   for (const MoveKey& k : losing) m.losingOpenings.push_back({std::get<0>(k), std::get<1>(k), std::get<2>(k)});
   for (const MoveKey& k : safe) m.safeOpenings.push_back({std::get<0>(k), std::get<1>(k), std::get<2>(k)});
-  return m;
 }
 
 // Whether a level of par `par` still needs `mech` when its copy without it
@@ -257,39 +228,26 @@ std::string openingText(const Opening& o) {
   return std::to_string(o.x) + " " + std::to_string(o.y) + (o.dir < 0 ? " L" : " R");
 }
 
-}  // namespace
-
-LevelMetrics measureLevel(const playField& start, const levelInfo_t& info, const SolveLimits& limits,
-                          const std::atomic<bool>* cancel) {
-  // The time bound is for the whole measure: each search gets what is left.
-  const auto t0 = Clock::now();
-  LevelMetrics m = measurePositions(start, info, limits, cancel, t0);
-  if (m.status == SolveStatus::GaveUp && m.states == 0) return m;
+// A mechanic the par does not miss may still shape the level: it forces
+// another, or sets a trap. Only the mechanics the par needs are asked after,
+// so no two can prop each other up. These searches run in one go: they come
+// only for a mechanic the par calls idle, which a finished level should not
+// have.
+void widenChecks(const playField& start, const SolveLimits& limits, const std::atomic<bool>* cancel,
+                 LevelMetrics& m) {
+  const levelInfo_t& info = *start.levelInfo;
   SolveLimits quiet = limits;
   quiet.writeSolution = false;
-
-  for (unsigned mech : ALL_MECHANICS) {
-    if (!(m.mechanics & mech)) continue;
-    MechanicCheck c;
-    c.mechanic = mech;
-    LevelCopy without = withoutMechanic(start, info, mech);
-    SolveResult r = solveLevel(*without.field, *without.info, leftOf(quiet, t0), cancel);
-    c.status = r.status;
-    if (r.status == SolveStatus::Solved) c.par = static_cast<int>(r.pushes.size());
-    if (parNeeds(mech, m.par, r)) c.reason = r.status == SolveStatus::NoSolution ? NeedReason::Unsolvable : NeedReason::Par;
-    m.checks.push_back(c);
-  }
-
-  // A mechanic the par does not miss may still shape the level. Only the
-  // mechanics the par needs are asked after, so no two can prop each other up.
   unsigned byPar = 0;
-  for (const MechanicCheck& c : m.checks) byPar |= c.reason != NeedReason::None ? c.mechanic : 0;
+  for (const MechanicCheck& c : m.checks) byPar |= c.needed ? c.mechanic : 0;
   for (MechanicCheck& c : m.checks) {
-    if (m.par < 0 || c.reason != NeedReason::None || c.status != SolveStatus::Solved) continue;
+    c.reason = !c.needed ? NeedReason::None
+               : c.status == SolveStatus::NoSolution ? NeedReason::Unsolvable : NeedReason::Par;
+    if (m.par < 0 || c.needed || c.status != SolveStatus::Solved) continue;
     for (unsigned other : ALL_MECHANICS) {
       if (other == c.mechanic || !(byPar & other)) continue;
       LevelCopy neither = withoutMechanic(start, info, c.mechanic | other);
-      SolveResult r = solveLevel(*neither.field, *neither.info, leftOf(quiet, t0), cancel);
+      SolveResult r = solveLevel(*neither.field, *neither.info, quiet, cancel);
       if (r.status == SolveStatus::GaveUp) continue;
       if (!parNeeds(other, c.par, r)) c.forces |= other;
     }
@@ -302,16 +260,139 @@ LevelMetrics measureLevel(const playField& start, const levelInfo_t& info, const
     // so that search looks no deeper than a line a little past its par.
     if (m.losingOpenings.empty() || m.status != SolveStatus::Solved) continue;
     LevelCopy without = withoutMechanic(start, info, c.mechanic);
-    SolveLimits shallow = quiet;
-    shallow.maxPushes = std::min(quiet.maxPushes, c.par + 2 * MECHANIC_MARGIN);
-    LevelMetrics w = measurePositions(*without.field, *without.info, shallow, cancel, t0);
+    solve::SearchConfig cfg;
+    cfg.limits = quiet;
+    cfg.limits.maxPushes = std::min(quiet.maxPushes, c.par + 2 * MECHANIC_MARGIN);
+    cfg.limits.maxMegabytes = std::max(1L, quiet.maxMegabytes * 3 / 4);
+    cfg.stopAtWin = false;
+    cfg.keepEdges = true;
+    solve::Search all(*without.field, *without.info, cfg);
+    all.run(cancel);
+    LevelMetrics w;
+    readGraph(all, w);
     for (const Opening& o : m.losingOpenings)
       if (std::binary_search(w.safeOpenings.begin(), w.safeOpenings.end(), o)) c.trapped.push_back(openingText(o));
     if (!c.trapped.empty()) c.reason = NeedReason::Trap;
   }
   for (MechanicCheck& c : m.checks) c.needed = c.reason != NeedReason::None;
-  return m;
 }
+
+}  // namespace
+
+struct MeasureTask::Impl {
+  enum class Stage { Solve, All, Mechanics, Done };
+  Sim start;  // the caller's board, copied
+  SolveLimits limits;
+  std::chrono::steady_clock::time_point t0;
+  bool begun = false;
+  Stage stage = Stage::Solve;
+  LevelMetrics m;
+  std::unique_ptr<SolveTask> task;         // the solve of this stage
+  std::unique_ptr<solve::Search> all;      // the search of every position
+  LevelCopy without;                       // the level the mechanic check solves
+  std::size_t mechanic = 0;                // of ALL_MECHANICS, being checked
+
+  // The time bound is for the whole measure: each search gets what is left.
+  SolveLimits left(SolveLimits lim) const {
+    if (limits.maxSeconds > 0)
+      lim.maxSeconds = std::max(
+          0.001, limits.maxSeconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+    return lim;
+  }
+  // Starts the check of the next present mechanic, if any.
+  void nextMechanic() {
+    const playField& pf = *start.field();
+    for (; mechanic < std::size(ALL_MECHANICS); ++mechanic) {
+      const unsigned mech = ALL_MECHANICS[mechanic];
+      if (!(m.mechanics & mech)) continue;
+      without = withoutMechanic(pf, *pf.levelInfo, mech);
+      SolveLimits lim = left(limits);
+      lim.writeSolution = false;
+      task = std::make_unique<SolveTask>(*without.field, *without.info, lim);
+      stage = Stage::Mechanics;
+      return;
+    }
+    task.reset();
+    without = LevelCopy();
+    stage = Stage::Done;
+  }
+};
+
+MeasureTask::MeasureTask(const playField& start, const levelInfo_t& info, const SolveLimits& limits)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->start = Sim::fromField(start, info);
+  impl_->limits = limits;
+  impl_->m.mechanics = mechanicsOf(start, info);
+}
+
+MeasureTask::~MeasureTask() = default;
+
+bool MeasureTask::advance(const std::atomic<bool>* cancel, long slice) {
+  Impl& im = *impl_;
+  LevelMetrics& m = im.m;
+  const playField& pf = *im.start.field();
+  if (!im.begun) {
+    im.begun = true;
+    im.t0 = std::chrono::steady_clock::now();
+    im.task = std::make_unique<SolveTask>(pf, *pf.levelInfo, im.limits);
+  }
+  for (;;) {
+    switch (im.stage) {
+      case Impl::Stage::Solve: {
+        if (!im.task->advance(cancel, slice)) return false;
+        m.solution = im.task->result();
+        im.task.reset();
+        if (m.solution.status == SolveStatus::Solved) m.par = static_cast<int>(m.solution.pushes.size());
+        // A search that stopped at its time, its memory or a cancel would only stop
+        // there again with every position kept.
+        const SolveBound stop = m.solution.stats.bound;
+        if (m.solution.status == SolveStatus::GaveUp &&
+            (stop == SolveBound::Seconds || stop == SolveBound::Memory || stop == SolveBound::Cancelled)) {
+          m.status = SolveStatus::GaveUp;
+          im.stage = Impl::Stage::Done;
+          return true;
+        }
+        solve::SearchConfig cfg;
+        cfg.limits = im.left(im.limits);
+        // The walk back from the wins below needs a third as much again.
+        cfg.limits.maxMegabytes = std::max(1L, im.limits.maxMegabytes * 3 / 4);
+        cfg.stopAtWin = false;
+        cfg.keepEdges = true;
+        im.all = std::make_unique<solve::Search>(pf, *pf.levelInfo, cfg);
+        im.stage = Impl::Stage::All;
+        break;
+      }
+      case Impl::Stage::All:
+        if (!im.all->advance(cancel, slice)) return false;
+        readGraph(*im.all, m);
+        im.all.reset();
+        im.nextMechanic();
+        break;
+      case Impl::Stage::Mechanics: {
+        if (!im.task->advance(cancel, slice)) return false;
+        const SolveResult& r = im.task->result();
+        MechanicCheck c;
+        c.mechanic = ALL_MECHANICS[im.mechanic];
+        c.status = r.status;
+        if (r.status == SolveStatus::Solved) c.par = static_cast<int>(r.pushes.size());
+        if (r.status == SolveStatus::NoSolution) c.needed = true;
+        else if (r.status == SolveStatus::Solved && m.par >= 0)
+          c.needed = c.mechanic == MECH_GLUE ? c.par <= m.par - MECHANIC_MARGIN || c.par >= m.par + MECHANIC_MARGIN
+                                             : c.par >= m.par + MECHANIC_MARGIN;
+        m.checks.push_back(c);
+        ++im.mechanic;
+        im.nextMechanic();
+        if (im.stage == Impl::Stage::Done) widenChecks(pf, im.left(im.limits), cancel, m);
+        break;
+      }
+      case Impl::Stage::Done: return true;
+    }
+  }
+}
+
+bool MeasureTask::finished() const { return impl_->stage == Impl::Stage::Done; }
+
+const LevelMetrics& MeasureTask::metrics() const { return impl_->m; }
 
 std::string needText(const MechanicCheck& c) {
   std::string out = c.needed ? "needed" : "NOT needed";
@@ -328,4 +409,11 @@ std::string needText(const MechanicCheck& c) {
     for (const std::string& t : c.trapped) out += " " + t;
   }
   return out + ")";
+}
+
+LevelMetrics measureLevel(const playField& start, const levelInfo_t& info, const SolveLimits& limits,
+                          const std::atomic<bool>* cancel) {
+  MeasureTask task(start, info, limits);
+  task.advance(cancel, LONG_MAX);
+  return task.metrics();
 }

@@ -55,8 +55,8 @@ LevelCopy withoutMechanic(const playField& pf, const levelInfo_t& info, unsigned
 
 // Why a mechanic counts as needed. The par alone misses a piece that shapes
 // the level without changing its shortest line: a magnet that forbids the
-// short walk so that the lift must be ridden, or a lift whose absence turns
-// a fatal first push into a harmless one.
+// short walk so that the lift must be ridden, or one that pins the twin a
+// brick pushed too early can no longer meet.
 enum class NeedReason {
   None,        // not needed
   Unsolvable,  // without it the level cannot be won
@@ -71,8 +71,8 @@ struct MechanicCheck {
   int par = -1;                              // of the level without it, when solved
   bool needed = false;                       // reason != None
   NeedReason reason = NeedReason::None;
-  unsigned forces = 0;  // Forces: the mechanics that are not needed without it
-  std::vector<std::string> trapped;  // Trap: the first pushes it turns into losing ones, written "X Y L|R"
+  unsigned forces = 0;               // Forces: the mechanics that are not needed without it
+  std::vector<std::string> trapped;  // Trap: the first pushes it makes fatal, written "X Y L|R"
 };
 
 // A push at the start of a level: the brick's cell and the way it goes (-1 or 1).
@@ -110,6 +110,26 @@ struct LevelMetrics {
 // How much longer (or, for glue, shorter) a line must get for a mechanic to count as needed.
 constexpr int MECHANIC_MARGIN = 2;
 
+// A measure done a slice at a time, for a caller with no thread to spare:
+// once advance() returns true, metrics() is what measureLevel gives, however
+// the work was sliced. The board and description are copied when it is made.
+class MeasureTask {
+ public:
+  MeasureTask(const playField& start, const levelInfo_t& info, const SolveLimits& limits);
+  ~MeasureTask();
+  MeasureTask(const MeasureTask&) = delete;
+  MeasureTask& operator=(const MeasureTask&) = delete;
+
+  // About slice positions' work (see solve::Search::advance); true once done.
+  bool advance(const std::atomic<bool>* cancel, long slice);
+  bool finished() const;
+  const LevelMetrics& metrics() const;  // once finished
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
 // Searches every reachable position (within limits) and checks each mechanic:
 // first by the par of the level without it; a mechanic that passes no par
 // test is still needed when it forces another (that other one is needed with
@@ -118,5 +138,5 @@ constexpr int MECHANIC_MARGIN = 2;
 LevelMetrics measureLevel(const playField& start, const levelInfo_t& info, const SolveLimits& limits,
                           const std::atomic<bool>* cancel = nullptr);
 
-// "needed (without: par 2)", "needed (without: par 2; the lift is no longer needed)", ...
+// "needed (without: par 2)", "needed (without: par 2; lift is no longer needed)", ...
 std::string needText(const MechanicCheck& c);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <bitset>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -434,6 +435,37 @@ bool settleSim(Sim& s, int limit, bool movers) {
   return !s.ended() && done();
 }
 
+namespace {
+
+// How far a search has got, kept between calls of advance().
+enum class Phase : uint8_t { Start, Layer, Round, Batch, Expand, Merge, Ended };
+
+struct Walk {
+  using Clock = std::chrono::steady_clock;
+  Phase phase = Phase::Start;
+  SolveStatus status = SolveStatus::GaveUp;
+  Clock::time_point t0;
+  std::size_t budget = SIZE_MAX;
+  int threads = 1;
+  bool found = false, capped = false;
+  bool pushWinKnown = false;  // a push from this layer wins: only waits may still do better
+  int bestCost = INT32_MAX;
+  int depth = 0;
+  std::vector<uint32_t> layer, next, pending, sameDepth;
+  std::size_t layers = 0;  // the layer lists' own room
+  // The batch being expanded: pending[from, to), the next position in it,
+  // its chunks, the first chunk with a winning push, what the store held
+  // when it began, what its chunks hold, and how many are merged.
+  std::size_t from = 0, to = 0, at = 0;
+  std::vector<Chunk> chunks;
+  std::size_t firstWin = SIZE_MAX;
+  std::size_t base = 0, inFlight = 0;
+  std::size_t merged = 0;
+  std::unique_ptr<Board> board;  // a one-thread walk's own, kept between calls
+};
+
+}  // namespace
+
 struct Search::Impl {
   SearchConfig cfg;
   std::shared_ptr<levelInfo_t> info;
@@ -445,6 +477,7 @@ struct Search::Impl {
   bool incomplete = false;  // a board never came to rest: not every line was followed
   std::vector<int> moverCells;  // where a mover can ever be, in cell order: all a wait need look at
   std::vector<uint8_t> startBytes;
+  Walk walk;
 
   const uint8_t* bytesOf(const Node& n) const { return arena.data() + n.offset; }
 
@@ -720,142 +753,229 @@ std::vector<Edge> Search::winningLine() const {
 }
 
 SolveStatus Search::run(const std::atomic<bool>* cancel) {
-  using Clock = std::chrono::steady_clock;
-  const auto t0 = Clock::now();
+  while (!advance(cancel, LONG_MAX)) {
+  }
+  return impl_->walk.status;
+}
+
+bool Search::finished() const { return impl_->walk.phase == Phase::Ended; }
+
+SolveStatus Search::status() const { return impl_->walk.status; }
+
+bool Search::advance(const std::atomic<bool>* cancel, long slice) {
+  using Clock = Walk::Clock;
   Impl& im = *impl_;
+  Walk& w = im.walk;
+  if (w.phase == Phase::Ended) return true;
   const SolveLimits& lim = im.cfg.limits;
-  const std::size_t budget =
-      lim.maxMegabytes > 0 ? static_cast<std::size_t>(lim.maxMegabytes) * 1024 * 1024 : SIZE_MAX;
-  auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - t0).count(); };
+  auto elapsed = [&] { return std::chrono::duration<double>(Clock::now() - w.t0).count(); };
   auto done = [&](SolveStatus s) {
     stats_.states = static_cast<long>(nodes_.size());
     stats_.seconds = elapsed();
     stats_.unsettled = im.incomplete;
-    return s;
+    w.status = s;
+    w.phase = Phase::Ended;
+    // What only the walk needed goes now; the positions stay for the caller.
+    Walk left;
+    left.phase = w.phase;
+    left.status = w.status;
+    w = std::move(left);
+    return true;
   };
   auto gaveUp = [&](SolveBound why) {
     stats_.bound = why;
     stats_.cancelled = why == SolveBound::Cancelled;
     return done(SolveStatus::GaveUp);
   };
-  if (startWon_) {
-    win_ = Edge{NO_NODE, WIN_NODE, EdgeKind::Wait, 0, 0, 0};
-    return done(SolveStatus::Solved);
-  }
-  if (startUnsettled_) {
-    im.incomplete = true;
-    return done(SolveStatus::NeverAtRest);
-  }
-  if (startLost_ || im.startBytes.empty()) return done(SolveStatus::NoSolution);
-  if (im.cfg.prune && im.hopelessBytes(im.startBytes.data())) return done(SolveStatus::NoSolution);
-
-  im.arena = im.startBytes;
-  nodes_.push_back(Node{NO_NODE, 0, static_cast<uint16_t>(im.startBytes.size()), 0, EdgeKind::Wait, 0, 0, 0, false});
-  im.grow(nodes_);
-  im.place(0, nodes_);
-  im.used = 1;
-
-  int threads = lim.threads > 0 ? lim.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  bool found = false;
-  int bestCost = INT32_MAX;
-  bool capped = false;
-  // Why the workers stopped early: set once, by whoever sees it first.
-  std::atomic<bool> halt{false};
-  std::atomic<int> haltWhy{static_cast<int>(SolveBound::None)};
-  auto stop = [&](SolveBound why) {
-    int none = static_cast<int>(SolveBound::None);
-    haltWhy.compare_exchange_strong(none, static_cast<int>(why));
-    halt = true;
+  auto ended = [&] {
+    if (w.found) return done(SolveStatus::Solved);
+    if (w.capped) return gaveUp(SolveBound::Pushes);
+    return done(im.incomplete ? SolveStatus::NeverAtRest : SolveStatus::NoSolution);
   };
-  // The chunks of the batch being expanded, as allocated.
-  std::atomic<std::size_t> inFlight{0};
-  std::size_t layers = 0;  // the layer lists' own room
-  auto heldNow = [&] { return Impl::held(nodes_, edges_, im.arena, im.table) + layers; };
+  auto heldNow = [&] { return Impl::held(nodes_, edges_, im.arena, im.table) + w.layers; };
   auto note = [&](std::size_t bytes) { stats_.bytes = std::max(stats_.bytes, static_cast<long>(bytes)); };
+  // Once a chunk has a winning push, the chunks after it need no pushes
+  // (the first win in chunk order is still the one taken).
+  const bool shortcut = im.cfg.stopAtWin && !im.cfg.keepEdges;
+  // A wide layer is expanded and merged a batch at a time, so what it adds
+  // is counted, and bounded, as it grows; a batch is expanded in chunks, on
+  // several threads when asked, and merged in order, so that the answer
+  // depends neither on the threads nor on how the work was sliced.
+  constexpr std::size_t batchSize = 4096, chunkSize = 64;
+  long work = 0;  // positions expanded and chunks merged in this call
 
-  std::vector<uint32_t> layer{0};
-  for (int depth = 0; !layer.empty(); ++depth) {
-    if (depth >= lim.maxPushes) {
-      capped = true;
-      break;
-    }
-    std::vector<uint32_t> next;
-    std::vector<uint32_t> pending = std::move(layer);
-    bool pushWinKnown = false;  // a push from this layer wins: only waits may still do better
-    while (!pending.empty()) {
-      std::vector<uint32_t> sameDepth;
-      // A wide layer is expanded and merged a batch at a time, so what it
-      // adds is counted, and bounded, as it grows.
-      const std::size_t batchSize = 4096;
-      for (std::size_t from = 0; from < pending.size(); from += batchSize) {
+  for (;;) {
+    switch (w.phase) {
+      case Phase::Start: {
+        w.t0 = Clock::now();
+        w.budget = lim.maxMegabytes > 0 ? static_cast<std::size_t>(lim.maxMegabytes) * 1024 * 1024 : SIZE_MAX;
+        if (startWon_) {
+          win_ = Edge{NO_NODE, WIN_NODE, EdgeKind::Wait, 0, 0, 0};
+          return done(SolveStatus::Solved);
+        }
+        if (startUnsettled_) {
+          im.incomplete = true;
+          return done(SolveStatus::NeverAtRest);
+        }
+        if (startLost_ || im.startBytes.empty()) return done(SolveStatus::NoSolution);
+        if (im.cfg.prune && im.hopelessBytes(im.startBytes.data())) return done(SolveStatus::NoSolution);
+        im.arena = im.startBytes;
+        nodes_.push_back(
+            Node{NO_NODE, 0, static_cast<uint16_t>(im.startBytes.size()), 0, EdgeKind::Wait, 0, 0, 0, false});
+        im.grow(nodes_);
+        im.place(0, nodes_);
+        im.used = 1;
+        w.threads = lim.threads > 0 ? lim.threads : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        w.layer = {0};
+        w.depth = 0;
+        w.phase = Phase::Layer;
+        break;
+      }
+
+      case Phase::Layer:
+        if (w.layer.empty()) return ended();
+        if (w.depth >= lim.maxPushes) {
+          w.capped = true;
+          return ended();
+        }
+        w.next = std::vector<uint32_t>();
+        w.pending = std::move(w.layer);
+        w.layer = std::vector<uint32_t>();
+        w.pushWinKnown = false;
+        w.phase = Phase::Round;
+        break;
+
+      case Phase::Round:
+        // The positions of this depth reached by waiting are searched in
+        // rounds after those reached by pushing.
+        if (w.pending.empty()) {
+          stats_.depth = w.depth + 1;
+          if (w.found && im.cfg.stopAtWin) return done(SolveStatus::Solved);
+          w.layer = std::move(w.next);
+          ++w.depth;
+          w.phase = Phase::Layer;
+          break;
+        }
+        w.sameDepth = std::vector<uint32_t>();
+        w.from = 0;
+        w.phase = Phase::Batch;
+        break;
+
+      case Phase::Batch:
+        if (w.from >= w.pending.size()) {
+          w.pending = std::move(w.sameDepth);
+          w.sameDepth = std::vector<uint32_t>();
+          w.phase = Phase::Round;
+          break;
+        }
         if (cancel && cancel->load()) return gaveUp(SolveBound::Cancelled);
         if (lim.maxSeconds > 0 && elapsed() > lim.maxSeconds) return gaveUp(SolveBound::Seconds);
-        const std::size_t to = std::min(pending.size(), from + batchSize);
-        // Expand in chunks, on several threads when asked; merge in order so
-        // that the answer does not depend on the threads.
-        const std::size_t chunkSize = 64;
-        std::vector<Chunk> chunks((to - from + chunkSize - 1) / chunkSize);
-        std::atomic<std::size_t> nextChunk{0};
-        // Once a chunk has a winning push, the chunks after it need no pushes
-        // (the first win in chunk order is still the one taken).
-        const bool shortcut = im.cfg.stopAtWin && !im.cfg.keepEdges;
-        std::atomic<std::size_t> firstWin{pushWinKnown ? 0 : SIZE_MAX};
-        const std::size_t base = heldNow();
-        inFlight = 0;
-        auto work = [&] {
-          Board board(im.layout, im.info.get());
-          for (std::size_t k; (k = nextChunk.fetch_add(1)) < chunks.size();) {
-            Chunk& out = chunks[k];
-            for (std::size_t i = from + k * chunkSize; i < std::min(to, from + (k + 1) * chunkSize); ++i) {
-              if (halt.load(std::memory_order_relaxed)) return;
-              if (cancel && cancel->load()) return stop(SolveBound::Cancelled);
-              if (lim.maxSeconds > 0 && elapsed() > lim.maxSeconds) return stop(SolveBound::Seconds);
-              const std::size_t had = out.bytes.capacity() + out.children.capacity() * sizeof(Child);
-              if (out.children.capacity() == 0) {
-                // Room for a typical chunk at once, rather than growing it step by step.
-                out.children.reserve(chunkSize * 8);
-                out.bytes.reserve(chunkSize * 8 * 24);
-              }
-              const bool pushes = !shortcut || k <= firstWin.load();
-              im.expand(pending[i], im.bytesOf(nodes_[pending[i]]), pushes && !pushWinKnown, board, out, halt);
-              const std::size_t has = out.bytes.capacity() + out.children.capacity() * sizeof(Child);
-              if (base + (inFlight += has - had) > budget) return stop(SolveBound::Memory);
-            }
-            if (!shortcut) continue;
+        w.to = std::min(w.pending.size(), w.from + batchSize);
+        w.chunks = std::vector<Chunk>((w.to - w.from + chunkSize - 1) / chunkSize);
+        w.firstWin = w.pushWinKnown ? 0 : SIZE_MAX;
+        w.base = heldNow();
+        w.inFlight = 0;
+        w.at = w.from;
+        w.merged = 0;
+        w.phase = Phase::Expand;
+        break;
+
+      case Phase::Expand: {
+        // Expands pending[i] into chunk k; false when a bound stops it.
+        auto expandOne = [&](std::size_t i, std::size_t k, Board& board, std::size_t& firstWin,
+                             const std::atomic<bool>& halt, auto&& addInFlight) {
+          Chunk& out = w.chunks[k];
+          const std::size_t had = out.bytes.capacity() + out.children.capacity() * sizeof(Child);
+          if (out.children.capacity() == 0) {
+            // Room for a typical chunk at once, rather than growing it step by step.
+            out.children.reserve(chunkSize * 8);
+            out.bytes.reserve(chunkSize * 8 * 24);
+          }
+          const bool pushes = !shortcut || k <= firstWin;
+          im.expand(w.pending[i], im.bytesOf(nodes_[w.pending[i]]), pushes && !w.pushWinKnown, board, out, halt);
+          const std::size_t has = out.bytes.capacity() + out.children.capacity() * sizeof(Child);
+          if (w.base + addInFlight(has - had) > w.budget) return false;
+          // The chunk's last position: whether it holds a winning push.
+          if (shortcut && (i + 1 == w.to || (i + 1 - w.from) % chunkSize == 0))
             for (const Child& c : out.children)
               if (c.outcome == Outcome::Win && c.kind == EdgeKind::Push) {
-                std::size_t cur = firstWin.load();
-                while (k < cur && !firstWin.compare_exchange_weak(cur, k)) {
-                }
+                firstWin = std::min(firstWin, k);
                 break;
               }
-          }
+          return true;
         };
-        int nThreads = static_cast<int>(std::min<std::size_t>(threads, chunks.size()));
-        if (nThreads <= 1) {
-          work();
-        } else {
+        const int nThreads = static_cast<int>(std::min<std::size_t>(w.threads, w.chunks.size()));
+        if (nThreads > 1) {
+          // The whole batch at once, each thread taking the next chunk.
+          std::atomic<bool> halt{false};
+          std::atomic<int> haltWhy{static_cast<int>(SolveBound::None)};
+          auto stop = [&](SolveBound why) {
+            int none = static_cast<int>(SolveBound::None);
+            haltWhy.compare_exchange_strong(none, static_cast<int>(why));
+            halt = true;
+          };
+          std::atomic<std::size_t> nextChunk{0}, inFlight{0}, firstWin{w.firstWin};
+          auto worker = [&] {
+            Board board(im.layout, im.info.get());
+            for (std::size_t k; (k = nextChunk.fetch_add(1)) < w.chunks.size();) {
+              const std::size_t end = std::min(w.to, w.from + (k + 1) * chunkSize);
+              std::size_t known = SIZE_MAX;
+              for (std::size_t i = w.from + k * chunkSize; i < end; ++i) {
+                if (halt.load(std::memory_order_relaxed)) return;
+                if (cancel && cancel->load()) return stop(SolveBound::Cancelled);
+                if (lim.maxSeconds > 0 && elapsed() > lim.maxSeconds) return stop(SolveBound::Seconds);
+                known = std::min(known, firstWin.load());
+                if (!expandOne(i, k, board, known, halt, [&](std::size_t more) { return inFlight += more; }))
+                  return stop(SolveBound::Memory);
+              }
+              std::size_t cur = firstWin.load();
+              while (known < cur && !firstWin.compare_exchange_weak(cur, known)) {
+              }
+            }
+          };
           std::vector<std::thread> pool;
-          for (int t = 0; t < nThreads; ++t) pool.emplace_back(work);
+          for (int t = 0; t < nThreads; ++t) pool.emplace_back(worker);
           for (auto& t : pool) t.join();
+          w.inFlight = inFlight;
+          if (halt) return gaveUp(static_cast<SolveBound>(haltWhy.load()));
+          w.at = w.to;
+        } else {
+          if (!w.board) w.board = std::make_unique<Board>(im.layout, im.info.get());
+          const std::atomic<bool> never{false};
+          for (; w.at < w.to; ++w.at) {
+            if (work >= slice) return false;
+            ++work;
+            if (cancel && cancel->load()) return gaveUp(SolveBound::Cancelled);
+            if (lim.maxSeconds > 0 && elapsed() > lim.maxSeconds) return gaveUp(SolveBound::Seconds);
+            if (!expandOne(w.at, (w.at - w.from) / chunkSize, *w.board, w.firstWin, never,
+                           [&](std::size_t more) { return w.inFlight += more; }))
+              return gaveUp(SolveBound::Memory);
+          }
         }
-        if (halt) return gaveUp(static_cast<SolveBound>(haltWhy.load()));
-        note(base + inFlight);
-        stats_.expanded += static_cast<long>(to - from);
-        for (Chunk& ch : chunks) {
+        note(w.base + w.inFlight);
+        stats_.expanded += static_cast<long>(w.to - w.from);
+        w.phase = Phase::Merge;
+        break;
+      }
+
+      case Phase::Merge: {
+        for (; w.merged < w.chunks.size(); ++w.merged) {
+          if (work >= slice) return false;
+          ++work;
+          Chunk& ch = w.chunks[w.merged];
           for (const Child& c : ch.children) {
-            const int cost = depth + (c.kind == EdgeKind::Push ? 1 : 0);
+            const int cost = w.depth + (c.kind == EdgeKind::Push ? 1 : 0);
             Edge e{c.from, NO_NODE, c.kind, c.x, c.y, c.dir};
             if (c.outcome == Outcome::Unsettled) {
               im.incomplete = true;
               continue;
             }
             if (c.outcome == Outcome::Win) {
-              if (cost < bestCost) {
-                bestCost = cost;
+              if (cost < w.bestCost) {
+                w.bestCost = cost;
                 e.to = WIN_NODE;
                 win_ = e;
-                found = true;
+                w.found = true;
               }
               if (im.cfg.keepEdges) {
                 Impl::makeRoom(edges_, 1);
@@ -873,10 +993,10 @@ SolveStatus Search::run(const std::atomic<bool>* cancel) {
             if (target == NO_NODE) {
               if (static_cast<long>(nodes_.size()) >= lim.maxStates) return gaveUp(SolveBound::States);
               // The store after this position, with whatever must grow for it.
-              const std::size_t peak = heldNow() + inFlight + Impl::growth(im.arena, c.length) +
+              const std::size_t peak = heldNow() + w.inFlight + Impl::growth(im.arena, c.length) +
                                        Impl::growth(nodes_, 1) + im.tableGrowth() +
                                        (im.cfg.keepEdges ? Impl::growth(edges_, 1) : 0);
-              if (peak > budget) return gaveUp(SolveBound::Memory);
+              if (peak > w.budget) return gaveUp(SolveBound::Memory);
               note(peak);
               im.grow(nodes_);
               target = static_cast<uint32_t>(nodes_.size());
@@ -887,7 +1007,7 @@ SolveStatus Search::run(const std::atomic<bool>* cancel) {
               im.arena.insert(im.arena.end(), p, p + c.length);
               im.place(target, c.hash);
               ++im.used;
-              if (!dead) (c.kind == EdgeKind::Push ? next : sameDepth).push_back(target);
+              if (!dead) (c.kind == EdgeKind::Push ? w.next : w.sameDepth).push_back(target);
             }
             if (im.cfg.keepEdges) {
               Impl::makeRoom(edges_, 1);
@@ -895,28 +1015,27 @@ SolveStatus Search::run(const std::atomic<bool>* cancel) {
             }
           }
           // What the batch held is given back chunk by chunk as it is merged.
-          inFlight -= std::min<std::size_t>(inFlight, ch.bytes.capacity() + ch.children.capacity() * sizeof(Child));
+          w.inFlight -= std::min<std::size_t>(w.inFlight, ch.bytes.capacity() + ch.children.capacity() * sizeof(Child));
           std::vector<uint8_t>().swap(ch.bytes);
           std::vector<Child>().swap(ch.children);
         }
-        layers = (next.capacity() + sameDepth.capacity() + pending.capacity()) * sizeof(uint32_t);
+        w.chunks = std::vector<Chunk>();
+        w.layers = (w.next.capacity() + w.sameDepth.capacity() + w.pending.capacity()) * sizeof(uint32_t);
         // Without movers nothing is reached by waiting: the first win is the shortest.
-        if (found && im.cfg.stopAtWin && (!im.movers || bestCost == depth)) {
-          stats_.depth = depth;
+        if (w.found && im.cfg.stopAtWin && (!im.movers || w.bestCost == w.depth)) {
+          stats_.depth = w.depth;
           return done(SolveStatus::Solved);
         }
         // Only the line is wanted: a push from here on cannot beat it.
-        if (found && im.cfg.stopAtWin) pushWinKnown = true;
+        if (w.found && im.cfg.stopAtWin) w.pushWinKnown = true;
+        w.from += batchSize;
+        w.phase = Phase::Batch;
+        break;
       }
-      pending = std::move(sameDepth);
+
+      case Phase::Ended: return true;
     }
-    stats_.depth = depth + 1;
-    if (found && im.cfg.stopAtWin) return done(SolveStatus::Solved);
-    layer = std::move(next);
   }
-  if (found) return done(SolveStatus::Solved);
-  if (capped) return gaveUp(SolveBound::Pushes);
-  return done(im.incomplete ? SolveStatus::NeverAtRest : SolveStatus::NoSolution);
 }
 
 }  // namespace solve

@@ -61,6 +61,15 @@ class Search {
 
   // Runs the search; the status tells how it ended.
   SolveStatus run(const std::atomic<bool>* cancel);
+  // Searches on for about slice units of work (a position expanded, or a
+  // chunk of a layer merged; one thread's worth, or a whole batch when the
+  // limits ask for more threads) and returns, keeping its place: true once
+  // the search has ended, when status() tells how. Where no thread can be
+  // spared, a frame calls it with a small slice; called until it ends, it
+  // reaches the same positions, answer and bounds as run() does in one go.
+  bool advance(const std::atomic<bool>* cancel, long slice);
+  bool finished() const;
+  SolveStatus status() const;  // once finished
 
   const std::vector<Node>& nodes() const { return nodes_; }
   // The canonical bytes of a stored position.

@@ -2,6 +2,7 @@
 #include "solve/solver.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <thread>
 
@@ -175,13 +176,11 @@ std::string boundText(const SolveStats& st, const SolveLimits& lim) {
          pushWord(st.depth) + " searched in full)";
 }
 
-SolveResult solveSim(const playField& start, const levelInfo_t& info, const SolveLimits& limits,
-                     const std::atomic<bool>* cancel) {
+// The answer of a search that has ended, its line played and written from start.
+SolveResult resultOf(const solve::Search& search, const playField& start, const levelInfo_t& info,
+                     const SolveLimits& limits) {
   SolveResult res;
-  solve::SearchConfig cfg;
-  cfg.limits = limits;
-  solve::Search search(start, info, cfg);
-  res.status = search.run(cancel);
+  res.status = search.status();
   res.stats = search.stats();
   if (res.status == SolveStatus::NoSolution) {
     res.message = "no solution";
@@ -234,6 +233,50 @@ SolveResult solveSim(const playField& start, const levelInfo_t& info, const Solv
     res.message += "; its written form fails when an untimed push comes " + std::to_string(SLACK) + " frames late";
   }
   return res;
+}
+
+}  // namespace
+
+struct SolveTask::Impl {
+  Sim start;  // the caller's board, copied: the line is played from it once found
+  SolveLimits limits;
+  std::unique_ptr<solve::Search> search;
+  SolveResult result;
+  bool finished = false;
+};
+
+SolveTask::SolveTask(const playField& start, const levelInfo_t& info, const SolveLimits& limits)
+    : impl_(std::make_unique<Impl>()) {
+  impl_->start = Sim::fromField(start, info);
+  impl_->limits = limits;
+  solve::SearchConfig cfg;
+  cfg.limits = limits;
+  impl_->search = std::make_unique<solve::Search>(*impl_->start.field(), *impl_->start.field()->levelInfo, cfg);
+}
+
+SolveTask::~SolveTask() = default;
+
+bool SolveTask::advance(const std::atomic<bool>* cancel, long slice) {
+  Impl& im = *impl_;
+  if (im.finished) return true;
+  if (!im.search->advance(cancel, slice)) return false;
+  im.result = resultOf(*im.search, *im.start.field(), *im.start.field()->levelInfo, im.limits);
+  im.search.reset();
+  im.finished = true;
+  return true;
+}
+
+bool SolveTask::finished() const { return impl_->finished; }
+
+const SolveResult& SolveTask::result() const { return impl_->result; }
+
+namespace {
+
+SolveResult solveSim(const playField& start, const levelInfo_t& info, const SolveLimits& limits,
+                     const std::atomic<bool>* cancel) {
+  SolveTask task(start, info, limits);
+  task.advance(cancel, LONG_MAX);
+  return task.result();
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,27 @@ SolveResult solveFromBoard(const playField& current, const SolveLimits& limits,
 // Loads a level file and solves it; GaveUp with a message when it cannot be read.
 SolveResult solveLevelFile(const std::string& levelFile, const SolveLimits& limits,
                            const std::atomic<bool>* cancel = nullptr);
+
+// A solve done a slice at a time, for a caller with no thread to spare:
+// the answer, once advance() returns true, is the one solveLevel gives
+// (or solveFromBoard, for a board in play) however the work was sliced.
+// The board and description are copied when it is made.
+class SolveTask {
+ public:
+  SolveTask(const playField& start, const levelInfo_t& info, const SolveLimits& limits);
+  ~SolveTask();
+  SolveTask(const SolveTask&) = delete;
+  SolveTask& operator=(const SolveTask&) = delete;
+
+  // About slice positions' work (see solve::Search::advance); true once done.
+  bool advance(const std::atomic<bool>* cancel, long slice);
+  bool finished() const;
+  const SolveResult& result() const;  // once finished
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
 
 // The written form of a result (see solution.h), one move per line.
 std::string writtenSolutionText(const SolveResult& r);

@@ -13,6 +13,14 @@
 #include "platform/ticks.h"
 #include "solve/solution.h"
 
+namespace {
+// The processor time this thread has taken.
+double threadCpuSeconds() {
+  timespec cpu{};
+  return clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu) == 0 ? cpu.tv_sec + cpu.tv_nsec / 1e9 : 0.0;
+}
+}  // namespace
+
 struct SolveJob::Worker {
   std::atomic<bool> cancel{false};
   std::atomic<bool> done{false};
@@ -21,6 +29,10 @@ struct SolveJob::Worker {
   double seconds = 0;
   double cpuSeconds = 0;
   std::thread thread;
+  // Without a thread: the search done a slice at a time, and when it began.
+  std::unique_ptr<SolveTask> task;
+  std::unique_ptr<MeasureTask> measure;
+  std::chrono::steady_clock::time_point started;
 
   ~Worker() {
     const bool running = !done;
@@ -34,7 +46,7 @@ struct SolveJob::Worker {
   }
 };
 
-SolveJob::SolveJob() = default;
+SolveJob::SolveJob(bool threads) : threads_(threads) {}
 SolveJob::~SolveJob() = default;
 
 namespace {
@@ -67,20 +79,51 @@ void SolveJob::launch(const playField& pf, int kind, const SolveLimits& limits) 
     }
     w->seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     // What the search cost its thread, apart from what a busy machine added.
-    timespec cpu{};
-    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu) == 0) w->cpuSeconds = cpu.tv_sec + cpu.tv_nsec / 1e9;
+    w->cpuSeconds = threadCpuSeconds();
     w->done = true;
   };
-  // Without threads the search runs here, in this frame.
-  if (PLATFORM_THREADS)
+  if (threads_) {
     w->thread = std::thread(job);
+    return;
+  }
+  // Without threads the frames that poll run it a slice at a time.
+  w->started = started;
+  if (kind == METRICS)
+    w->measure = std::make_unique<MeasureTask>(pf, *pf.levelInfo, limits);
   else
-    job();
+    w->task = std::make_unique<SolveTask>(pf, *pf.levelInfo, limits);
+}
+
+void SolveJob::slice(bool toTheEnd) {
+  Worker& w = *worker_;
+  if (w.done) return;
+  using Clock = std::chrono::steady_clock;
+  const auto begin = Clock::now();
+  const double cpu = threadCpuSeconds();
+  bool ended = false;
+  do {
+    ended = w.measure ? w.measure->advance(&w.cancel, SOLVE_JOB_SLICE_POSITIONS)
+                      : w.task->advance(&w.cancel, SOLVE_JOB_SLICE_POSITIONS);
+  } while (!ended &&
+           (toTheEnd || std::chrono::duration<double, std::milli>(Clock::now() - begin).count() < SOLVE_JOB_SLICE_MS));
+  w.cpuSeconds += threadCpuSeconds() - cpu;
+  if (!ended) return;
+  if (w.measure) {
+    w.metrics = w.measure->metrics();
+    w.result = w.metrics.solution;
+  } else {
+    w.result = w.task->result();
+  }
+  w.measure.reset();
+  w.task.reset();
+  w.seconds = std::chrono::duration<double>(Clock::now() - w.started).count();
+  w.done = true;
 }
 
 bool SolveJob::poll() {
   if (!worker_) return false;
   ++frames_;
+  if (!threads_) slice(ticksMode() == CLOCK_FAST && frames_ >= SOLVE_JOB_FIXED_FRAMES);
   if (!worker_->done) ++framesSearching_;
   // The fast clock has no real time to keep: it waits for the answer in its
   // frame. The paced fixed clock takes it in that frame too when it is
@@ -96,7 +139,7 @@ bool SolveJob::poll() {
       if (!worker_->done) return false;
       break;
   }
-  worker_->thread.join();
+  if (worker_->thread.joinable()) worker_->thread.join();
   result_ = std::move(worker_->result);
   metrics_ = std::move(worker_->metrics);
   seconds_ = worker_->seconds;

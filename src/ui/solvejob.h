@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "solve/metrics.h"
+#include "platform/threads.h"
 #include "solve/solver.h"
 
 struct playField;
@@ -18,9 +19,16 @@ struct playField;
 // soon as it is), the real clock as soon as it is ready.
 constexpr int SOLVE_JOB_FIXED_FRAMES = 25;
 
+// Without threads the search runs inside the frames that poll it, for about
+// this long each, a few positions at a time between looks at the clock.
+constexpr double SOLVE_JOB_SLICE_MS = 5;
+constexpr long SOLVE_JOB_SLICE_POSITIONS = 8;
+
 class SolveJob {
  public:
-  SolveJob();
+  // threads false: the search runs in slices inside poll() (as it does
+  // where the platform has no threads), with the same answers.
+  explicit SolveJob(bool threads = PLATFORM_THREADS);
   ~SolveJob();  // cancels a running search and waits for it
   SolveJob(const SolveJob&) = delete;
   SolveJob& operator=(const SolveJob&) = delete;
@@ -43,7 +51,8 @@ class SolveJob {
   const SolveResult& result() const { return result_; }
   const LevelMetrics& metrics() const { return metrics_; }
   double seconds() const { return seconds_; }
-  // The processor time the search's own thread took (a one-thread search's cost).
+  // The processor time the search took on its own thread, or in the frames'
+  // slices (a one-thread search's cost).
   double cpuSeconds() const { return cpuSeconds_; }
   int framesSearching() const { return framesSearching_; }
 
@@ -51,6 +60,8 @@ class SolveJob {
   struct Worker;
   std::unique_ptr<Worker> worker_;
   void launch(const playField& pf, int kind, const SolveLimits& limits);
+  void slice(bool toTheEnd);
+  bool threads_;
   SolveResult result_;
   LevelMetrics metrics_;
   double seconds_ = 0;

@@ -34,6 +34,7 @@ struct PackArt {
   std::string dir;
   Image tiles;
   Image walls;
+  Image board;  // as written
 };
 
 // The junctions pack (movers meet gates) has a look of its own, drawn apart

@@ -11,6 +11,7 @@
 
 #include "assets.h"
 #include "font.h"
+#include "packlook.h"
 #include "png.h"
 #include "theme.h"
 
@@ -78,8 +79,7 @@ void junctionBrick(Image& img, int kind) {
     }
   const float k = 1.15f;
   auto sym = [=](float x, float y) { return junctionSymbol(kind, 40 + (x - 40) / k, 40 + (y - 40) / k, 40, 40) * k; };
-  fill(img, [&](float x, float y) { return sym(x + 2, y + 2); }, withAlpha(lighten(base, 0.6f), 0.8f));
-  fill(img, sym, [&](float, float y) { return gradientV(darken(base, 0.55f), darken(base, 0.68f), y, 16, 64); });
+  cutSymbol(img, sym, base, 0.55f, 0.68f, 16, 64);
 }
 
 // ---------------------------------------------------------------- objects
@@ -187,23 +187,13 @@ Image junctionEmblem(int size) {
   return img;
 }
 
-Image reservedTile() {
-  Image img(80, 80);
-  fill(img, [](float x, float y) { return sdBox(x, y, 40, 40, 38, 38, 6); }, hex(0x3a3a40));
-  fill(img, [](float x, float y) { return std::min(sdSegment(x, y, 16, 16, 64, 64, 4), sdSegment(x, y, 64, 16, 16, 64, 4)); },
-       hex(0x6a6a78));
-  return img;
-}
-
 // ---------------------------------------------------------------- walls
 
 // Blue engineering brick, the courses lining up from tile to tile, with a
 // coping stone where the wall faces open space above.
 Image junctionWallLarge(int shape) {
   Image img(80, 80);
-  const int* nb = kWallNb[shape];
-  float x0 = nb[0] ? -40 : 2, x1 = nb[2] ? 120 : 78, y0 = nb[1] ? -40 : 2, y1 = nb[3] ? 120 : 78;
-  auto body = [=](float x, float y) { return sdBox(x, y, (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, 5); };
+  Sdf body = wallBody(shape, 5);
   fill(img, body, [](float x, float y) {
     int row = int(std::floor((y + 80) / 13.333f));
     float bx = std::fmod(x + 80 + (row % 2) * 13.333f, 26.667f);
@@ -212,7 +202,7 @@ Image junctionWallLarge(int shape) {
     unsigned h = unsigned(row * 73856093) ^ unsigned(int((x + 80 + (row % 2) * 13.333f) / 26.667f) * 19349663);
     return mix(hex(0x3a4458), hex(0x2a3040), float((h >> 4) % 7) / 6.0f);
   });
-  if (!nb[1]) {
+  if (!kWallNb[shape][1]) {
     fill(img, [&](float x, float y) { return std::max(body(x, y), y - 10); }, hex(0x9a9488));
     fill(img, [&](float x, float y) { return std::max(body(x, y), std::fabs(y - 10) - 1); }, hex(0x3a3630));
   }
@@ -221,30 +211,21 @@ Image junctionWallLarge(int shape) {
 }
 
 Image junctionTileLarge(int index) {
-  Image img(80, 80);
-  if (index < 10) junctionBrick(img, index + 1);
-  else if (index == 10 || index == 11) junctionMover(img, index == 10);
-  else if (index == 12 || index == 13) junctionOneWay(img, index == 12 ? -1 : 1);
-  else if (index == 14) junctionGlue(img);
-  else if (index == 15) img = junctionWallLarge(15);
-  else if (index == 16) img = reservedTile();
-  else junctionTunnel(img);
-  return img;
+  static const TileRecipe tiles{junctionBrick, junctionMover, junctionOneWay, junctionGlue, junctionWallLarge,
+                                [] { return reservedTile(hex(0x3a3a40), hex(0x6a6a78)); }, junctionTunnel};
+  return tileLarge(tiles, index);
 }
 
 // ---------------------------------------------------------------- explosions
 
 // The plate flashes, then its enamel flies off in chips along with sparks.
 Image junctionExplosion(int kind) {
-  Image strip(480, 30);
   Col base = junctionColour(kind);
   Rng rng(5000 + kind);
   struct Bit { float ang, speed, size; };
   std::vector<Bit> bits;
   for (int i = 0; i < 14; i++) bits.push_back({2 * kPi * (i + rng.range(-0.3f, 0.3f)) / 14, rng.range(0.5f, 1.0f), rng.range(1.0f, 2.0f)});
-  for (int f = 0; f < 16; f++) {
-    Image fr(120, 120);
-    float t = f / 15.0f;
+  return explosionStrip([&](Image& fr, int f, float t) {
     if (f < 4) fill(fr, [=](float x, float y) { return sdBox(x, y, 60, 60, 28 - 4.0f * f, 28 - 4.0f * f, 6); }, withAlpha(lighten(base, 0.2f * f), 0.95f));
     fill(fr, [=](float x, float y) { return std::fabs(sdCircle(x, y, 60, 60, 10 + 46 * t)) - 3 * (1 - t) - 0.6f; },
          withAlpha(hex(0xfff0c0), 0.8f * (1 - t)));
@@ -254,11 +235,7 @@ Image junctionExplosion(int kind) {
       float sz = 4 * b.size * (1 - 0.5f * t);
       fill(fr, [=](float x, float y) { return sdBox(x, y, sx, sy, sz, sz * 0.6f, 1); }, withAlpha(f % 4 < 2 ? base : lighten(base, 0.4f), 1 - t * 0.6f));
     }
-    Image small = shrink(fr, 4);
-    ditherAlpha(small);
-    blit(strip, small, f * 30, 0);
-  }
-  return strip;
+  });
 }
 
 // ---------------------------------------------------------------- cursor
@@ -267,27 +244,22 @@ Image junctionExplosion(int kind) {
 // lamps, and the cursor is the biggest lamp; round corners and a dot on
 // each side, a shape no plate, wall or arch has.
 Image junctionCursor() {
-  Image img(224, 112);
-  for (int held = 0; held < 2; held++) {
-    float ox = held * 112.0f;
-    float in = held ? 10 : 4;
-    Col c = held ? hex(0xf0fff8) : hex(0x30ff80);
-    Col rim = hex(0x001a0a);
-    auto shape = [=](float x, float y) {
-      float d = std::fabs(sdBox(x, y, ox + 56, 56, 50 - in, 50 - in, 16)) - 4.5f;
-      // Open at the middle of each side, so the brick inside reads as held.
-      float gap = std::min(std::fabs(x - ox - 56), std::fabs(y - 56)) - 14;
-      d = std::max(d, -gap);
-      for (int k = 0; k < 4; k++) {
-        float dx = k == 0 ? 1.0f : k == 1 ? -1.0f : 0.0f, dy = k == 2 ? 1.0f : k == 3 ? -1.0f : 0.0f;
-        d = std::min(d, sdCircle(x, y, ox + 56 + dx * (50 - in), 56 + dy * (50 - in), 6));
-      }
-      return d;
-    };
-    fill(img, [&](float x, float y) { return shape(x, y) - 4; }, rim);
-    fill(img, shape, c);
-  }
-  return shrink(img, 4);
+  CursorRecipe r;
+  r.free = hex(0x30ff80);
+  r.held = hex(0xf0fff8);
+  r.rim = hex(0x001a0a);
+  r.shape = [](float x, float y, float ox, float in) {
+    float d = std::fabs(sdBox(x, y, ox + 56, 56, 50 - in, 50 - in, 16)) - 4.5f;
+    // Open at the middle of each side, so the brick inside reads as held.
+    float gap = std::min(std::fabs(x - ox - 56), std::fabs(y - 56)) - 14;
+    d = std::max(d, -gap);
+    for (int k = 0; k < 4; k++) {
+      float dx = k == 0 ? 1.0f : k == 1 ? -1.0f : 0.0f, dy = k == 2 ? 1.0f : k == 3 ? -1.0f : 0.0f;
+      d = std::min(d, sdCircle(x, y, ox + 56 + dx * (50 - in), 56 + dy * (50 - in), 6));
+    }
+    return d;
+  };
+  return cursorSheet(r);
 }
 
 // ---------------------------------------------------------------- board
@@ -311,32 +283,18 @@ Image junctionBoard(const Image& tiles) {
   auto frame = [](float x, float y) { return sdBox(x, y, 200, 120, 115, 115, 3); };
   fill(img, frame, [](float x, float y) { return std::fmod(x + y + 400.0f, 16.0f) < 8 ? hex(0xe02a20) : hex(0xf4f0e8); });
   stroke(img, frame, 1.2f, hex(0x080808));
-  for (int cy = 0; cy < 11; cy++)
-    for (int cx = 0; cx < 11; cx++) {
-      fillRect(img, 90 + cx * 20, 10 + cy * 20, 20, 20, ((cx + cy) & 1) ? hex(0x141a20) : hex(0x1a2028));
-      img.blend(90 + cx * 20 + 10, 10 + cy * 20 + 19, withAlpha(hex(0x4a5460), 0.6f));
-    }
-  for (int i = 0; i < 5; i++) {
-    Col s = withAlpha(hex(0x000000), 0.35f * (1 - i / 5.0f));
-    for (int x = 90; x < 310; x++) img.blend(x, 10 + i, s);
-    for (int y = 10 + i + 1; y < 230; y++) img.blend(90 + i, y, s);
-  }
+  // A sleeper's edge under each cell.
+  wellCells(img, hex(0x141a20), hex(0x1a2028), [](Image& im, int cx, int cy) {
+    im.blend(90 + cx * 20 + 10, 10 + cy * 20 + 19, withAlpha(hex(0x4a5460), 0.6f));
+  });
   // The signal box beside the yard: the side panel with its counters.
-  auto panel = [](float x, float y) { return sdBox(x, y, 45, 120, 41, 115, 4); };
+  Sdf panel = sidePanel(4);
   fill(img, panel, [](float, float y) { return gradientV(hex(0x3a2a20), hex(0x1e1612), y, 5, 235); });
   stroke(img, panel, 1.5f, hex(0x0a0604));
-  for (int box : {92, 133, 176}) {
-    auto r = [box](float x, float y) { return sdBox(x, y, 47, box + 13.5f, 38, 14, 3); };
-    fill(img, r, hex(0x080a08));
-    stroke(img, r, 1.0f, hex(0x30ff80));
-  }
+  counterBoxes(img, 3, hex(0x080a08), hex(0x30ff80));
   Image emblem = shrink(junctionEmblem(200), 4);
   blit(img, emblem, 45 - emblem.w / 2, 16);
-  for (int k = 0; k < 10; k++) {
-    Image t(20, 20);
-    blitRegion(t, tiles, k * 20, 0, 20, 20, 0, 0);
-    blit(img, shrink(t, 2), 11 + (k % 5) * 14, 210 + (k / 5) * 11);
-  }
+  kindLegend(img, tiles);
   return img;
 }
 
@@ -350,9 +308,7 @@ FontStyle junctionFont(int size) {
 }
 
 Image junctionCountdown() {
-  Image img(140, 240);
-  const char* texts[4] = {"GO!", "1", "2", "3"};
-  for (int k = 0; k < 4; k++) {
+  return countdownSheet([](int k) {
     FontStyle f = junctionFont(k == 0 ? 48 : 58);
     // Red, red, amber, green: the signal clears.
     if (k > 1) {
@@ -363,29 +319,13 @@ Image junctionCountdown() {
       f.bottom = hex(0xf0a010);
     }
     f.rimRadius = 3;
-    Image t = textLine(texts[k], f);
-    Image cell(140, 60);
-    blit(cell, t, (140 - t.w) / 2, (60 - t.h) / 2 + 2);
-    blit(img, cell, 0, 60 * k);
-  }
-  return img;
+    return f;
+  });
 }
 
 Image junctionIcon() {
-  Image img(32, 32);
-  auto sd = [](float x, float y) { return sdBox(x, y, 16, 16, 15.5f, 15.5f, 4); };
-  fill(img, sd, [](float, float y) { return mix(hex(0x1e2a34), hex(0x0a1016), y / 32); });
-  blit(img, shrink(junctionEmblem(120), 4), 1, 1);
-  stroke(img, sd, 1.2f, hex(0x08080e));
-  return img;
-}
-
-Image junctionComplete() {
-  Image img = shrink(junctionEmblem(440), 4);
-  FontStyle f = junctionFont(16);
-  f.rimRadius = 2;
-  drawText(img, "All clear!", f, 55, 88, true);
-  return img;
+  return framedIcon([](float, float y) { return mix(hex(0x1e2a34), hex(0x0a1016), y / 32); },
+                    [](Image& img) { blit(img, shrink(junctionEmblem(120), 4), 1, 1); }, hex(0x08080e));
 }
 
 Image junctionFinished(const Image& tiles) {
@@ -396,39 +336,26 @@ Image junctionFinished(const Image& tiles) {
   for (int i = 0; i < 80; i++) img.blend(rng.irange(0, 319), rng.irange(0, 150), withAlpha(hex(0xffffff), rng.range(0.3f, 1.0f)));
   // The junction below the words, clear of the "Press B" along the bottom.
   blit(img, junctionEmblem(120), 100, 78);
-  for (int k = 0; k < 10; k++) blitRegion(img, tiles, k * 20, 0, 20, 20, 56 + k * 21, 202);
-  FontStyle f = junctionFont(26);
-  f.rimRadius = 2;
-  drawText(img, "Every line cleared!", f, 160, 8, true);
-  FontStyle b = bodyFont(11);
-  drawText(img, "Wagons, cages, points and tunnels:\nthe yard runs to your timetable.", b, 160, 44, true, 15);
+  finishedWords(img, tiles, 202, "Every line cleared!", junctionFont(26),
+                "Wagons, cages, points and tunnels:\nthe yard runs to your timetable.");
   return img;
 }
 
 }  // namespace
 
 PackArt makeJunctionTheme(const Ctx& c) {
-  std::string p = kJunctionsPack;
-  std::string th = p + "/themes/";
-  PackArt art;
-  art.dir = p;
-  art.tiles = Image(360, 20);
-  for (int i = 0; i < 18; i++) blit(art.tiles, shrink(junctionTileLarge(i), 4), i * 20, 0);
-  art.tiles = quantise(art.tiles, Png::Keyed);
-  writePng(c.path(th + "tiles.png"), art.tiles, Png::Keyed);
-  art.walls = Image(60, 100);
-  for (int s = 0; s < 15; s++) blit(art.walls, shrink(junctionWallLarge(s), 4), (s % 3) * 20, (s / 3) * 20);
-  art.walls = quantise(art.walls, Png::Keyed);
-  writePng(c.path(th + "tiles-walls.png"), art.walls, Png::Keyed);
-  for (int k = 0; k < 10; k++)
-    writePng(c.path(th + "tiles-expl" + std::to_string(k) + ".png"), junctionExplosion(k + 1), Png::Keyed);
-  writePng(c.path(th + "cursors/cursor.png"), junctionCursor(), Png::Keyed);
-  writePng(c.path(th + "board.png"), quantise(junctionBoard(art.tiles), Png::OpaqueDither), Png::Opaque);
-  writePng(c.path(p + "/countdown.png"), junctionCountdown(), Png::Keyed);
-  writePng(c.path(p + "/icon.png"), junctionIcon(), Png::Keyed);
-  writePng(c.path(p + "/complete.png"), junctionComplete(), Png::Keyed);
-  writePng(c.path(p + "/finished.png"), junctionFinished(art.tiles), Png::OpaqueDither);
-  return art;
+  PackRecipe r;
+  r.dir = kJunctionsPack;
+  r.tiles = tileStrip(junctionTileLarge);
+  r.walls = wallSheet(junctionWallLarge);
+  r.explosion = junctionExplosion;
+  r.cursor = junctionCursor;
+  r.board = junctionBoard;
+  r.countdown = junctionCountdown;
+  r.icon = junctionIcon;
+  r.complete = [] { return allClear(junctionEmblem(440), junctionFont(16)); };
+  r.finished = junctionFinished;
+  return writePackLook(c, r);
 }
 
 }  // namespace ag

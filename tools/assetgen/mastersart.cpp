@@ -10,6 +10,7 @@
 
 #include "assets.h"
 #include "font.h"
+#include "packlook.h"
 #include "png.h"
 #include "theme.h"
 
@@ -80,72 +81,51 @@ Image mastersBoard(const Image& tiles) {
   auto frame = [](float x, float y) { return sdBox(x, y, 200, 120, 115, 115, 3); };
   fill(img, frame, [](float, float y) { return gradientV(hex(0xffe9a0), hex(0x8a5a14), y, 5, 235); });
   stroke(img, frame, 1.2f, hex(0x1a1006));
-  for (int cy = 0; cy < 11; cy++)
-    for (int cx = 0; cx < 11; cx++) {
-      Col c = ((cx + cy) & 1) ? hex(0x141118) : hex(0x1a161e);
-      fillRect(img, 90 + cx * 20, 10 + cy * 20, 20, 20, c);
-    }
-  for (int i = 0; i < 5; i++) {
-    Col s = withAlpha(hex(0x000000), 0.35f * (1 - i / 5.0f));
-    for (int x = 90; x < 310; x++) img.blend(x, 10 + i, s);
-    for (int y = 10 + i + 1; y < 230; y++) img.blend(90 + i, y, s);
-  }
+  wellCells(img, hex(0x141118), hex(0x1a161e));
   // Side panel with recessed boxes for the counters, where the default
   // pack has them.
-  auto panel = [](float x, float y) { return sdBox(x, y, 45, 120, 41, 115, 3.0f); };
+  Sdf panel = sidePanel(3.0f);
   fill(img, panel, [](float, float y) { return gradientV(hex(0x2a2430), hex(0x141018), y, 5, 235); });
   stroke(img, panel, 1.5f, hex(0xc89430));
-  for (int box : {92, 133, 176}) {
-    auto r = [box](float x, float y) { return sdBox(x, y, 47, box + 13.5f, 38, 14, 2.0f); };
-    fill(img, r, hex(0x08070a));
-    stroke(img, r, 1.0f, hex(0xe0b050));
-  }
+  counterBoxes(img, 2.0f, hex(0x08070a), hex(0xe0b050));
   Image big(200, 200);
   crown(big, 100, 110, 150, 6);
   Image emblem = shrink(big, 4);
   blit(img, emblem, 45 - emblem.w / 2, 22);
-  for (int k = 0; k < 10; k++) {
-    Image t(20, 20);
-    blitRegion(t, tiles, k * 20, 0, 20, 20, 0, 0);
-    blit(img, shrink(t, 2), 11 + (k % 5) * 14, 210 + (k / 5) * 11);
-  }
+  kindLegend(img, tiles);
   return img;
 }
 
 // White-gold brackets with a diamond on each side: a shape no brick, wall
 // or machine uses, in a colour brighter than the gilded walls.
 Image mastersCursor() {
-  Image img(224, 112);
-  for (int held = 0; held < 2; held++) {
-    float ox = held * 112.0f;
-    float in = held ? 10 : 4;  // closes in on the brick it grips
-    Col c = held ? hex(0xff6040) : hex(0xf8f8ff);
-    Col rim = hex(0x100808);
-    auto brackets = [=](float x, float y) {
-      float d = 1e9f;
-      for (int sx = -1; sx <= 1; sx += 2)
-        for (int sy = -1; sy <= 1; sy += 2) {
-          float cx = ox + 56 + sx * (50 - in), cy = 56 + sy * (50 - in);
-          d = std::min(d, sdSegment(x, y, cx, cy, cx - sx * 24, cy, 5));
-          d = std::min(d, sdSegment(x, y, cx, cy, cx, cy - sy * 24, 5));
-        }
-      for (int k = 0; k < 4; k++) {
-        float a = k * kPi / 2;
-        float ex = ox + 56 + std::cos(a) * (52 - in), ey = 56 + std::sin(a) * (52 - in);
-        d = std::min(d, sdPolygon(x, y, {{ex - 7, ey}, {ex, ey - 7}, {ex + 7, ey}, {ex, ey + 7}}));
-      }
-      return d;
-    };
-    fill(img, [&](float x, float y) { return brackets(x, y) - 4; }, rim);
-    fill(img, brackets, c);
-  }
-  return shrink(img, 4);
+  CursorRecipe r;
+  r.free = hex(0xf8f8ff);
+  r.held = hex(0xff6040);
+  r.rim = hex(0x100808);
+  r.shape = [](float x, float y, float ox, float in) {
+    float d = cornerBrackets(x, y, ox, in, 50, 24, 5);
+    for (int k = 0; k < 4; k++) {
+      float a = k * kPi / 2;
+      float ex = ox + 56 + std::cos(a) * (52 - in), ey = 56 + std::sin(a) * (52 - in);
+      d = std::min(d, sdPolygon(x, y, {{ex - 7, ey}, {ex, ey - 7}, {ex + 7, ey}, {ex, ey + 7}}));
+    }
+    return d;
+  };
+  return cursorSheet(r);
+}
+
+// Serif letters cast in gold.
+FontStyle mastersFont(int size) {
+  FontStyle f = titleFont(size);
+  f.file = dejavu("DejaVuSerif-Bold.ttf");
+  f.top = hex(0xfff3b0);
+  f.bottom = hex(0xc08020);
+  return f;
 }
 
 Image mastersCountdown() {
-  Image img(140, 240);
-  const char* texts[4] = {"GO!", "1", "2", "3"};
-  for (int k = 0; k < 4; k++) {
+  return countdownSheet([](int k) {
     FontStyle f;
     f.file = dejavu("DejaVuSerif-Bold.ttf");
     f.size = k == 0 ? 48 : 58;
@@ -153,36 +133,22 @@ Image mastersCountdown() {
     f.bottom = hex(k == 0 ? 0xe0a020 : 0xa06c10);
     f.rim = hex(0x140c04);
     f.rimRadius = 3;
-    Image t = textLine(texts[k], f);
-    Image cell(140, 60);
-    blit(cell, t, (140 - t.w) / 2, (60 - t.h) / 2 + 2);
-    blit(img, cell, 0, 60 * k);
-  }
-  return img;
+    return f;
+  });
 }
 
 Image mastersIcon() {
-  Image img(32, 32);
-  auto sd = [](float x, float y) { return sdBox(x, y, 16, 16, 15.5f, 15.5f, 4); };
-  fill(img, sd, [](float x, float y) { return marble(x * 6, y * 6); });
-  Image big(128, 128);
-  crown(big, 64, 70, 104, 5);
-  blit(img, shrink(big, 4), 0, 0);
-  stroke(img, sd, 1.2f, hex(0xc89430));
-  return img;
+  return framedIcon([](float x, float y) { return marble(x * 6, y * 6); }, [](Image& img) {
+    Image big(128, 128);
+    crown(big, 64, 70, 104, 5);
+    blit(img, shrink(big, 4), 0, 0);
+  }, hex(0xc89430));
 }
 
 Image mastersComplete() {
   Image big(440, 440);
   crown(big, 220, 200, 320, 10);
-  Image img = shrink(big, 4);
-  FontStyle f = titleFont(16);
-  f.file = dejavu("DejaVuSerif-Bold.ttf");
-  f.top = hex(0xfff3b0);
-  f.bottom = hex(0xc08020);
-  f.rimRadius = 2;
-  drawText(img, "All clear!", f, 55, 88, true);
-  return img;
+  return allClear(big, mastersFont(16));
 }
 
 Image mastersFinished(const Image& tiles) {
@@ -194,47 +160,35 @@ Image mastersFinished(const Image& tiles) {
   Image big(360, 360);
   crown(big, 180, 190, 300, 8);
   blit(img, shrink(big, 3), 100, 70);
-  for (int k = 0; k < 10; k++) blitRegion(img, tiles, k * 20, 0, 20, 20, 56 + k * 21, 194);
-  FontStyle f = titleFont(26);
-  f.file = dejavu("DejaVuSerif-Bold.ttf");
-  f.top = hex(0xfff3b0);
-  f.bottom = hex(0xc08020);
+  FontStyle f = mastersFont(26);
   f.rim = hex(0x140c04);
-  f.rimRadius = 2;
-  drawText(img, "A true master!", f, 160, 8, true);
-  FontStyle b = bodyFont(11);
-  drawText(img, "Rooms that forgive nothing,\nand you left none of them unsolved.", b, 160, 44, true, 15);
+  finishedWords(img, tiles, 194, "A true master!", f, "Rooms that forgive nothing,\nand you left none of them unsolved.");
   return img;
 }
 
 }  // namespace
 
 PackArt makeMastersTheme(const Ctx& c, const ThemeArt& theme) {
-  const std::string p = kMastersPack;
-  const std::string th = p + "/themes/";
-  PackArt art;
-  art.dir = p;
+  PackRecipe r;
+  r.dir = kMastersPack;
   // The ten bricks as the default theme draws them; the machines and gates
   // after them in gold.
-  art.tiles = theme.tiles;
+  Image tiles = theme.tiles;
   Image machines(theme.tiles.w - 200, theme.tiles.h);
   blitRegion(machines, theme.tiles, 200, 0, machines.w, machines.h, 0, 0);
   Image gold = gilded(machines);
   for (int y = 0; y < gold.h; y++)
-    for (int x = 0; x < gold.w; x++) art.tiles.at(200 + x, y) = gold.at(x, y);
-  art.tiles = quantise(art.tiles, Png::Keyed);
-  writePng(c.path(th + "tiles.png"), art.tiles, Png::Keyed);
-  for (int k = 0; k < 10; k++)
-    writePng(c.path(th + "tiles-expl" + std::to_string(k) + ".png"), explosionFrames(k + 1), Png::Keyed);
-  art.walls = quantise(gilded(theme.walls), Png::Keyed);
-  writePng(c.path(th + "tiles-walls.png"), art.walls, Png::Keyed);
-  writePng(c.path(th + "cursors/cursor.png"), mastersCursor(), Png::Keyed);
-  writePng(c.path(th + "board.png"), quantise(mastersBoard(art.tiles), Png::OpaqueDither), Png::Opaque);
-  writePng(c.path(p + "/countdown.png"), mastersCountdown(), Png::Keyed);
-  writePng(c.path(p + "/icon.png"), mastersIcon(), Png::Keyed);
-  writePng(c.path(p + "/complete.png"), mastersComplete(), Png::Keyed);
-  writePng(c.path(p + "/finished.png"), mastersFinished(art.tiles), Png::OpaqueDither);
-  return art;
+    for (int x = 0; x < gold.w; x++) tiles.at(200 + x, y) = gold.at(x, y);
+  r.tiles = quantise(tiles, Png::Keyed);
+  r.walls = quantise(gilded(theme.walls), Png::Keyed);
+  r.explosion = explosionFrames;
+  r.cursor = mastersCursor;
+  r.board = mastersBoard;
+  r.countdown = mastersCountdown;
+  r.icon = mastersIcon;
+  r.complete = mastersComplete;
+  r.finished = mastersFinished;
+  return writePackLook(c, r);
 }
 
 }  // namespace ag

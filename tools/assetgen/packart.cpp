@@ -11,6 +11,7 @@
 
 #include "assets.h"
 #include "font.h"
+#include "packlook.h"
 #include "png.h"
 #include "theme.h"
 
@@ -123,12 +124,8 @@ void rivet(Image& img, float rx, float ry, float r) {
   fill(img, [=](float x, float y) { return sdCircle(x, y, rx - 0.6f, ry - 0.6f, r - 1.4f); }, hex(0xe4e8ee));
 }
 
-// The symbol cut into the brick in a deep shade of its own colour, with a
-// light edge: the brick keeps its colour as a whole.
-void stamp(Image& img, const Sdf& sym, Col base) {
-  fill(img, [&](float x, float y) { return sym(x + 2, y + 2); }, withAlpha(lighten(base, 0.6f), 0.8f));
-  fill(img, sym, [&](float, float y) { return gradientV(darken(base, 0.5f), darken(base, 0.62f), y, 16, 64); });
-}
+// The symbol cut into the brick: the brick keeps its colour as a whole.
+void stamp(Image& img, const Sdf& sym, Col base) { cutSymbol(img, sym, base, 0.5f, 0.62f, 16, 64); }
 
 void machineBrick(Image& img, int kind) {
   Col base = packBrickColour(PackStyle::Machines, kind);
@@ -323,21 +320,12 @@ Image portalEmblem() {
   return img;
 }
 
-Image reservedTile() {
-  Image img(80, 80);
-  fill(img, [](float x, float y) { return sdBox(x, y, 40, 40, 38, 38, 6); }, hex(0x404050));
-  fill(img, [](float x, float y) { return std::min(sdSegment(x, y, 16, 16, 64, 64, 4), sdSegment(x, y, 64, 16, 16, 64, 4)); },
-       hex(0x707088));
-  return img;
-}
-
 // ---------------------------------------------------------------- walls
 
 Image packWallLarge(PackStyle st, int shape) {
   Image img(80, 80);
-  const int* nb = kWallNb[shape];
-  float x0 = nb[0] ? -40 : 2, x1 = nb[2] ? 120 : 78, y0 = nb[1] ? -40 : 2, y1 = nb[3] ? 120 : 78;
-  auto body = [=](float x, float y) { return sdBox(x, y, (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, 6); };
+  const bool topOpen = !kWallNb[shape][1];
+  Sdf body = wallBody(shape, 6);
   if (st == PackStyle::Machines) {
     // Riveted plates that line up from tile to tile.
     fill(img, body, [](float x, float y) {
@@ -352,7 +340,7 @@ Image packWallLarge(PackStyle st, int shape) {
         if (body(rx, ry) < -3) rivet(img, rx, ry, 2.6f);
     stroke(img, body, 4, hex(0x16181e));
     // Hazard edge where the wall faces open space above.
-    if (!nb[1]) hazard(img, [&](float x, float y) { return std::max(body(x, y), y - 12); }, hex(0xffc814), hex(0x202028), 6);
+    if (topOpen) hazard(img, [&](float x, float y) { return std::max(body(x, y), y - 12); }, hex(0xffc814), hex(0x202028), 6);
   } else {
     // Dark violet stone with glowing cracks.
     fill(img, body, [](float x, float y) {
@@ -376,32 +364,23 @@ Image packWallLarge(PackStyle st, int shape) {
   return img;
 }
 
-Image packTileLarge(PackStyle st, int index) {
-  Image img(80, 80);
-  bool m = st == PackStyle::Machines;
-  if (index < 10) m ? machineBrick(img, index + 1) : portalBrick(img, index + 1);
-  else if (index == 10 || index == 11) m ? machineMover(img, index == 10) : portalMover(img, index == 10);
-  else if (index == 12 || index == 13) m ? machineOneWay(img, index == 12 ? -1 : 1) : portalOneWay(img, index == 12 ? -1 : 1);
-  else if (index == 14) m ? machineGlue(img) : portalGlue(img);
-  else if (index == 15) img = packWallLarge(st, 15);
-  else if (index == 16) img = reservedTile();
-  else m ? machineHatch(img) : portalVortex(img);
-  return img;
+TileRecipe packTiles(PackStyle st) {
+  auto wall = [st](int shape) { return packWallLarge(st, shape); };
+  auto reserved = [] { return reservedTile(hex(0x404050), hex(0x707088)); };
+  if (st == PackStyle::Machines) return {machineBrick, machineMover, machineOneWay, machineGlue, wall, reserved, machineHatch};
+  return {portalBrick, portalMover, portalOneWay, portalGlue, wall, reserved, portalVortex};
 }
 
 // ---------------------------------------------------------------- explosions
 
 Image packExplosion(PackStyle st, int kind) {
-  Image strip(480, 30);
   Col base = packBrickColour(st, kind);
   Rng rng(st == PackStyle::Machines ? 3000 + kind : 4000 + kind);
   struct Bit { float ang, speed, size, spin; };
   std::vector<Bit> bits;
   for (int i = 0; i < 12; i++)
     bits.push_back({2 * kPi * (i + rng.range(-0.35f, 0.35f)) / 12, rng.range(0.5f, 1.0f), rng.range(1.0f, 2.0f), rng.range(-4, 4)});
-  for (int f = 0; f < 16; f++) {
-    Image fr(120, 120);
-    float t = f / 15.0f;
+  return explosionStrip([&](Image& fr, int f, float t) {
     if (st == PackStyle::Machines) {
       // A flash, a puff of smoke, and square shards that fall away.
       if (f < 3) fill(fr, [=](float x, float y) { return sdCircle(x, y, 60, 60, 26 + 10.0f * f); }, withAlpha(hex(0xfff4c0), 0.9f - 0.25f * f));
@@ -433,11 +412,7 @@ Image packExplosion(PackStyle st, int kind) {
         }
       }
     }
-    Image small = shrink(fr, 4);
-    ditherAlpha(small);
-    blit(strip, small, f * 30, 0);
-  }
-  return strip;
+  });
 }
 
 // ---------------------------------------------------------------- cursor
@@ -446,38 +421,24 @@ Image packExplosion(PackStyle st, int kind) {
 // works (lime when it grips), signal yellow among the gates (orange when it
 // grips); and corner brackets, a shape no brick, wall or gate uses.
 Image packCursor(PackStyle st) {
-  Image img(224, 112);
-  bool m = st == PackStyle::Machines;
-  for (int held = 0; held < 2; held++) {
-    float ox = held * 112.0f;
-    float in = held ? 10 : 4;  // closes in on the brick it grips
-    Col c = m ? (held ? hex(0xa8ff3c) : hex(0xff3cf0)) : (held ? hex(0xff8a00) : hex(0xfff200));
-    Col rim = m ? hex(0x1a0018) : hex(0x140c00);
-    auto brackets = [=](float x, float y) {
-      float d = 1e9f;
-      for (int sx = -1; sx <= 1; sx += 2)
-        for (int sy = -1; sy <= 1; sy += 2) {
-          float cx = ox + 56 + sx * (50 - in), cy = 56 + sy * (50 - in);
-          d = std::min(d, sdSegment(x, y, cx, cy, cx - sx * 26, cy, 5));
-          d = std::min(d, sdSegment(x, y, cx, cy, cx, cy - sy * 26, 5));
-        }
-      if (m) {  // and a tick in the middle of each side: a gauge's sight
-        for (int k = 0; k < 4; k++) {
-          float dx = k == 0 ? 1.0f : k == 1 ? -1.0f : 0.0f, dy = k == 2 ? 1.0f : k == 3 ? -1.0f : 0.0f;
-          float ex = ox + 56 + dx * (50 - in), ey = 56 + dy * (50 - in);
-          d = std::min(d, sdSegment(x, y, ex, ey, ex - dx * 12, ey - dy * 12, 4));
-        }
+  const bool m = st == PackStyle::Machines;
+  CursorRecipe r;
+  r.free = m ? hex(0xff3cf0) : hex(0xfff200);
+  r.held = m ? hex(0xa8ff3c) : hex(0xff8a00);
+  r.rim = m ? hex(0x1a0018) : hex(0x140c00);
+  r.heldArrows = true;
+  r.shape = [m](float x, float y, float ox, float in) {
+    float d = cornerBrackets(x, y, ox, in, 50, 26, 5);
+    if (m) {  // and a tick in the middle of each side: a gauge's sight
+      for (int k = 0; k < 4; k++) {
+        float dx = k == 0 ? 1.0f : k == 1 ? -1.0f : 0.0f, dy = k == 2 ? 1.0f : k == 3 ? -1.0f : 0.0f;
+        float ex = ox + 56 + dx * (50 - in), ey = 56 + dy * (50 - in);
+        d = std::min(d, sdSegment(x, y, ex, ey, ex - dx * 12, ey - dy * 12, 4));
       }
-      return d;
-    };
-    fill(img, [&](float x, float y) { return brackets(x, y) - 4; }, rim);
-    fill(img, brackets, c);
-    if (held) {
-      arrowHead(img, ox + 7, 56, -1, 0, 8, c, rim);
-      arrowHead(img, ox + 105, 56, 1, 0, 8, c, rim);
     }
-  }
-  return shrink(img, 4);
+    return d;
+  };
+  return cursorSheet(r);
 }
 
 // ---------------------------------------------------------------- board
@@ -516,24 +477,16 @@ Image packBoard(PackStyle st, const Image& tiles) {
     fill(img, frame, [](float, float y) { return gradientV(hex(0x70e0ff), hex(0x8040d0), y, 5, 235); });
     stroke(img, frame, 1.2f, hex(0x08041a));
   }
-  for (int cy = 0; cy < 11; cy++)
-    for (int cx = 0; cx < 11; cx++) {
-      Col c = m ? (((cx + cy) & 1) ? hex(0x1c1f24) : hex(0x24282e)) : (((cx + cy) & 1) ? hex(0x140c2c) : hex(0x1a1036));
-      fillRect(img, 90 + cx * 20, 10 + cy * 20, 20, 20, c);
-      if (m) {
-        img.blend(90 + cx * 20, 10 + cy * 20, withAlpha(hex(0x5a606a), 0.7f));
-      } else if ((cx * 7 + cy * 3) % 5 == 0) {
-        img.blend(90 + cx * 20 + 10, 10 + cy * 20 + 10, withAlpha(hex(0xc0a0ff), 0.5f));
-      }
-    }
-  for (int i = 0; i < 5; i++) {
-    Col s = withAlpha(hex(0x000000), 0.35f * (1 - i / 5.0f));
-    for (int x = 90; x < 310; x++) img.blend(x, 10 + i, s);
-    for (int y = 10 + i + 1; y < 230; y++) img.blend(90 + i, y, s);
-  }
+  // A rivet at each cell's corner, or a glint in some cells.
+  if (m) wellCells(img, hex(0x1c1f24), hex(0x24282e), [](Image& im, int cx, int cy) {
+    im.blend(90 + cx * 20, 10 + cy * 20, withAlpha(hex(0x5a606a), 0.7f));
+  });
+  else wellCells(img, hex(0x140c2c), hex(0x1a1036), [](Image& im, int cx, int cy) {
+    if ((cx * 7 + cy * 3) % 5 == 0) im.blend(90 + cx * 20 + 10, 10 + cy * 20 + 10, withAlpha(hex(0xc0a0ff), 0.5f));
+  });
   // Side panel with recessed boxes for the counters, where the default
   // pack has them.
-  auto panel = [m](float x, float y) { return sdBox(x, y, 45, 120, 41, 115, m ? 2.0f : 8.0f); };
+  Sdf panel = sidePanel(m ? 2.0f : 8.0f);
   fill(img, panel, [m](float, float y) {
     return m ? gradientV(hex(0x5a616c), hex(0x343a44), y, 5, 235) : withAlpha(gradientV(hex(0x2c1a5a), hex(0x10143a), y, 5, 235), 0.92f);
   });
@@ -544,11 +497,8 @@ Image packBoard(PackStyle st, const Image& tiles) {
   } else {
     fill(img, [&](float x, float y) { float d = panel(x, y); return std::max(d + 1.2f, -d - 2.4f); }, withAlpha(hex(0x70e0ff), 0.6f));
   }
-  for (int box : {92, 133, 176}) {
-    auto r = [box, m](float x, float y) { return sdBox(x, y, 47, box + 13.5f, 38, 14, m ? 1.0f : 6.0f); };
-    fill(img, r, m ? hex(0x0c0e10) : hex(0x0a0620));
-    stroke(img, r, 1.0f, m ? hex(0xffc814) : hex(0x8060ff));
-  }
+  if (m) counterBoxes(img, 1, hex(0x0c0e10), hex(0xffc814));
+  else counterBoxes(img, 6, hex(0x0a0620), hex(0x8060ff));
   // The emblem at the top: a gear or a vortex, and a legend of the ten kinds.
   Image emblem = shrink(m ? [] { Image g(200, 200);
                                  fill(g, [](float x, float y) { return machineSymbol(1, 100 + (x - 100) / 3.5f, 100 + (y - 100) / 3.5f, 100, 100) * 3.5f; },
@@ -563,19 +513,13 @@ Image packBoard(PackStyle st, const Image& tiles) {
                                  blit(g, big, 0, 0);
                                  return g; }(), 4);
   blit(img, emblem, 45 - emblem.w / 2, 16);
-  for (int k = 0; k < 10; k++) {
-    Image t(20, 20);
-    blitRegion(t, tiles, k * 20, 0, 20, 20, 0, 0);
-    blit(img, shrink(t, 2), 11 + (k % 5) * 14, 210 + (k / 5) * 11);
-  }
+  kindLegend(img, tiles);
   return img;
 }
 
 Image packCountdown(PackStyle st) {
-  Image img(140, 240);
-  const char* texts[4] = {"GO!", "1", "2", "3"};
-  bool m = st == PackStyle::Machines;
-  for (int k = 0; k < 4; k++) {
+  const bool m = st == PackStyle::Machines;
+  return countdownSheet([m](int k) {
     FontStyle f;
     f.file = dejavu(m ? "DejaVuSansMono-Bold.ttf" : "DejaVuSerif-Bold.ttf");
     f.size = k == 0 ? 48 : 58;
@@ -583,32 +527,23 @@ Image packCountdown(PackStyle st) {
     f.bottom = m ? hex(k == 0 ? 0xff8010 : 0xd06010) : hex(k == 0 ? 0xb040ff : 0x3070ff);
     f.rim = m ? hex(0x14100a) : hex(0x0a0420);
     f.rimRadius = 3;
-    Image t = textLine(texts[k], f);
-    Image cell(140, 60);
-    blit(cell, t, (140 - t.w) / 2, (60 - t.h) / 2 + 2);
-    blit(img, cell, 0, 60 * k);
-  }
-  return img;
+    return f;
+  });
 }
 
 Image packIcon(PackStyle st) {
-  Image img(32, 32);
-  auto sd = [](float x, float y) { return sdBox(x, y, 16, 16, 15.5f, 15.5f, 4); };
-  if (st == PackStyle::Machines) {
-    fill(img, sd, [](float, float y) { return mix(hex(0x5a616c), hex(0x2a2e36), y / 32); });
-    Image g(128, 128);
-    fill(g, [](float x, float y) { return machineSymbol(1, 64 + (x - 64) / 2.4f, 64 + (y - 64) / 2.4f, 64, 64) * 2.4f; },
-         [](float, float y) { return gradientV(hex(0xffe070), hex(0xd07010), y, 10, 118); });
-    stroke(g, [](float x, float y) { return machineSymbol(1, 64 + (x - 64) / 2.4f, 64 + (y - 64) / 2.4f, 64, 64) * 2.4f; }, 5, hex(0x201000));
-    blit(img, shrink(g, 4), 0, 0);
-    fillRect(img, 2, 26, 28, 3, hex(0xffc814));
-    for (int x = 2; x < 30; x += 4) fillRect(img, x, 26, 2, 3, hex(0x202028));
-  } else {
-    fill(img, sd, [](float, float y) { return mix(hex(0x2a1460), hex(0x0c0628), y / 32); });
-    blit(img, shrink(portalEmblem(), 3), 3, 3);
-  }
-  stroke(img, sd, 1.2f, hex(0x08080e));
-  return img;
+  if (st == PackStyle::Machines)
+    return framedIcon([](float, float y) { return mix(hex(0x5a616c), hex(0x2a2e36), y / 32); }, [](Image& img) {
+      Image g(128, 128);
+      fill(g, [](float x, float y) { return machineSymbol(1, 64 + (x - 64) / 2.4f, 64 + (y - 64) / 2.4f, 64, 64) * 2.4f; },
+           [](float, float y) { return gradientV(hex(0xffe070), hex(0xd07010), y, 10, 118); });
+      stroke(g, [](float x, float y) { return machineSymbol(1, 64 + (x - 64) / 2.4f, 64 + (y - 64) / 2.4f, 64, 64) * 2.4f; }, 5, hex(0x201000));
+      blit(img, shrink(g, 4), 0, 0);
+      fillRect(img, 2, 26, 28, 3, hex(0xffc814));
+      for (int x = 2; x < 30; x += 4) fillRect(img, x, 26, 2, 3, hex(0x202028));
+    }, hex(0x08080e));
+  return framedIcon([](float, float y) { return mix(hex(0x2a1460), hex(0x0c0628), y / 32); },
+                    [](Image& img) { blit(img, shrink(portalEmblem(), 3), 3, 3); }, hex(0x08080e));
 }
 
 Image packComplete(PackStyle st) {
@@ -623,16 +558,13 @@ Image packComplete(PackStyle st) {
     for (int y = 0; y < 360; y++)
       for (int x = 40; x < 400; x++) big.blend(x, y + 10, v.at((x - 40) * 80 / 360, y * 80 / 360));
   }
-  Image img = shrink(big, 4);
   FontStyle f = titleFont(16);
-  f.rimRadius = 2;
   if (st == PackStyle::Portals) {
     f.file = dejavu("DejaVuSerif-Bold.ttf");
     f.top = hex(0xf0e0ff);
     f.bottom = hex(0x9060ff);
   }
-  drawText(img, "All clear!", f, 55, 88, true);
-  return img;
+  return allClear(big, f);
 }
 
 Image packFinished(PackStyle st, const Image& tiles) {
@@ -671,48 +603,36 @@ Image packFinished(PackStyle st, const Image& tiles) {
       for (int x = 0; x < 128; x++) big.at(x, y) = v.at(x * 80 / 128, y * 80 / 128);
     blit(img, big, 96, 72);
   }
-  // The ten kinds in a row, each in its own tile.
-  for (int k = 0; k < 10; k++) blitRegion(img, tiles, k * 20, 0, 20, 20, 56 + k * 21, m ? 116 : 202);
   FontStyle f = titleFont(26);
-  f.rimRadius = 2;
   if (!m) {
     f.file = dejavu("DejaVuSerif-Bold.ttf");
     f.top = hex(0xf0e0ff);
     f.bottom = hex(0x9060ff);
     f.rim = hex(0x0a0420);
   }
-  drawText(img, m ? "Machines mastered!" : "Every gate crossed!", f, 160, 8, true);
-  FontStyle b = bodyFont(11);
-  drawText(img, m ? "Every lift, belt and magnet obeys you.\nThe works are quiet now."
-                  : "You walked every gate and came back.\nThe portals close behind you.",
-           b, 160, 44, true, 15);
+  // The ten kinds in a row, each in its own tile, under the words.
+  finishedWords(img, tiles, m ? 116 : 202, m ? "Machines mastered!" : "Every gate crossed!", f,
+                m ? "Every lift, belt and magnet obeys you.\nThe works are quiet now."
+                  : "You walked every gate and came back.\nThe portals close behind you.");
   return img;
 }
 
 }  // namespace
 
 PackArt makePackTheme(const Ctx& c, PackStyle st) {
-  std::string p = st == PackStyle::Machines ? kMachinesPack : kPortalsPack;
-  std::string th = p + "/themes/";
-  PackArt art;
-  art.dir = p;
-  art.tiles = Image(360, 20);
-  for (int i = 0; i < 18; i++) blit(art.tiles, shrink(packTileLarge(st, i), 4), i * 20, 0);
-  art.tiles = quantise(art.tiles, Png::Keyed);
-  writePng(c.path(th + "tiles.png"), art.tiles, Png::Keyed);
-  art.walls = Image(60, 100);
-  for (int s = 0; s < 15; s++) blit(art.walls, shrink(packWallLarge(st, s), 4), (s % 3) * 20, (s / 3) * 20);
-  art.walls = quantise(art.walls, Png::Keyed);
-  writePng(c.path(th + "tiles-walls.png"), art.walls, Png::Keyed);
-  for (int k = 0; k < 10; k++)
-    writePng(c.path(th + "tiles-expl" + std::to_string(k) + ".png"), packExplosion(st, k + 1), Png::Keyed);
-  writePng(c.path(th + "cursors/cursor.png"), packCursor(st), Png::Keyed);
-  writePng(c.path(th + "board.png"), quantise(packBoard(st, art.tiles), Png::OpaqueDither), Png::Opaque);
-  writePng(c.path(p + "/countdown.png"), packCountdown(st), Png::Keyed);
-  writePng(c.path(p + "/icon.png"), packIcon(st), Png::Keyed);
-  writePng(c.path(p + "/complete.png"), packComplete(st), Png::Keyed);
-  writePng(c.path(p + "/finished.png"), packFinished(st, art.tiles), Png::OpaqueDither);
-  return art;
+  PackRecipe r;
+  r.dir = st == PackStyle::Machines ? kMachinesPack : kPortalsPack;
+  const TileRecipe tiles = packTiles(st);
+  r.tiles = tileStrip([&](int i) { return tileLarge(tiles, i); });
+  r.walls = wallSheet([st](int s) { return packWallLarge(st, s); });
+  r.explosion = [st](int kind) { return packExplosion(st, kind); };
+  r.cursor = [st] { return packCursor(st); };
+  r.board = [st](const Image& t) { return packBoard(st, t); };
+  r.countdown = [st] { return packCountdown(st); };
+  r.icon = [st] { return packIcon(st); };
+  r.complete = [st] { return packComplete(st); };
+  r.finished = [st](const Image& t) { return packFinished(st, t); };
+  return writePackLook(c, r);
 }
 
 }  // namespace ag

@@ -10,6 +10,7 @@
 
 #include "assets.h"
 #include "font.h"
+#include "packlook.h"
 #include "png.h"
 
 namespace ag {
@@ -160,11 +161,9 @@ void drawBrick(Image& img, int kind) {
   drawBlock(img, base, 13);
   const float k = 1.22f;  // symbols filling most of the brick
   auto sym = [=](float x, float y) { return symbolSdf(kind, 40 + (x - 40) / k, 41 + (y - 41) / k, 40, 41) * k; };
-  // The symbol is cut into the brick in a deep shade of its own colour, with
-  // a light edge where the light falls: the brick keeps its colour as a
-  // whole, and its kind still shows in its shape.
-  fill(img, [&](float x, float y) { return sym(x + 2, y + 2); }, withAlpha(lighten(base, 0.6f), 0.8f));
-  fill(img, sym, [&](float, float y) { return gradientV(darken(base, 0.5f), darken(base, 0.62f), y, 18, 62); });
+  // The brick keeps its colour as a whole, and its kind still shows in
+  // its shape.
+  cutSymbol(img, sym, base, 0.5f, 0.62f, 18, 62);
 }
 
 }  // namespace
@@ -267,11 +266,7 @@ namespace {
 
 Image drawWallLarge(int shape) {
   Image img(80, 80);
-  const int* nb = kWallNb[shape];
-  float x0 = nb[0] ? -40 : 2, x1 = nb[2] ? 120 : 78, y0 = nb[1] ? -40 : 2, y1 = nb[3] ? 120 : 78;
-  auto body = [=](float x, float y) {
-    return sdBox(x, y, (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2, 9);
-  };
+  Sdf body = wallBody(shape, 9);
   Col stoneA = hex(0x6a7694), stoneB = hex(0x5e6a88), mortar = hex(0x363c52);
   fill(img, body, [&](float x, float y) {
     // Masonry that repeats every tile, so neighbouring pieces line up.
@@ -317,15 +312,6 @@ Image drawTeleMarker() {
   return img;
 }
 
-Image drawReserved() {
-  Image img(80, 80);
-  fill(img, [](float x, float y) { return sdBox(x, y, 40, 40, 38, 38, 6); }, withAlpha(hex(0x404050), 1));
-  fill(img, [](float x, float y) {
-    return std::min(sdSegment(x, y, 16, 16, 64, 64, 4), sdSegment(x, y, 64, 16, 16, 64, 4));
-  }, hex(0x707088));
-  return img;
-}
-
 }  // namespace
 
 Col brickColour(int kind) { return hex(kBrickHex[(kind - 1) % 10]); }
@@ -338,17 +324,10 @@ Image drawBrickAt(int kind, int pixels) {
 }
 
 Image drawTileLarge(int index) {
-  Image img(80, 80);
-  if (index < 10) drawBrick(img, index + 1);
-  else if (index == 10) drawMover(img, true);
-  else if (index == 11) drawMover(img, false);
-  else if (index == 12) drawOneWay(img, -1);
-  else if (index == 13) drawOneWay(img, 1);
-  else if (index == 14) drawGlue(img);
-  else if (index == 15) img = drawWallLarge(15);
-  else if (index == 16) img = drawReserved();
-  else img = drawTeleMarker();
-  return img;
+  static const TileRecipe tiles{drawBrick, drawMover, drawOneWay, drawGlue, drawWallLarge,
+                                [] { return reservedTile(hex(0x404050), hex(0x707088)); },
+                                [](Image& img) { img = drawTeleMarker(); }};
+  return tileLarge(tiles, index);
 }
 
 void ditherAlpha(Image& img) {
@@ -364,17 +343,14 @@ void ditherAlpha(Image& img) {
 
 namespace {
 
-Image explosionStrip(int kind) {
-  Image strip(480, 30);
+Image defaultExplosion(int kind) {
   Col base = brickColour(kind);
   Rng rng(1000 + kind);
   struct Spark { float ang, speed, size; bool white; };
   std::vector<Spark> sparks;
   for (int i = 0; i < 14; i++)
     sparks.push_back({2 * kPi * (i + rng.range(-0.3f, 0.3f)) / 14, rng.range(0.6f, 1.0f), rng.range(1.2f, 2.2f), rng.uni() < 0.4f});
-  for (int f = 0; f < 16; f++) {
-    Image fr(120, 120);  // 4x, centre (60, 60)
-    float t = f / 15.0f;
+  return explosionStrip([&](Image& fr, int f, float t) {
     float fade = f < 8 ? 1.0f : 1.0f - (f - 8) / 8.0f;
     if (f < 4) {
       float r = 30 + 14 * t * 4;
@@ -394,40 +370,17 @@ Image explosionStrip(int kind) {
       fill(fr, [=](float x, float y) { return sdPolygon(x, y, star(sx, sy, sz * 1.6f, sz * 0.6f, 4, t * 2)); },
            withAlpha(c, f < 12 ? 1.0f : 1.0f - (f - 11) / 5.0f));
     }
-    Image small = shrink(fr, 4);
-    ditherAlpha(small);
-    blit(strip, small, f * 30, 0);
-  }
-  return strip;
+  });
 }
 
 Image cursorPair() {
-  Image img(224, 112);  // 4x of 56 x 28
-  for (int held = 0; held < 2; held++) {
-    float ox = held * 112;
-    Col c = held ? hex(0xffa028) : hex(0xffffff);
-    Col rim = hex(0x10101c);
-    float in = held ? 10 : 4;  // the held cursor closes in on its brick
-    float len = 26;
-    auto brackets = [=](float x, float y) {
-      float d = 1e9f;
-      for (int sx = -1; sx <= 1; sx += 2)
-        for (int sy = -1; sy <= 1; sy += 2) {
-          float cx = ox + 56 + sx * (52 - in), cy = 56 + sy * (52 - in);
-          d = std::min(d, sdSegment(x, y, cx, cy, cx - sx * len, cy, 4));
-          d = std::min(d, sdSegment(x, y, cx, cy, cx, cy - sy * len, 4));
-        }
-      return d;
-    };
-    fill(img, [&](float x, float y) { return brackets(x, y) - 4; }, rim);
-    fill(img, brackets, c);
-    if (held) {
-      arrowHead(img, ox + 7, 56, -1, 0, 8, c, rim);
-      arrowHead(img, ox + 105, 56, 1, 0, 8, c, rim);
-    }
-  }
-  Image small = shrink(img, 4);
-  return small;
+  CursorRecipe r;
+  r.free = hex(0xffffff);
+  r.held = hex(0xffa028);
+  r.rim = hex(0x10101c);
+  r.shape = [](float x, float y, float ox, float in) { return cornerBrackets(x, y, ox, in, 52, 26, 4); };
+  r.heldArrows = true;
+  return cursorSheet(r);
 }
 
 // ---------------------------------------------------------------- board
@@ -448,58 +401,32 @@ Image boardPicture(const Image& tiles) {
   auto frame = [](float x, float y) { return sdBox(x, y, 200, 120, 115, 115, 5); };
   fill(img, frame, [](float, float y) { return gradientV(hex(0x9aa6d8), hex(0x464e86), y, 5, 235); });
   stroke(img, frame, 1.2f, hex(0x0c0e22));
-  for (int cy = 0; cy < 11; cy++)
-    for (int cx = 0; cx < 11; cx++) {
-      Col c = ((cx + cy) & 1) ? hex(0x1d2240) : hex(0x232a4c);
-      fillRect(img, 90 + cx * 20, 10 + cy * 20, 20, 20, c);
-    }
-  // Inner shadow along the top and left edges of the well.
-  for (int i = 0; i < 5; i++) {
-    Col s = withAlpha(hex(0x000000), 0.35f * (1 - i / 5.0f));
-    for (int x = 90; x < 310; x++) img.blend(x, 10 + i, s);
-    for (int y = 10 + i + 1; y < 230; y++) img.blend(90 + i, y, s);
-  }
+  wellCells(img, hex(0x1d2240), hex(0x232a4c));
   // Side panel: a rounded plate with recessed boxes for the counters.
-  auto panel = [](float x, float y) { return sdBox(x, y, 45, 120, 41, 115, 6); };
+  Sdf panel = sidePanel(6);
   fill(img, panel, [](float, float y) { return withAlpha(gradientV(hex(0x3a3470), hex(0x1c2a50), y, 5, 235), 0.92f); });
   stroke(img, panel, 1.2f, hex(0x0c0e22));
   fill(img, [&](float x, float y) { float d = panel(x, y); return std::max(d + 1.2f, -d - 2.4f); }, withAlpha(hex(0x8c96e0), 0.6f));
-  for (int box : {92, 133, 176}) {
-    auto r = [box](float x, float y) { return sdBox(x, y, 47, box + 13.5f, 38, 14, 4); };
-    fill(img, r, hex(0x10142c));
-    stroke(img, r, 1.0f, hex(0x5a64b0));
-  }
+  counterBoxes(img, 4, hex(0x10142c), hex(0x5a64b0));
   // A small emblem at the top: three bricks.
   const int kinds[3] = {1, 6, 3};
   for (int i = 0; i < 3; i++) blitRegion(img, tiles, (kinds[i] - 1) * 20, 0, 20, 20, 17 + i * 20, 20 + (i == 1 ? -6 : 0));
   // And a row of all ten kinds at the bottom, as a legend.
-  for (int k = 0; k < 10; k++) {
-    Image t(20, 20);
-    blitRegion(t, tiles, k * 20, 0, 20, 20, 0, 0);
-    Image half = shrink(t, 2);
-    blit(img, half, 11 + (k % 5) * 14, 210 + (k / 5) * 11);
-  }
+  kindLegend(img, tiles);
   return img;
 }
 
 Image countdownPicture() {
-  Image img(140, 240);
-  const char* texts[4] = {"GO!", "1", "2", "3"};
-  const uint32_t tops[4] = {0xe0ff90, 0xc0ffd0, 0xfff08c, 0xffb0a0};
-  const uint32_t bots[4] = {0x30c030, 0x20b0a0, 0xff9a20, 0xe8303a};
-  for (int k = 0; k < 4; k++) {
+  return countdownSheet([](int k) {
+    const uint32_t tops[4] = {0xe0ff90, 0xc0ffd0, 0xfff08c, 0xffb0a0};
+    const uint32_t bots[4] = {0x30c030, 0x20b0a0, 0xff9a20, 0xe8303a};
     FontStyle st = titleFont(k == 0 ? 50 : 58);
     st.top = hex(tops[k]);
     st.bottom = hex(bots[k]);
     st.rim = hex(0x140c20);
     st.rimRadius = 3;
-    Image t = textLine(texts[k], st);
-    int y0 = 60 * k + (60 - t.h) / 2 + 2;
-    Image cell(140, 60);
-    blit(cell, t, (140 - t.w) / 2, y0 - 60 * k);
-    blit(img, cell, 0, 60 * k);
-  }
-  return img;
+    return st;
+  });
 }
 
 }  // namespace
@@ -518,30 +445,22 @@ void makeBrickSymbols(const Ctx& c) {
 }
 
 ThemeArt makeTheme(const Ctx& c) {
-  std::string th = std::string(kPack) + "/themes/";
+  PackRecipe r;
+  r.dir = kPack;
+  r.tiles = tileStrip(drawTileLarge);
+  r.walls = wallSheet(drawWallLarge);
+  r.explosion = defaultExplosion;
+  r.cursor = cursorPair;
+  r.board = boardPicture;
+  r.countdown = countdownPicture;
+  PackArt look = writePackLook(c, r);
   ThemeArt art;
-  art.tiles = Image(360, 20);
-  for (int i = 0; i < 18; i++) blit(art.tiles, shrink(drawTileLarge(i), 4), i * 20, 0);
-  art.tiles = quantise(art.tiles, Png::Keyed);
-  writePng(c.path(th + "tiles.png"), art.tiles, Png::Keyed);
-
-  art.walls = Image(60, 100);
-  for (int s = 0; s < 15; s++) blit(art.walls, shrink(drawWallLarge(s), 4), (s % 3) * 20, (s / 3) * 20);
-  art.walls = quantise(art.walls, Png::Keyed);
-  writePng(c.path(th + "tiles-walls.png"), art.walls, Png::Keyed);
-
-  for (int k = 0; k < 10; k++)
-    writePng(c.path(th + "tiles-expl" + std::to_string(k) + ".png"), explosionStrip(k + 1), Png::Keyed);
-
-  writePng(c.path(th + "cursors/cursor.png"), cursorPair(), Png::Keyed);
-
-  art.board = quantise(boardPicture(art.tiles), Png::OpaqueDither);
-  writePng(c.path(th + "board.png"), art.board, Png::Opaque);
-
-  writePng(c.path(std::string(kPack) + "/countdown.png"), countdownPicture(), Png::Keyed);
+  art.tiles = look.tiles;
+  art.walls = look.walls;
+  art.board = look.board;
   return art;
 }
 
-Image explosionFrames(int kind) { return explosionStrip(kind); }
+Image explosionFrames(int kind) { return defaultExplosion(kind); }
 
 }  // namespace ag
