@@ -70,14 +70,17 @@ bool stuck(const Sim& sim) {
   return true;
 }
 
-// In this frame no brick moved or vanished (movers may have moved).
-bool calm(const Sim& sim) {
-  const playField* pf = sim.field();
-  if (sim.lastResult() > 0 || pf->removeList->next) return false;
-  for (listItem* it = pf->movingList->next; it; it = it->next)
-    if (isBrick(listData<brickType>(it))) return false;
+// No brick is on its way or vanishing (movers may be moving).
+bool bricksStill(const playField& pf) {
+  if (pf.removeList && pf.removeList->next) return false;
+  if (pf.movingList)
+    for (listItem* it = pf.movingList->next; it; it = it->next)
+      if (isBrick(listData<brickType>(it))) return false;
   return true;
 }
+
+// In this frame no brick moved or vanished (movers may have moved).
+bool calm(const Sim& sim) { return sim.lastResult() <= 0 && bricksStill(*sim.field()); }
 
 }  // namespace
 
@@ -164,7 +167,10 @@ Sim Sim::fromField(const playField& pf, const levelInfo_t& info) {
   s.pf_ = std::make_unique<playField>(pf);
   s.pf_->listener = nullptr;
   s.pf_->levelInfo = s.info_.get();
-  s.calm_ = 1;
+  // A board taken mid-play may have a brick on its way or a pair vanishing:
+  // it has not been calm, so whoever waits for rest runs it on first. A board
+  // standing still counts as looked at once, as one freshly loaded does.
+  s.calm_ = bricksStill(pf) ? 1 : 0;
   return s;
 }
 

@@ -272,6 +272,9 @@ TEST_P(GameSolutions, TheRecordedScriptWinsTheLevel) {
   EXPECT_EQ(r.status, 0) << r;
   EXPECT_EQ(r.outcome, "won") << r;
   EXPECT_GT(r.score, 0) << r;
+  // The watch looks at the board after every push of a line that wins: it
+  // must never call one of those positions lost.
+  EXPECT_EQ(r.out.find("No way to win from here"), std::string::npos) << r;
 }
 
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GameSolutions);

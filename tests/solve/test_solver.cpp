@@ -77,15 +77,31 @@ TEST(Solver, RidesALiftAndWritesTheWaitForIt) {
   EXPECT_EQ(mechanicsOf(*walled.field, *walled.info), 0u);
 }
 
+// A board copied in the middle of play, a brick still falling. With a mover
+// on the board the copy was once taken as already at rest: the falling brick
+// went unseen, its twin looked alone, and a winnable board was called lost.
 TEST(Solver, StartsFromABoardInMotion) {
-  Level lv({"1..........", "...........", "...........", "....1......", "###########"});
-  // Set the top brick falling, as a running game would have it.
-  Sim sim = Sim::fromField(*lv.pf, *lv.info);
-  for (int i = 0; i < 3; ++i) sim.step();
-  ASSERT_TRUE(sim.field()->movingList->next) << "nothing in motion";
-  SolveResult r = solveFromBoard(*sim.field(), SolveLimits{});
-  ASSERT_EQ(r.status, SolveStatus::Solved) << r.message;
-  EXPECT_EQ(r.pushes.size(), 3u);
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+  };
+  const std::vector<Case> cases = {
+      {"no movers", {"1..........", "...........", "...........", "....1......", "###########"}},
+      {"a lift running beside",
+       {"1..........", "...........", "...........", "....1......", "#########V#", "###########"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Level lv(c.rows);
+    // Set the top brick falling, as a running game would have it.
+    Sim sim = Sim::fromField(*lv.pf, *lv.info);
+    for (int i = 0; i < 3; ++i) sim.step();
+    ASSERT_TRUE(sim.field()->movingList->next) << "nothing in motion";
+    EXPECT_EQ(Sim::fromField(*sim.field(), *lv.info).calmFrames(), 0) << "a copy in motion is not calm";
+    SolveResult r = solveFromBoard(*sim.field(), SolveLimits{});
+    ASSERT_EQ(r.status, SolveStatus::Solved) << r.message;
+    EXPECT_EQ(r.pushes.size(), 3u);
+  }
 }
 
 TEST(Solver, CancelsAndRunsOnSeveralThreadsAtOnce) {
