@@ -17,6 +17,7 @@ BOARDS.py defines BOARDS, a dict from name to a dict with:
          start in, '1'-'9' a brick of that kind placed by hand
   tele:  [(sx, sy, dx, dy), ...] gates
   kinds: how many bricks of each further kind, e.g. [3, 2, 2]
+  more:  bricks of the kinds placed by hand to scatter as well, e.g. [1, 1]
   par:   (min, max); dead: the least dead-end share; needs: mechanics that
          must be needed; lose: whether a first push must lose (default yes)
 """
@@ -122,7 +123,7 @@ def attempt(args):
     plan, seed, seconds = args
     rnd = random.Random(seed)
     g, cand = grid_of(plan)
-    bricks = []
+    bricks = list(plan.get('more', []))
     base = 1 + max([0] + [g[y][x] for y in range(11) for x in range(11) if 1 <= g[y][x] <= 10])
     for i, n in enumerate(plan['kinds']):
         bricks += [base + i] * n

@@ -303,7 +303,11 @@ int main(int argc, char** argv) {
   SDL_ShowCursor(0);
 
   txtInit();
-  initSound();
+  // A browser takes a long moment to set up its audio: there the title is
+  // drawn first and the sound starts with the next frame. A level or the
+  // editor opened from the command line has its sounds from the start.
+  const bool soundLater = MAINLOOP_IN_BROWSER && opt.playFile.empty() && opt.editFile.empty();
+  if (!soundLater) initSound();
   if (!opt.soundLogFile.empty() && !soundSetPlayLog(opt.soundLogFile))
     std::printf("Couldn't write the sound log %s\n", opt.soundLogFile.c_str());
   if (!initMenu(screen)) {
@@ -329,9 +333,18 @@ int main(int argc, char** argv) {
   packSetByPath(setting()->packDir);
   // Every shipped level names this sound folder; the loader decodes its
   // effects while the title runs.
-  soundPrefetchSamples("themes/snd");
-  trace("Setting Music...\n");
-  soundSetMusic();
+  if (soundLater) {
+    mainLoopAfterFirstFrame([] {
+      initSound();
+      applySettings();
+      soundPrefetchSamples("themes/snd");
+      soundSetMusic();
+    });
+  } else {
+    soundPrefetchSamples("themes/snd");
+    trace("Setting Music...\n");
+    soundSetMusic();
+  }
   trace("Initializing Credits...\n");
   initCredits(screen);
 
