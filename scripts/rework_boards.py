@@ -113,149 +113,19 @@ BOARDS['trapdoor7b'] = dict(rows=[
     '#.........#',
     '#?.?.?.?.?#',
     '###.###.###'], tele=[(3, 10, 8, 3), (7, 10, 2, 3)], kinds=[2, 2, 2], par=(5, 9), dead=0.35, needs=['teleport'])
-# A brick glued to the floor is one of three: a twin that reaches it alone
-# takes it away and strands the third, so the third must drop into the gap
-# between them and meet both at once.
+# A heart glued to the floor is one of three: a twin that reaches it alone
+# takes it away and strands the third, so one twin waits a cell away and
+# the other drops into the gap, meeting both at once. Level 21, "Keystone",
+# came from this board (the two high shelves, which nothing used, taken out).
 BOARDS['keystone'] = dict(rows=[
     '...........',
     '...........',
     '...........',
+    '?.?.?...?.?',
+    '####.....##',
     '...........',
-    '..?.?.?.?..',
-    '..#######..',
-    '...........',
-    '...........',
-    '...........',
-    '.?.?.1.?.?.',
-    '#####G#####'], more=[1, 1], kinds=[2, 2], par=(6, 12), dead=0.6, needs=['glue'])
-BOARDS['keystone2'] = dict(rows=[
-    '...........',
-    '...........',
-    '...........',
-    '.?.?.?.?.?.',
-    '.####.####.',
-    '...........',
-    '...........',
-    '...........',
+    '......?.?..',
+    '......###..',
     '...........',
     '?.?.?1?.?.?',
-    '#####G#####'], more=[1, 1], kinds=[2, 2], par=(6, 12), dead=0.6, needs=['glue'])
-# A gate hands a brick from the floor to a ledge, and the ledge's far end is
-# a second gate into a closed room: what is sent up first decides what the
-# room can still take.
-BOARDS['relay3'] = dict(rows=[
-    '...........',
-    '...........',
-    '#?.?.#.....',
-    '######.....',
-    '...........',
-    '......?.?..',
-    '......####.',
-    '...........',
-    '...........',
-    '?.?.?.?.?.?',
-    '##.########'], tele=[(2, 10, 9, 5), (5, 5, 2, 2)], kinds=[2, 2], par=(5, 8), dead=0.25,
-    needs=['teleport'])
-# A gate in the middle of the floor sends whatever steps on it up to the
-# shelf; while a brick stands on the gate's exit the gate stays shut, and
-# only then can a brick walk across.
-BOARDS['doorstop'] = dict(rows=[
-    '...........',
-    '...........',
-    '...........',
-    '...........',
-    '.?.?.......',
-    '.####......',
-    '...........',
-    '...........',
-    '...........',
-    '?.?.?.?.?.?',
-    '###########'], tele=[(5, 9, 4, 4)], kinds=[2, 2, 2], par=(6, 10), dead=0.4, needs=['teleport'])
-BOARDS['doorstop2'] = dict(rows=[
-    '...........',
-    '...........',
-    '...........',
-    '......?.?..',
-    '......####.',
-    '...........',
-    '...........',
-    '...........',
-    '...........',
-    '?.?.?.?.?.?',
-    '#####.#####'], tele=[(5, 10, 6, 3)], kinds=[2, 2, 2], par=(6, 10), dead=0.4, needs=['teleport'])
-BOARDS['keystone3'] = dict(rows=[
-    '...........',
-    '...........',
-    '...........',
-    '...........',
-    '...........',
-    '.?.?..1?.?.',
-    '.###.#####.',
-    '...........',
-    '...........',
-    '1?.?.1.?.?.',
-    '#####G#####'], kinds=[2, 2], par=(6, 12), dead=0.6, needs=['glue'])
-BOARDS['keystone4'] = dict(rows=[
-    '...........',
-    '...........',
-    '...........',
-    '..?.?.?.?..',
-    '..#######..',
-    '?.?...1.?.?',
-    '.###.#####.',
-    '...........',
-    '...........',
-    '1?.?.1.?.?.',
-    '#####G#####'], kinds=[2], par=(5, 12), dead=0.5, needs=['glue'])
-BOARDS['keystone5'] = dict(rows=[
-    '...........',
-    '...........',
-    '...........',
-    '..?.?.?.?..',
-    '..#######..',
-    '?.?..1..?.?',
-    '.###.#####.',
-    '...........',
-    '...........',
-    '.1?.?1.?.?.',
-    '#####G#####'], kinds=[2, 2], par=(5, 12), dead=0.5, needs=['glue'])
-# The finale's round: platform, belt, lift and gate in a row, with a glued
-# heart at the end of it, and more travellers than the round can carry at
-# once.
-BOARDS['tour'] = dict(rows=[
-    '...........',
-    '.......?.?.',
-    '.1....#?.?.',
-    '.G###3#?.?.',
-    '..3.###?.?.',
-    '..#.#?.?.?.',
-    '1.##..###?.',
-    '#.#####.##.',
-    '#?.?.?.?.?#',
-    '#..P#>>L#?#',
-    '###########'], tele=[(7, 7, 2, 2)], kinds=[2, 2], par=(11, 18), dead=0.5,
-    needs=['oneway', 'lift', 'platform', 'glue', 'teleport'])
-BOARDS['keystone6'] = dict(rows=[
-    '...........',
-    '.?.?...?.?.',
-    '.###...###.',
-    '...........',
-    '...........',
-    '....1......',
-    '...#G#.....',
-    '...........',
-    '...........',
-    '?.?.?.?.?.?',
-    '###########'], more=[1, 1], kinds=[2], par=(5, 12), dead=0.5, needs=['glue'])
-BOARDS['doorstop3'] = dict(rows=[
-    '...........',
-    '...........',
-    '...........',
-    '......?.?.#',
-    '......#####',
-    '...........',
-    '...........',
-    '...........',
-    '...........',
-    '?.?.?.?.?.?',
-    '###########'], tele=[(5, 9, 6, 3)], kinds=[2, 2, 2], par=(6, 10), dead=0.4, needs=['teleport'])
+    '#####G#####'], more=[1, 1], kinds=[2], par=(8, 12), dead=0.8, needs=['glue'])

@@ -105,10 +105,10 @@ TEST_P(ShippedPack, HasItsNameIconAndFinishedPicture) {
   EXPECT_EQ(finished->h, 240);
   // Every themed pack holds at least fifteen levels, the junctions pack
   // growing past that level by level, each one shipped only once it is
-  // proven; the bonus pack of hard levels the eight made so far, and one
-  // that lost some on the way would be missed.
+  // proven; the bonus pack of hard levels exactly its ten, so one lost on
+  // the way would be missed.
   if (path_ == "packs/040_masters") {
-    EXPECT_EQ(cp->numLevels, 8);
+    EXPECT_EQ(cp->numLevels, 10);
   } else if (themed()) {
     EXPECT_GE(cp->numLevels, 15);
   }

@@ -160,9 +160,18 @@ def hint_in_the_browser(b, url, out):
     milliseconds a frame (no threads in a page) and points at a brick."""
     mark = len(b.console)
     start_game(b, url + "?arg=--play&arg=/game/packs/010_machines/levels/level3.tvl")
-    wait_frames(b, 30)
-    b.key("Tab", 9)  # Help2 asks for a hint (kept until the countdown ends)
-    hint = b.wait_console(lambda l: l.startswith("Hint: "), RUN_CEILING, mark)
+    # Help2 asks for a hint. A press while the level is still being set up
+    # can be taken by that screen, so it is pressed again until the level
+    # answers (a press while the search runs is ignored).
+    hint = None
+    for _ in range(30):
+        b.key("Tab", 9)
+        for _ in range(20):
+            hint = next((l for l in b.console[mark:] if l.startswith("Hint: ")), None)
+            if hint or not wait_frames(b, 3):
+                break
+        if hint:
+            break
     wait_frames(b, 5)
     if out:
         b.screenshot(os.path.join(out, "web-hint.png"))
