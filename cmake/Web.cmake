@@ -29,7 +29,7 @@ function(tavrick_web_game target)
     # after one) and gives it its command line then.
     -sINVOKE_RUN=0
     -sEXIT_RUNTIME=0
-    "-sEXPORTED_RUNTIME_METHODS=['callMain','FS','ENV','addRunDependency','removeRunDependency']"
+    "-sEXPORTED_RUNTIME_METHODS=['callMain','ccall','FS','ENV','addRunDependency','removeRunDependency']"
     # The game's data is packed beside the program (scripts/web.sh).
     --pre-js ${CMAKE_SOURCE_DIR}/dist/web/pre.js)
 endfunction()

@@ -40,8 +40,9 @@ trap cleanup EXIT
 # The title: wait for it to settle, burst the logo with Y, watch it fall.
 printf '40 Y down\n41 Y up\n150 QUIT\n' >"$work/burst.rpl"
 # From the title through New Game into the default pack's first level.
+# The first level of a new player opens on the help card: one more B.
 printf '%s\n' '60 B down' '61 B up' '100 B down' '101 B up' '140 B down' '141 B up' \
-  '180 B down' '181 B up' '400 QUIT' >"$work/newgame.rpl"
+  '180 B down' '181 B up' '220 B down' '221 B up' '440 QUIT' >"$work/newgame.rpl"
 
 # Through the menus as a player goes, so that what a frame loads is seen
 # on that frame: the title, the pack row of the main menu, the Nth pack.
@@ -53,23 +54,26 @@ choose_pack() {  # N: pack index from 0
   printf '%s\n' '170 B down' '171 B up'
 }
 declare -A scenes=(
-  [demo]="--headless --replay scripts/demo.rpl"
+  [demo]="--headless --replay $PWD/scripts/demo.rpl"
   [burst]="--headless --replay $work/burst.rpl"
   [newgame]="--headless --replay $work/newgame.rpl"
-  [tavrick0]="--headless --play packs/000_tavrick/levels/level0.tvl --replay tests/fixtures/replays/000_tavrick/level0.txt"
-  [machines0]="--headless --play packs/010_machines/levels/level0.tvl --replay tests/fixtures/replays/010_machines/level0.txt"
-  [portals0]="--headless --play packs/020_portals/levels/level0.tvl --replay tests/fixtures/replays/020_portals/level0.txt"
+  [tavrick0]="--headless --play $PWD/packs/000_tavrick/levels/level0.tvl --replay $PWD/tests/fixtures/replays/000_tavrick/level0.txt"
+  [machines0]="--headless --play $PWD/packs/010_machines/levels/level0.tvl --replay $PWD/tests/fixtures/replays/010_machines/level0.txt"
+  [portals0]="--headless --play $PWD/packs/020_portals/levels/level0.tvl --replay $PWD/tests/fixtures/replays/020_portals/level0.txt"
+  [junctions0]="--headless --play $PWD/packs/030_junctions/levels/level0.tvl --replay $PWD/tests/fixtures/replays/030_junctions/level0.txt"
+  [masters0]="--headless --play $PWD/packs/040_masters/levels/level0.tvl --replay $PWD/tests/fixtures/replays/040_masters/level0.txt"
 )
-order=(demo burst newgame tavrick0 machines0 portals0)
+order=(demo burst newgame tavrick0 machines0 portals0 junctions0 masters0)
 # Every pack there is: its first level from the main menu (New Game, the
 # mode, the level choice, the level's preview, its countdown and first
-# seconds), and the editor opened from the menu (Editor, Create) on its theme.
+# seconds, past the help card a new player sees first), and the editor opened
+# from the menu (Editor, Create) on its theme.
 packs=()
 for dir in packs/*/; do [ -f "$dir/info.ini" ] && packs+=("$(basename "$dir")"); done
 for i in "${!packs[@]}"; do
   name=${packs[$i]#*_}
   { choose_pack "$i"; printf '%s\n' '190 B down' '191 B up' '230 B down' '231 B up' \
-      '270 B down' '271 B up' '450 QUIT'; } >"$work/pack_$name.rpl"
+      '270 B down' '271 B up' '310 B down' '311 B up' '490 QUIT'; } >"$work/pack_$name.rpl"
   { choose_pack "$i"; printf '%s\n' '190 DOWN down' '191 DOWN up' '200 DOWN down' '201 DOWN up' \
       '210 DOWN down' '211 DOWN up' '230 B down' '231 B up' '270 B down' '271 B up' '330 QUIT'; } \
     >"$work/edit_$name.rpl"
@@ -81,7 +85,7 @@ for i in "${!packs[@]}"; do order+=("edit_${packs[$i]#*_}"); done
 # In a window: what the frame costs with its way to the screen.
 if command -v Xvfb >/dev/null; then
   for scale in 1 3; do
-    scenes[window$scale]="--scale $scale --play packs/000_tavrick/levels/level0.tvl --replay tests/fixtures/replays/000_tavrick/level0.txt"
+    scenes[window$scale]="--scale $scale --play $PWD/packs/000_tavrick/levels/level0.tvl --replay $PWD/tests/fixtures/replays/000_tavrick/level0.txt"
     order+=("window$scale")
   done
 fi
@@ -110,7 +114,11 @@ start_display() {
 for name in "${order[@]}"; do
   args=${scenes[$name]:-}
   [ -n "$args" ] || { echo "frame_cost: no scene $name" >&2; exit 2; }
-  mkdir -p "$work/$name"
+  mkdir -p "$work/$name/run"
+  # A run directory of its own: progress and records saved beside a checkout
+  # (a level already won, a help card already seen) would change the scene.
+  ln -s "$PWD/data" "$work/$name/run/data"
+  ln -s "$PWD/packs" "$work/$name/run/packs"
   env=(SDL_VIDEODRIVER=dummy)
   if [[ $args != *--headless* ]]; then
     start_display
@@ -118,7 +126,7 @@ for name in "${order[@]}"; do
   fi
   # shellcheck disable=SC2086
   env "${env[@]}" valgrind --tool=callgrind "--dump-before=frameStart*" --separate-threads=yes \
-    --callgrind-out-file="$work/$name/cg.out" "$game" --fast $args \
+    --callgrind-out-file="$work/$name/cg.out" "$game" -C "$work/$name/run" --fast $args \
     >"$work/$name/log.txt" 2>&1 || true
   # The main thread's dumps, in order: the first is the start-up up to the first
   # frame, dump N+1 is frame N.

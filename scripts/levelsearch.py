@@ -14,9 +14,12 @@ result is a starting point: the designer still names it and judges it.
 BOARDS.py defines BOARDS, a dict from name to a dict with:
   rows:  11 strings of 11 characters: '#' wall, '.' empty, 'L' lift,
          'P' platform, '<' '>' belts, 'G' glue, '?' a cell a brick may
-         start in, '1'-'9' a brick of that kind placed by hand
+         start in, '1'-'9' a brick of that kind placed by hand, 'a' 'b' a
+         brick of the first or second kind of `kinds` placed by hand (one
+         of that kind's number)
   tele:  [(sx, sy, dx, dy), ...] gates
   kinds: how many bricks of each further kind, e.g. [3, 2, 2]
+  more:  bricks of the kinds placed by hand to scatter as well, e.g. [1, 1]
   mates: kinds placed by hand that get more bricks at random, e.g. [1]
          for the twin of a brick '1' standing on glue
   par:   (min, max); dead: the least dead-end share; needs: mechanics that
@@ -31,7 +34,7 @@ import subprocess
 import sys
 import tempfile
 
-CODES = {'#': 16, '.': 0, '?': 0, 'L': 11, 'P': 12, '<': 13, '>': 14, 'G': 15}
+CODES = {'#': 16, '.': 0, '?': 0, 'L': 11, 'P': 12, '<': 13, '>': 14, 'G': 15, 'a': 0, 'b': 0}
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 TOOL = os.environ.get('LEVELSOLVE') or os.path.join(ROOT, 'build', 'tools', 'levelsolve', 'levelsolve')
 
@@ -124,9 +127,15 @@ def attempt(args):
     plan, seed, seconds = args
     rnd = random.Random(seed)
     g, cand = grid_of(plan)
-    bricks = []
+    bricks = list(plan.get('more', []))
     base = 1 + max([0] + [g[y][x] for y in range(11) for x in range(11) if 1 <= g[y][x] <= 10])
-    for i, n in enumerate(plan['kinds']):
+    kinds = list(plan['kinds'])
+    for y, r in enumerate(plan['rows']):
+        for x, c in enumerate(r):
+            if c in 'ab':
+                g[y][x] = base + 'ab'.index(c)
+                kinds['ab'.index(c)] -= 1
+    for i, n in enumerate(kinds):
         bricks += [base + i] * n
     bricks += plan.get('mates', [])
     if len(bricks) > len(cand):

@@ -353,3 +353,73 @@ BOARDS['m_twodecks'] = dict(M, rows=[
     '##.?.?.?.##',
     '###########',
     '###########'], kinds=[3, 3, 2, 2])
+# A brick sealed in a vault above the house of cards; the deep pit is a
+# gate into the vault, so only its twin may be dropped there.
+BOARDS['m_letterbox'] = dict(M, rows=[
+    '###########',
+    '#a.########',
+    '###########',
+    '###########',
+    '##.......##',
+    '##.?.?.?..#',
+    '#..?.?.?.?#',
+    '#..?.?.?.?#',
+    '#.##.##.###',
+    '#.#########',
+    '###########'], tele=[(1, 9, 2, 1)], kinds=[2, 3, 2, 2], needs=['teleport'])
+# The deep pit opens onto a belt that runs under the floor to a walled-in
+# brick: whatever falls in is delivered to it.
+BOARDS['m_chute'] = dict(M, rows=[
+    '###########',
+    '###########',
+    '###########',
+    '###########',
+    '##.......##',
+    '##.?.?.?..#',
+    '#..?.?.?.?#',
+    '#..?.?.?.?#',
+    '#.#####.###',
+    '#....a#####',
+    '#>>>>######'], kinds=[2, 3, 2, 2], needs=['oneway'])
+# The low room with its gap between the stacks glued and a vault above
+# fed by the deep pit's gate.
+BOARDS['m_gluedgap'] = dict(M, rows=[
+    '###########',
+    '#a.########',
+    '###########',
+    '###.....###',
+    '###.?.?.###',
+    '##..?.?...#',
+    '##..?.?.?.#',
+    '##..?.?.?.#',
+    '##.##G##?##',
+    '##.########',
+    '###########'], tele=[(2, 9, 2, 1)], kinds=[2, 3, 2, 2], needs=['teleport', 'glue'])
+# The vault holds two bricks side by side and the gate drops onto the
+# left one, so their twins must be posted in order.
+BOARDS['m_twoletters'] = dict(M, rows=[
+    '###########',
+    '#..########',
+    '#ab########',
+    '###########',
+    '##.......##',
+    '##.?.?.?..#',
+    '#..?.?.?.?#',
+    '#..?.?.?.?#',
+    '#.##.##.###',
+    '#.#########',
+    '###########'], tele=[(1, 9, 1, 1)], kinds=[2, 2, 3, 2], needs=['teleport'])
+# Two vaults, each with its own gate: the deep pit posts to the left one,
+# the shallow pit in the middle to the right one.
+BOARDS['m_twoboxes'] = dict(M, rows=[
+    '###########',
+    '#a.###.b###',
+    '###########',
+    '###########',
+    '##.......##',
+    '##.?.?.?..#',
+    '#..?.?.?.?#',
+    '#..?.?.?.?#',
+    '#.##.##.###',
+    '#.#########',
+    '###########'], tele=[(1, 9, 2, 1), (4, 8, 6, 1)], kinds=[2, 2, 2, 2, 2], needs=['teleport'])

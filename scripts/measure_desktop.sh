@@ -31,13 +31,32 @@ cleanup() {
 trap cleanup EXIT
 
 # Closing a window the way a window manager's close button does: the
-# WM_DELETE_WINDOW message, which xdotool cannot send.
+# WM_DELETE_WINDOW message, which xdotool cannot send. It then watches the
+# game's process until it has ended and prints the milliseconds from the
+# message to the end: timing it from the shell would count the start of this
+# helper and of date, which on a loaded machine take longer than the exit.
+#   wmclose WINDOW PID
 cat >"$work/wmclose.c" <<'C'
 #include <X11/Xlib.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+static double ms(void) { struct timespec t; clock_gettime(CLOCK_MONOTONIC, &t); return t.tv_sec * 1e3 + t.tv_nsec / 1e6; }
+static int ended(const char* pid) {
+  char path[64], buf[512];
+  snprintf(path, sizeof path, "/proc/%s/stat", pid);
+  FILE* f = fopen(path, "r");
+  if (!f) return 1;
+  size_t n = fread(buf, 1, sizeof buf - 1, f);
+  fclose(f);
+  buf[n] = 0;
+  char* p = buf;
+  for (char* q = buf; *q; ++q) if (*q == ')') p = q;
+  return p[1] == ' ' && (p[2] == 'Z' || p[2] == 'X');
+}
 int main(int argc, char** argv) {
-  if (argc < 2) return 2;
+  if (argc < 3) return 2;
   Display* d = XOpenDisplay(NULL);
   if (!d) return 1;
   Window w = (Window)strtoul(argv[1], NULL, 0);
@@ -48,7 +67,11 @@ int main(int argc, char** argv) {
   e.xclient.format = 32;
   e.xclient.data.l[0] = XInternAtom(d, "WM_DELETE_WINDOW", False);
   e.xclient.data.l[1] = CurrentTime;
+  double t0 = ms();
   XSendEvent(d, w, False, NoEventMask, &e);
+  XFlush(d);
+  while (!ended(argv[2])) usleep(500);
+  printf("%.0f\n", ms() - t0);
   XCloseDisplay(d);
   return 0;
 }
@@ -101,12 +124,10 @@ close_run() {  # scale: prints "rss-kB quit-ms"
   sleep 1.5
   local rss
   rss=$(awk '/^VmRSS/ { print $2 }' "/proc/$pid/status")
-  local t0 t1
-  t0=$(now)
-  "$work/wmclose" "$win"
+  local quit
+  quit=$("$work/wmclose" "$win" "$pid")
   wait "$pid" || true
-  t1=$(now)
-  echo "$rss $(ms "$t1 - $t0")"
+  echo "$rss $quit"
 }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
@@ -141,18 +162,40 @@ for scale in 1 3; do
     "$(( $(printf '%s\n' "${rss[@]}" | median) / 1024 ))" "$(printf '%s\n' "${quit[@]}" | median)"
 done
 
-echo "Idle headless game (250 frames on the real clock):"
+echo "Idle headless game in its title (real clock; seconds 3 to 9, after the start-up):"
+# The CPU share from the kernel's own account of the process, sampled while
+# it idles: a whole-run figure would count the start-up's loading as idling.
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat" 2>/dev/null; }
 d=$(rundir)
-/usr/bin/time -f '%U %S %e' -o "$work/cpu" "$game" -C "$d" --headless --frames 250 >/dev/null
-awk '{ printf "  CPU %.1f%% of one core\n", 100 * ($1 + $2) / $3 }' "$work/cpu"
-
-# The frames' spread: the main thread's sleeps end where each frame begins.
-if command -v strace >/dev/null; then
-  d=$(rundir)
-  strace -qq -ttt -e trace=clock_nanosleep,nanosleep -o "$work/sleeps" \
-    "$game" -C "$d" --headless --frames 250 >/dev/null 2>&1 || true
-  awk '/resumed|= 0/ { t = $1 + 0; if (p) { d = (t - p) * 1000; if (NR > 20) { n++; s += d; q += d * d } } p = t }
-    END { if (n) { m = s / n; printf "  frame interval %.2f ms, sd %.2f ms (%d frames, under strace)\n", m, sqrt(q / n - m * m), n } }' \
+tracer=()
+# The frames' spread from the main thread's pacing sleeps, each frame's begin
+# being where its sleep ends: perf's tracepoints cost the game next to
+# nothing, strace stops it at every call and widens the very spread it shows.
+if command -v perf >/dev/null && perf trace -e nanosleep true >/dev/null 2>&1; then
+  tracer=(perf trace -e nanosleep,clock_nanosleep -o "$work/sleeps")
+fi
+"${tracer[@]}" "$game" -C "$d" --headless --frames 600 >/dev/null 2>&1 &
+tracer_pid=$!
+sleep 1
+gpid=$(pgrep -n -f -- "-C $d --headless" || true)
+if [ -n "$gpid" ]; then
+  sleep 2
+  c0=$(cpu_ticks "$gpid"); t0=$(now)
+  sleep 6
+  c1=$(cpu_ticks "$gpid"); t1=$(now)
+  awk -v c="$((c1 - c0))" -v hz="$(getconf CLK_TCK)" -v ns="$((t1 - t0))" \
+    'BEGIN { printf "  CPU %.1f%% of one core\n", 100 * c / hz / (ns / 1e9) }'
+fi
+wait "$tracer_pid" || true
+if [ -s "$work/sleeps" ]; then
+  # "START (DURATION ms): COMM/TID call(...)": the main thread's sleeps end
+  # at START + DURATION; its thread id is the process id.
+  # A call another thread's line cut in two has a begin line without a
+  # duration and a "continued" line with it: only lines with one count.
+  # (perf now and then writes a wrapped-around duration: such a line is left out.)
+  awk -v tid="$gpid" '$0 ~ ("/" tid " ") && /nanosleep/ && $3 == "ms):" {
+      gsub(/[()]/, "", $2); if ($2 + 0 > 1000) next; e = $1 + $2; if (p) { d = e - p; if (k++ > 150 && k < 450) { n++; s += d; q += d * d } } p = e }
+    END { if (n) { m = s / n; printf "  frame interval %.2f ms, sd %.2f ms (%d frames, perf trace)\n", m, sqrt(q / n - m * m), n } }' \
     "$work/sleeps"
 fi
 
@@ -162,5 +205,5 @@ for _ in 1 2 3; do
   /usr/bin/time -f '%e %U %S' -o "$work/replay" "$game" -C "$d" --headless --fast \
     --replay "$PWD/scripts/sound_minute.rpl" --frames 1600 >/dev/null
   cat "$work/replay"
-done | sort -n | head -n1 | awk '{ printf "  %.3f s (CPU %.3f s): %.0fx real time\n", $1, $2 + $3, 32 / $1 }'
+done | sort -n | head -n1 | awk '{ printf "  %.3f s: %.0fx real time (CPU %.3f s, all threads: %.0fx)\n", $1, 32 / $1, $2 + $3, 32 / ($2 + $3) }'
 echo "Load while measuring: $(cut -d' ' -f1-3 /proc/loadavg)"

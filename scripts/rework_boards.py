@@ -113,3 +113,19 @@ BOARDS['trapdoor7b'] = dict(rows=[
     '#.........#',
     '#?.?.?.?.?#',
     '###.###.###'], tele=[(3, 10, 8, 3), (7, 10, 2, 3)], kinds=[2, 2, 2], par=(5, 9), dead=0.35, needs=['teleport'])
+# A heart glued to the floor is one of three: a twin that reaches it alone
+# takes it away and strands the third, so one twin waits a cell away and
+# the other drops into the gap, meeting both at once. Level 21, "Keystone",
+# came from this board (the two high shelves, which nothing used, taken out).
+BOARDS['keystone'] = dict(rows=[
+    '...........',
+    '...........',
+    '...........',
+    '?.?.?...?.?',
+    '####.....##',
+    '...........',
+    '......?.?..',
+    '......###..',
+    '...........',
+    '?.?.?1?.?.?',
+    '#####G#####'], more=[1, 1], kinds=[2], par=(8, 12), dead=0.8, needs=['glue'])

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The web version's budgets, measured in headless Chromium on this machine:
-what the page transfers before the title (and with the songs, which load
-after it), the time from opening the page to the first frame of the title,
+what the page transfers before the title, with the title's tune (which
+follows it) and with every song (each fetched when a level first wants it),
+the time from opening the page to the first frame of the title,
 and the frame rate by requestAnimationFrame timestamps over 10 s of a level.
 
   scripts/web_budgets.py [BUILD_WEB]      (after scripts/web.sh)
@@ -32,19 +33,22 @@ def main():
         first = b.wait_console(lambda l: l.startswith("tavrick: first frame at"), 1)
         at_title = sum(e["params"].get("encodedDataLength", 0) for e in b.events
                        if e.get("method") == "Network.loadingFinished")
-        # The songs follow the title; wait until the game has them.
-        for _ in range(600):
-            if b.evaluate("Module.FS.analyzePath('/game/data/menu-music.ogg').exists"):
-                break
-            b.pump(0.1)
+        # The title's tune follows the first frame; the other songs come
+        # only when a level wants them.
+        b.wait_console(lambda l: l.startswith("tavrick: song data/menu-music.ogg arrived"), 120)
         b.pump(0.5)
-        total = sum(e["params"].get("encodedDataLength", 0) for e in b.events
-                    if e.get("method") == "Network.loadingFinished")
-        print("transferred before the title: %.2f MB" % (at_title / 1e6))
-        print("transferred with the songs:    %.2f MB" % (total / 1e6))
+        with_tune = sum(e["params"].get("encodedDataLength", 0) for e in b.events
+                        if e.get("method") == "Network.loadingFinished")
+        songs = b.evaluate("Object.values(tavrickSongs).reduce((a, b) => a + b, 0)") or 0
+        tune = b.evaluate("tavrickSongs['data/menu-music.ogg']") or 0
+        print("transferred before the title:  %.2f MB" % (at_title / 1e6))
+        print("transferred with the title's tune: %.2f MB" % (with_tune / 1e6))
+        print("every song, if every pack were played: %.2f MB more (%.2f MB in all)"
+              % ((songs - tune) / 1e6, (with_tune + songs - tune) / 1e6))
         ready = b.wait_console(lambda l: l.startswith("tavrick: program ready at"), 1)
         print("program loaded and compiled: %s ms; load to the title's first frame: %s ms"
               % (ready.split()[-2] if ready else "?", first.split()[-2] if first else "never"))
+        print("machine load (1, 5, 15 min): %.1f %.1f %.1f on %d cores" % (os.getloadavg() + (os.cpu_count(),)))
 
         # A level played in real time (its countdown, then the clock running).
         start_game(b, server.url + "index.html?arg=--play&arg=" + LEVEL)

@@ -70,6 +70,25 @@ bool onDesktop(const cliOptions_t& opt) {
   return !opt.headless && std::string(driver) != "dummy";
 }
 
+// Whether the game may end without taking SDL down piece by piece. A player's
+// game has written everything it keeps as it happened (settings, progress,
+// records, the window's size), so closing the sound device (SDL sleeps two
+// buffers for it to drain), the window and the X connection one by one only
+// keeps the player waiting: the system frees all of it at once. Full screen
+// takes the long way, so that SDL hands the desktop back as it was; so do
+// tool and test runs, whose logs are written at exit, and sanitizer builds,
+// whose leak check runs there.
+bool quickExitAllowed(const cliOptions_t& opt) {
+#if defined(__SANITIZE_ADDRESS__)
+  return false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  return false;
+#endif
+#endif
+  return onDesktop(opt) && !cliToolRun(opt) && opt.soundLogFile.empty() && !displayFullscreen();
+}
+
 // On a desktop the window opens at the scale the player left it at, or at
 // the largest that fits; headless and dummy-driver runs stay 1x and neither
 // read nor write desktop.ini, tool runs only read it. Returns whether the
@@ -284,7 +303,11 @@ int main(int argc, char** argv) {
   SDL_ShowCursor(0);
 
   txtInit();
-  initSound();
+  // A browser takes a long moment to set up its audio: there the title is
+  // drawn first and the sound starts with the next frame. A level or the
+  // editor opened from the command line has its sounds from the start.
+  const bool soundLater = MAINLOOP_IN_BROWSER && opt.playFile.empty() && opt.editFile.empty();
+  if (!soundLater) initSound();
   if (!opt.soundLogFile.empty() && !soundSetPlayLog(opt.soundLogFile))
     std::printf("Couldn't write the sound log %s\n", opt.soundLogFile.c_str());
   if (!initMenu(screen)) {
@@ -310,9 +333,18 @@ int main(int argc, char** argv) {
   packSetByPath(setting()->packDir);
   // Every shipped level names this sound folder; the loader decodes its
   // effects while the title runs.
-  soundPrefetchSamples("themes/snd");
-  trace("Setting Music...\n");
-  soundSetMusic();
+  if (soundLater) {
+    mainLoopAfterFirstFrame([] {
+      initSound();
+      applySettings();
+      soundPrefetchSamples("themes/snd");
+      soundSetMusic();
+    });
+  } else {
+    soundPrefetchSamples("themes/snd");
+    trace("Setting Music...\n");
+    soundSetMusic();
+  }
   trace("Initializing Credits...\n");
   initCredits(screen);
 
@@ -345,5 +377,11 @@ int main(int argc, char** argv) {
     if (!editorState()->loaded) return PLAY_EXIT_CANNOT_LOAD;
     loop.state = STATEEDIT;
   }
-  return mainLoopRun(mainFrame, mainEnd, &loop);
+  const int status = mainLoopRun(mainFrame, mainEnd, &loop);
+  if (quickExitAllowed(opt)) {
+    soundSilenceForExit();
+    std::fflush(nullptr);
+    std::_Exit(status);
+  }
+  return status;
 }

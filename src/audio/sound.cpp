@@ -8,6 +8,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -29,6 +32,7 @@
 #include "io/settings.h"
 #include "platform/states.h"
 #include "gfx/text.h"
+#include "platform/fetch.h"
 #include "platform/safeopen_sdl.h"
 #include "platform/threads.h"
 #include "platform/ticks.h"
@@ -140,6 +144,8 @@ constexpr int MUS_MENU = 0;
 constexpr int MUS_GAME = 1;
 // How long a song that is replaced takes to fade away.
 constexpr int SONG_FADE_OUT_MS = 500;
+// The song each stream waits for, while a browser fetches it.
+std::array<std::string, 2> awaitedSong;
 // The stream started last, so that it can be stopped before it is freed.
 Mix_Music* current = nullptr;
 // The file each stream plays from: the mixer reads it for as long as the
@@ -242,6 +248,7 @@ void freeMusic(int which) {
 // the stream as it was.
 bool openMusic(int which, const std::string& path, bool report = true) {
   ++ms.songLoads;
+  awaitedSong[which].clear();
   FileStatus st = FileStatus::Missing;
   if (mixerOpen) {
     std::unique_ptr<SDL_RWops, RWopsCloser> src(safeRWFromFile(path, SONG_FILE_MAX, &st));
@@ -251,6 +258,12 @@ bool openMusic(int which, const std::string& path, bool report = true) {
     }
   }
   if (!mixerOpen) return false;  // sound is off: nothing to load, nothing to report
+  // Not there yet (a browser fetches each song when it is first wanted):
+  // the stream is opened when it arrives.
+  if (!mus[which] && st == FileStatus::Missing && fetchLater(path)) {
+    awaitedSong[which] = path;
+    return false;
+  }
   if (!mus[which] && report && st != FileStatus::Refused)
     std::printf("Couldn't load music: '%s'\n", path.c_str());
   return mus[which] != nullptr;
@@ -389,6 +402,14 @@ int initSound() {
     }
     if (!bufferFrames) offReason = Mix_GetError();
   }
+#ifdef __EMSCRIPTEN__
+  // The browser's mixer opens even where the page has no audio at all.
+  if (bufferFrames && EM_ASM_INT({ return typeof SDL != 'undefined' && SDL.audioContext ? 1 : 0; }) == 0) {
+    Mix_CloseAudio();
+    bufferFrames = 0;
+    offReason = "the browser gives this page no audio";
+  }
+#endif
   if (!bufferFrames) {
     // The game goes on without sound: every sound call does nothing.
     std::printf("Sound is off: no sound device (%s)\n", offReason.c_str());
@@ -406,6 +427,7 @@ int initSound() {
     cleanUpAtExit = true;
   }
   Mix_AllocateChannels(NUM_CHANNELS);
+  fetchSetArrivedHook(soundSongArrived);
   limiterGain = 1.0f;
   mixedFrames = 0;
   outPeak = 0;
@@ -419,6 +441,19 @@ int initSound() {
   for (auto& n : loadedSamples) n.reset();
   lastPlayed.fill(0);
   loadMenuSamples();
+#ifdef __EMSCRIPTEN__
+  // A page may play sound only once the player has clicked or pressed a
+  // key on it (or the browser's settings allow it): until then its audio
+  // stays suspended, or its songs are refused, and the game plays on in
+  // silence. The browser resumes the audio at the next key or click.
+  if (EM_ASM_INT({
+        var refused = navigator.userActivation && !navigator.userActivation.hasBeenActive;
+        return SDL.audioContext.state == 'running' && !refused ? 1 : 0;
+      }) == 0) {
+    std::printf("Sound is off until the page may play sound (a click or a key on it)\n");
+    noticeShow("Sound is off");
+  }
+#endif
   return 1;
 }
 
@@ -545,15 +580,23 @@ void soundSetMusic() {
     soundPlayUserSongNum(0, nullptr);
     return;
   }
-  if (!openMusic(MUS_MENU, "data/menu-music.ogg", false) && mixerOpen)
+  if (!openMusic(MUS_MENU, "data/menu-music.ogg", false) && mixerOpen && awaitedSong[MUS_MENU].empty())
     std::printf("initSound(); Error; couldn't load menu-music.\n");
   startMusic(MUS_MENU, -1, 1500);
 }
 
-void soundMusicArrived() {
-  if (!mixerOpen || mus[MUS_MENU]) return;
-  if (openMusic(MUS_MENU, "data/menu-music.ogg", false) && !musicActive() && ms.lastState == STATEMENU)
-    startMusic(MUS_MENU, -1, 1500);
+void soundSongArrived(const std::string& path) {
+  for (int which : {MUS_MENU, MUS_GAME}) {
+    // A stream that has moved on to another song no longer waits for this one.
+    if (!mixerOpen || awaitedSong[which] != path || mus[which]) continue;
+    if (!openMusic(which, path)) continue;
+    // It starts as it would have, had it been there: the menu tune while the
+    // menu is up, a level song when nothing else plays. A fade-out still
+    // running starts the state's tune when it ends.
+    if (musicActive() || ms.fadeOut > 0) continue;
+    if (which == MUS_MENU && ms.lastState == STATEMENU) startMusic(MUS_MENU, -1, 1500);
+    if (which == MUS_GAME && ms.lastLoadedSongFn == path) startMusic(MUS_GAME, -1, 500);
+  }
 }
 
 void soundPlayUserSongNum(int num, std::string* songName) {
@@ -733,6 +776,7 @@ void soundCleanUp() {
   current = nullptr;
   pending = pendingStart_t{};
   fadeOutAudible = false;
+  for (auto& a : awaitedSong) a.clear();
   retired.reset();
   for (auto& m : mus) m.reset();
   for (auto& s : samples) s.reset();
@@ -747,6 +791,13 @@ void soundCleanUp() {
     Mix_CloseAudio();
     mixerOpen = false;
   }
+}
+
+void soundSilenceForExit() {
+  if (!mixerOpen) return;
+  Mix_HaltChannel(-1);
+  Mix_HaltMusic();
+  SDL_PauseAudio(1);
 }
 
 void soundShutDown() {

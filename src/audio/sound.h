@@ -79,9 +79,10 @@ int sndSampleDecodes();
 // Starts the music from scratch according to the settings: the menu tune,
 // the first song of the player's music directory, or silence.
 void soundSetMusic();
-// The songs came after start-up (a browser fetches them behind the title):
-// the menu's tune starts if it was missing and the menu is up.
-void soundMusicArrived();
+// A song that was not there when it was wanted has arrived (a browser
+// fetches each song the first time it is wanted): the stream that still
+// waits for it opens it, and it starts where it would have started.
+void soundSongArrived(const std::string& path);
 // Starts the player's song number num of the current file list. When songName
 // is given, the song's file name is copied into it and shown for 1.5 s.
 void soundPlayUserSongNum(int num, std::string* songName);
@@ -153,3 +154,6 @@ void soundCleanUp();
 // The end of the program (run at exit, before SDL's own handler): writes the
 // log's last line and cleans up as soundCleanUp does.
 void soundShutDown();
+// Stops every sound at once and pauses the device without closing it: for
+// an exit that leaves the device to the system.
+void soundSilenceForExit();

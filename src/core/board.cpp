@@ -109,10 +109,6 @@ playField& playField::operator=(playField&& from) noexcept {
   return *this;
 }
 
-int isBrick(brickType* b) { return b && b->type >= 1 && b->type <= 10; }
-int isMover(brickType* b) { return b && (b->type == MOVERVERT || b->type == MOVERHORIZ); }
-int isOneWay(brickType* b) { return b && (b->type == ONEWAYLEFT || b->type == ONEWAYRIGHT); }
-
 int isWall(playField* pf, int x, int y) {
   if (!onBoard(x, y)) return 0;
   brickType* b = cell(pf, x, y);
@@ -397,6 +393,9 @@ void scan(playField* pf, cursorType* cur) {
     for (int x = 0; x < BOARD_SIZE; ++x, posX += CELL_SIZE) {
       brickType* o = cell(pf, x, y);
       if (!o || o->checked) continue;
+      // Walls and glue never move and nothing here concerns them; their
+      // mark would only be cleared again after the scan.
+      if (o->type == STDWALL || o->type == GLUE) continue;
       o->checked = 1;
 
       if (isBrick(o)) {

@@ -99,9 +99,10 @@ inline bool onBoard(int x, int y) { return x >= 0 && x < BOARD_SIZE && y >= 0 &&
 inline int cellPx(int x) { return x * CELL_SIZE; }
 inline int cellPy(int y) { return y * CELL_SIZE; }
 
-int isBrick(brickType* b);
-int isMover(brickType* b);
-int isOneWay(brickType* b);
+// Asked for every cell of every tic, by the rules and the solver alike.
+inline int isBrick(const brickType* b) { return b && b->type >= 1 && b->type <= 10; }
+inline int isMover(const brickType* b) { return b && (b->type == MOVERVERT || b->type == MOVERHORIZ); }
+inline int isOneWay(const brickType* b) { return b && (b->type == ONEWAYLEFT || b->type == ONEWAYRIGHT); }
 int isWall(playField* pf, int x, int y);
 void setWallType(playField* pf, int x, int y);
 void boardSetWalls(playField* pf);

@@ -5,14 +5,17 @@
 #include "platform/surface.h"
 #include "platform/ticks.h"
 
-#include <algorithm>
 #include <SDL.h>
 #include <sys/stat.h>
+#ifndef __EMSCRIPTEN__
+#include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 #include <ctime>
 
@@ -30,41 +33,185 @@ std::string notice;
 int noticeLeft = 0;
 SurfacePtr screenPic;
 bool presenting = false;
-// The window's pixel for each 16-bit value, made whenever the mode is set.
+// The window's pixel for each 16-bit value, made when the mode is set.
 std::vector<uint32_t> toWindow;
-const SDL_PixelFormat* toWindowFormat = nullptr;
-
-void makeWindowTable(const SDL_PixelFormat* f) {
-  if (toWindowFormat == f && !toWindow.empty()) return;
-  toWindow.resize(0x10000);
-  for (uint32_t v = 0; v < 0x10000; ++v) {
-    uint8_t r, g, b;
-    unmapRGB(static_cast<uint16_t>(v), r, g, b);
-    toWindow[v] = SDL_MapRGB(const_cast<SDL_PixelFormat*>(f), r, g, b);
+// The masks, shifts and fixed bits the table was made for.
+struct WindowLayout {
+  uint32_t rmask = 0, gmask = 0, bmask = 0, fixed = 0;
+  int rshift = 0, gshift = 0, bshift = 0;
+  bool operator==(const WindowLayout& o) const {
+    return rmask == o.rmask && gmask == o.gmask && bmask == o.bmask && fixed == o.fixed &&
+           rshift == o.rshift && gshift == o.gshift && bshift == o.bshift;
   }
-  toWindowFormat = f;
+};
+WindowLayout toWindowLayout;
+
+int lowestBit(uint32_t mask) {
+  int n = 0;
+  while (mask && !(mask & 1u)) {
+    mask >>= 1;
+    ++n;
+  }
+  return n;
 }
+
+// Each channel is looked up once per level (32 or 64 of them) rather than
+// once per table entry: asking SDL for all 65,536 colours cost more than a
+// whole frame.
+void makeWindowTable(const WindowLayout& l) {
+  if (toWindowLayout == l && !toWindow.empty()) return;
+  // A channel's 8 bits placed in its field, cut to the field's width from the top.
+  auto place = [](uint8_t v, uint32_t mask, int shift) {
+    if (!mask) return 0u;
+    int width = 0;
+    for (uint32_t m = mask >> shift; m & 1u; m >>= 1) ++width;
+    const uint32_t bits = width >= 8 ? static_cast<uint32_t>(v) << (width - 8) : static_cast<uint32_t>(v) >> (8 - width);
+    return (bits << shift) & mask;
+  };
+  uint32_t red[32], green[64], blue[32];
+  for (int i = 0; i < 64; ++i) {
+    uint8_t r, g, b;
+    unmapRGB(static_cast<uint16_t>((i & 31) << 11 | i << 5 | (i & 31)), r, g, b);
+    green[i] = place(g, l.gmask, l.gshift);
+    if (i < 32) {
+      red[i] = place(r, l.rmask, l.rshift);
+      blue[i] = place(b, l.bmask, l.bshift);
+    }
+  }
+  toWindow.resize(0x10000);
+  for (uint32_t v = 0; v < 0x10000; ++v) toWindow[v] = l.fixed | red[v >> 11] | green[(v >> 5) & 63] | blue[v & 31];
+  toWindowLayout = l;
+}
+
+WindowLayout layoutOf(const SDL_PixelFormat* f) {
+  WindowLayout l;
+  l.rmask = f->Rmask;
+  l.gmask = f->Gmask;
+  l.bmask = f->Bmask;
+  l.rshift = lowestBit(f->Rmask);
+  l.gshift = lowestBit(f->Gmask);
+  l.bshift = lowestBit(f->Bmask);
+  return l;
+}
+
+// On sdl12-compat the frame can go straight into the SDL2 window's own
+// pixels: showing the 1.2 screen instead converts every pixel twice (into a
+// streaming texture of another format, then into the window) and clears the
+// window, about 7.8 M instructions a frame at 3x against 0.4 M for the
+// conversion alone. SDL2 is reached through the window the layer lends out
+// and the library it already loaded; only its stable C interface is used,
+// and only while the window is drawn by SDL2's software renderer, whose
+// target is that same window surface. Anything else (SDL 1.2 itself, the
+// browser, another renderer, an unusual pixel layout) keeps SDL_Flip.
+#ifndef __EMSCRIPTEN__
+struct Sdl2Format {
+  uint32_t format;
+};
+struct Sdl2Surface {  // the leading fields of SDL2's SDL_Surface
+  uint32_t flags;
+  const Sdl2Format* format;
+  int w, h;
+  int pitch;
+  void* pixels;
+};
+struct Sdl2RendererInfo {
+  const char* name;
+  uint32_t flags;
+  uint32_t numTextureFormats;
+  uint32_t textureFormats[16];
+  int maxTextureWidth, maxTextureHeight;
+};
+constexpr uint32_t SDL2_PIXELFORMAT_RGB888 = 0x16161804;    // 8 unused bits, then R, G, B
+constexpr uint32_t SDL2_PIXELFORMAT_ARGB8888 = 0x16362004;  // A, R, G, B
+
+struct LibraryCloser {
+  void operator()(void* h) const { dlclose(h); }
+};
+
+struct Sdl2Window {
+  std::unique_ptr<void, LibraryCloser> lib;
+  void* (*window)() = nullptr;
+  void* (*getRenderer)(void*) = nullptr;
+  int (*rendererInfo)(void*, Sdl2RendererInfo*) = nullptr;
+  Sdl2Surface* (*surface)(void*) = nullptr;
+  int (*update)(void*) = nullptr;
+  bool tried = false;
+
+  bool load() {
+    if (tried) return lib != nullptr;
+    tried = true;
+    window = reinterpret_cast<void* (*)()>(dlsym(RTLD_DEFAULT, "SDL12COMPAT_GetWindow"));
+    if (!window) return false;
+    // Only the library the layer already loaded: never a second SDL2.
+    lib.reset(dlopen("libSDL2-2.0.so.0", RTLD_NOLOAD | RTLD_LAZY));
+    if (!lib) return false;
+    getRenderer = reinterpret_cast<void* (*)(void*)>(dlsym(lib.get(), "SDL_GetRenderer"));
+    rendererInfo = reinterpret_cast<int (*)(void*, Sdl2RendererInfo*)>(dlsym(lib.get(), "SDL_GetRendererInfo"));
+    surface = reinterpret_cast<Sdl2Surface* (*)(void*)>(dlsym(lib.get(), "SDL_GetWindowSurface"));
+    update = reinterpret_cast<int (*)(void*)>(dlsym(lib.get(), "SDL_UpdateWindowSurface"));
+    if (!getRenderer || !rendererInfo || !surface || !update) lib.reset();
+    return lib != nullptr;
+  }
+
+  // The window's surface when frames may go straight into it, else null.
+  // Asked every frame: a mode change makes a new window surface.
+  Sdl2Surface* target(void** win) {
+    if (!load()) return nullptr;
+    *win = window();
+    if (!*win) return nullptr;
+    void* renderer = getRenderer(*win);
+    Sdl2RendererInfo info{};
+    if (!renderer || rendererInfo(renderer, &info) != 0 || !info.name || std::strcmp(info.name, "software") != 0)
+      return nullptr;
+    Sdl2Surface* s = surface(*win);
+    if (!s || !s->format || !s->pixels || s->pitch < s->w * 4) return nullptr;
+    if (s->format->format != SDL2_PIXELFORMAT_RGB888 && s->format->format != SDL2_PIXELFORMAT_ARGB8888)
+      return nullptr;
+    return s;
+  }
+};
+Sdl2Window sdl2;
+// The window surface the borders were last cleared on.
+const Sdl2Surface* clearedSurface = nullptr;
+int clearedW = 0, clearedH = 0;
+#endif
 
 // One pass from the game's 5-6-5 frame to the window's pixels at a whole
 // scale, nearest neighbour: each source row is converted and widened once,
 // and its copies below are plain row copies. SDL then only shows the window's
 // surface as it is, instead of converting at 1x and scaling afterwards.
+// One row widened S times; a fixed S lets the compiler unroll the copies.
+template <typename Px, int S>
+void widenRow(const uint16_t* s, int w, Px* d, const uint32_t* table) {
+  for (int x = 0; x < w; ++x) {
+    const Px px = static_cast<Px>(table[s[x]]);
+    for (int k = 0; k < S; ++k) d[k] = px;
+    d += S;
+  }
+}
+
 template <typename Px>
-void scaleRows(const Surface* src, SDL_Surface* win, int scale, int ox, int oy) {
+void scaleRows(const Surface* src, void* pixels, int pitch, int scale, int ox, int oy) {
+  // Held in a local: the stores below could otherwise alias the table's pointer.
+  const uint32_t* table = toWindow.data();
+  const int w = src->w;
   for (int y = 0; y < src->h; ++y) {
     const uint16_t* s = src->row(y);
-    uint8_t* first = static_cast<uint8_t*>(win->pixels) + (oy + y * scale) * win->pitch + ox * sizeof(Px);
+    uint8_t* first = static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(oy + y * scale) * pitch + ox * sizeof(Px);
     Px* d = reinterpret_cast<Px*>(first);
-    if (scale == 1) {
-      for (int x = 0; x < src->w; ++x) d[x] = static_cast<Px>(toWindow[s[x]]);
-    } else {
-      for (int x = 0; x < src->w; ++x) {
-        const Px px = static_cast<Px>(toWindow[s[x]]);
-        for (int k = 0; k < scale; ++k) *d++ = px;
-      }
+    switch (scale) {
+      case 1: widenRow<Px, 1>(s, w, d, table); break;
+      case 2: widenRow<Px, 2>(s, w, d, table); break;
+      case 3: widenRow<Px, 3>(s, w, d, table); break;
+      case 4: widenRow<Px, 4>(s, w, d, table); break;
+      default:
+        for (int x = 0; x < w; ++x) {
+          const Px px = static_cast<Px>(table[s[x]]);
+          for (int k = 0; k < scale; ++k) *d++ = px;
+        }
     }
-    const size_t bytes = static_cast<size_t>(src->w) * scale * sizeof(Px);
-    for (int k = 1; k < scale; ++k) std::memcpy(first + k * win->pitch, first, bytes);
+    const size_t bytes = static_cast<size_t>(w) * scale * sizeof(Px);
+    for (int k = 1; k < scale; ++k) std::memcpy(first + static_cast<ptrdiff_t>(k) * pitch, first, bytes);
   }
 }
 
@@ -110,6 +257,11 @@ Surface* displayOpen(bool fullscreen, bool present) {
     return nullptr;
   }
   presenting = present;
+  // The colour table is made here, before the first frame, not on it.
+  if (present) {
+    const SDL_Surface* win = SDL_GetVideoSurface();
+    if (win && win->format && win->format->BytesPerPixel >= 2) makeWindowTable(layoutOf(win->format));
+  }
   // A new mode starts black, as SDL's own screen did.
   if (!screenPic) screenPic = makeSurface(SCREEN_W, SCREEN_H);
   fillRect(screenPic.get(), nullptr, 0);
@@ -118,20 +270,68 @@ Surface* displayOpen(bool fullscreen, bool present) {
 
 Surface* displayScreen() { return screenPic.get(); }
 
+#ifndef __EMSCRIPTEN__
+// The frame straight into SDL2's window surface; false when that path is
+// not open (then the caller shows it through SDL 1.2).
+bool presentDirect(const Surface* screen) {
+  void* win = nullptr;
+  Sdl2Surface* s = sdl2.target(&win);
+  // Full screen, where the layer fits the picture to the desktop, keeps
+  // its way: only a window exactly the mode's size is drawn here.
+  const SDL_Surface* mode = SDL_GetVideoSurface();
+  if (!s || !mode || s->w != mode->w || s->h != mode->h) return false;
+  const int scale = std::min(s->w / screen->w, s->h / screen->h);
+  if (scale < 1) return false;
+  WindowLayout l;
+  l.rmask = 0x00FF0000;
+  l.gmask = 0x0000FF00;
+  l.bmask = 0x000000FF;
+  l.rshift = 16;
+  l.gshift = 8;
+  // An alpha channel in the window would make the picture see-through.
+  l.fixed = s->format->format == SDL2_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0;
+  makeWindowTable(l);
+  const int ox = (s->w - screen->w * scale) / 2, oy = (s->h - screen->h * scale) / 2;
+  // A new window surface (the first frame, a new mode) gets black borders
+  // once; the picture covers the rest every frame.
+  if (s != clearedSurface || s->w != clearedW || s->h != clearedH) {
+    const int picW = screen->w * scale, picH = screen->h * scale;
+    for (int y = 0; y < s->h; ++y) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+      if (y < oy || y >= oy + picH) {
+        std::fill(row, row + s->w, l.fixed);
+      } else {
+        std::fill(row, row + ox, l.fixed);
+        std::fill(row + ox + picW, row + s->w, l.fixed);
+      }
+    }
+    clearedSurface = s;
+    clearedW = s->w;
+    clearedH = s->h;
+  }
+  scaleRows<uint32_t>(screen, s->pixels, s->pitch, scale, ox, oy);
+  sdl2.update(win);
+  return true;
+}
+#endif
+
 void displayPresent(const Surface* screen) {
   if (!presenting || !screen) return;
+#ifndef __EMSCRIPTEN__
+  if (presentDirect(screen)) return;
+#endif
   SDL_Surface* win = SDL_GetVideoSurface();
   if (!win || !win->format) return;
   const int bpp = win->format->BytesPerPixel;
   const int scale = std::min(win->w / screen->w, win->h / screen->h);
   if (scale < 1 || (bpp != 2 && bpp != 4)) return;
   if (SDL_MUSTLOCK(win) && SDL_LockSurface(win) != 0) return;
-  makeWindowTable(win->format);
+  makeWindowTable(layoutOf(win->format));
   const int ox = (win->w - screen->w * scale) / 2, oy = (win->h - screen->h * scale) / 2;
   if (bpp == 4)
-    scaleRows<uint32_t>(screen, win, scale, ox, oy);
+    scaleRows<uint32_t>(screen, win->pixels, win->pitch, scale, ox, oy);
   else
-    scaleRows<uint16_t>(screen, win, scale, ox, oy);
+    scaleRows<uint16_t>(screen, win->pixels, win->pitch, scale, ox, oy);
   if (SDL_MUSTLOCK(win)) SDL_UnlockSurface(win);
   SDL_Flip(win);
 }
@@ -161,7 +361,6 @@ void displayToggleFullscreen() {
     return;
   }
   fullNow = !fullNow;
-  toWindowFormat = nullptr;  // a new mode may bring a new pixel format
   remember();
 }
 

@@ -6,6 +6,10 @@
 
 #include <sys/stat.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <algorithm>
 #include <cctype>
 #include <array>
@@ -296,6 +300,52 @@ void handleHat(int device, int hat, Uint8 value) {
   moveDirections(hats[device * 256 + hat], now, SRC_HAT, device, hat * 4);
 }
 
+#ifdef __EMSCRIPTEN__
+// Browsers number the buttons of a pad they know in one standard way: the
+// face buttons and the shoulders as the desktop's pads do, then the
+// triggers (6, 7), Back (8), Start (9), the sticks' buttons and the cross
+// (12 up, 13 down, 14 left, 15 right), which a desktop pad reports as a hat.
+std::map<int, bool> standardPads;  // by device: numbered the standard way
+std::map<int, Uint8> padCross;     // by device: the cross's buttons held, as a hat
+
+bool browserPadIsStandard(int device) {
+  return EM_ASM_INT({
+           var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+           return pads[$0] && pads[$0].mapping == 'standard' ? 1 : 0;
+         },
+                    device) != 0;
+}
+
+// The pads the browser lists. It lists a pad only once one of its buttons
+// has been pressed on the page, so there pads come after start-up.
+int browserPadCount() {
+  return EM_ASM_INT({
+    var pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    var n = 0;
+    for (var i = 0; i < pads.length; i++)
+      if (pads[i]) n++;
+    return n;
+  });
+}
+
+void handleBrowserPadButton(int device, int padButton, int down) {
+  if (!standardPads[device]) {
+    handlePadButton(device, padButton, down);
+    return;
+  }
+  if (padButton >= 12 && padButton <= 15) {
+    static constexpr Uint8 crossBit[4] = {SDL_HAT_UP, SDL_HAT_DOWN, SDL_HAT_LEFT, SDL_HAT_RIGHT};
+    Uint8& cross = padCross[device];
+    cross = static_cast<Uint8>(down ? cross | crossBit[padButton - 12] : cross & ~crossBit[padButton - 12]);
+    handleHat(device, 0, cross);
+    return;
+  }
+  // Back and Start where the desktop has them; the triggers out of their way.
+  const int desktop = padButton == 8 ? 6 : padButton == 9 ? 7 : padButton == 6 || padButton == 7 ? padButton + 14 : padButton;
+  handlePadButton(device, desktop, down);
+}
+#endif
+
 std::vector<SDL_Joystick*> pads;
 bool padsWatched = false;
 std::string padWatchDir = "/dev/input";
@@ -316,6 +366,10 @@ void closePads() {
   for (auto it = sticks.begin(); it != sticks.end();)
     it = it->first == INPUT_HANDHELD_DEVICE ? std::next(it) : sticks.erase(it);
   hats.clear();
+#ifdef __EMSCRIPTEN__
+  standardPads.clear();
+  padCross.clear();
+#endif
 }
 
 void openPads() {
@@ -325,6 +379,9 @@ void openPads() {
     if (!j) continue;
     if (!joy0) joy0 = j;
     pads.push_back(j);
+#ifdef __EMSCRIPTEN__
+    standardPads[i] = browserPadIsStandard(i);
+#endif
     const char* name = SDL_JoystickName(i);
     std::printf("Game pad %d: %s\n", i, name ? name : "(no name)");
   }
@@ -346,6 +403,13 @@ void watchPads() {
   padWatchClock -= getTicks();
   if (padWatchClock > 0) return;
   padWatchClock = PAD_WATCH_MS;
+#ifdef __EMSCRIPTEN__
+  if (browserPadCount() == static_cast<int>(pads.size())) return;
+  closePads();
+  openPads();
+  std::printf("Game pads: %zu\n", pads.size());
+  return;
+#endif
   struct timespec stamp {};
   const bool seen = padWatchLook(stamp);
   if (seen == padWatchSeen &&
@@ -485,7 +549,11 @@ int runControls() {
         if (e.jbutton.which == INPUT_HANDHELD_DEVICE)
           handleHandheld(e.jbutton.button, down);
         else
+#ifdef __EMSCRIPTEN__
+          handleBrowserPadButton(e.jbutton.which, e.jbutton.button, down);
+#else
           handlePadButton(e.jbutton.which, e.jbutton.button, down);
+#endif
         break;
       }
       case SDL_JOYHATMOTION: handleHat(e.jhat.which, e.jhat.hat, e.jhat.value); break;

@@ -23,8 +23,15 @@ bool shown = false;
 // display's rate.
 constexpr double FAST_BUDGET_MS = 12.0;
 
+void (*afterFirstFrame)() = nullptr;
+
 void browserFrame() {
   if (ended) return;
+  if (shown && afterFirstFrame) {
+    void (*fn)() = afterFirstFrame;
+    afterFirstFrame = nullptr;
+    fn();
+  }
   const double start = emscripten_get_now();
   bool more = true;
   do {
@@ -46,6 +53,8 @@ void browserFrame() {
 }
 }  // namespace
 
+void mainLoopAfterFirstFrame(void (*fn)()) { afterFirstFrame = fn; }
+
 int mainLoopRun(mainFrameFn frame, mainEndFn end, void* arg) {
   frameFn = frame;
   endFn = end;
@@ -58,6 +67,8 @@ int mainLoopRun(mainFrameFn frame, mainEndFn end, void* arg) {
   return 0;
 }
 #else
+void mainLoopAfterFirstFrame(void (*fn)()) { fn(); }
+
 int mainLoopRun(mainFrameFn frame, mainEndFn end, void* arg) {
   while (frame(arg)) {
   }

@@ -15,3 +15,16 @@ using mainEndFn = int (*)(void* arg);
 // returns end's status; in a browser it returns at once and the browser
 // calls the frames, the end's status going to the page.
 int mainLoopRun(mainFrameFn frame, mainEndFn end, void* arg);
+
+// Whether a browser calls the frames.
+#ifdef __EMSCRIPTEN__
+constexpr bool MAINLOOP_IN_BROWSER = true;
+#else
+constexpr bool MAINLOOP_IN_BROWSER = false;
+#endif
+
+// Runs fn once the first frame is on the screen: in a browser at the start
+// of its second frame, so that slow work (the browser's audio takes a long
+// moment to set up) does not hold back the first picture; on the desktop at
+// once.
+void mainLoopAfterFirstFrame(void (*fn)());

@@ -45,32 +45,35 @@ int get16(const uint8_t*& p) {
 
 }  // namespace
 
-bool encodeBoard(const playField& pf, std::vector<uint8_t>& out) {
-  if (pf.removeList->next) return false;
-  int flying = 0;
-  for (listItem* it = pf.movingList->next; it; it = it->next) ++flying;
-  // Written through a pointer into room made once: this runs for every
-  // position the search reaches.
-  out.resize(4 + CELLS * 2 + CELLS * 5 + flying * 26 + CELLS);
-  uint8_t* const start = out.data();
-  uint8_t* p = start;
+namespace {
+
+// The most bytes a compact form can take: every cell in every part.
+constexpr std::size_t MAX_ENCODED = 4 + CELLS * (2 + 5 + 26 + 1);
+
+// Writes a board's compact form into out (room for MAX_ENCODED); its
+// length, or 0 while bricks vanish. This runs for every position the
+// search reaches.
+std::size_t encodeTo(const playField& pf, uint8_t* const out) {
+  if (pf.removeList->next) return 0;
+  uint8_t* p = out;
   uint8_t* count = p++;
   *count = 0;
   const brickType* movers[CELLS];
   int moverAt[CELLS];
   int nMovers = 0;
-  for (int c = 0; c < CELLS; ++c) {
-    brickType* b = pf.board[c % BOARD_SIZE][c / BOARD_SIZE];
-    if (!b || b == pf.blocker) continue;
-    if (isBrick(b)) {
-      *p++ = static_cast<uint8_t>(c);
-      *p++ = static_cast<uint8_t>(b->type);
-      ++*count;
-    } else if (isMover(b)) {
-      movers[nMovers] = b;
-      moverAt[nMovers++] = c;
+  for (int y = 0, c = 0; y < BOARD_SIZE; ++y)
+    for (int x = 0; x < BOARD_SIZE; ++x, ++c) {
+      const brickType* b = pf.board[x][y];
+      if (!b || b == pf.blocker) continue;
+      if (isBrick(b)) {
+        *p++ = static_cast<uint8_t>(c);
+        *p++ = static_cast<uint8_t>(b->type);
+        ++*count;
+      } else if (isMover(b)) {
+        movers[nMovers] = b;
+        moverAt[nMovers++] = c;
+      }
     }
-  }
   *p++ = static_cast<uint8_t>(nMovers);
   for (int i = 0; i < nMovers; ++i) {
     const brickType* b = movers[i];
@@ -80,9 +83,11 @@ bool encodeBoard(const playField& pf, std::vector<uint8_t>& out) {
     *p++ = static_cast<uint8_t>(b->tl & 0xff);
     *p++ = static_cast<uint8_t>((b->tl >> 8) & 0xff);
   }
-  *p++ = static_cast<uint8_t>(flying);
+  uint8_t* flying = p++;
+  *flying = 0;
   for (listItem* it = pf.movingList->next; it; it = it->next) {
     const brickType* b = listData<brickType>(it);
+    ++*flying;
     for (int v : {b->type, b->sx, b->sy, b->dx, b->dy, b->pxx, b->pxy, b->moveXspeed, b->moveYspeed, b->dir,
                   b->tl, b->dmx, b->checked}) {
       *p++ = static_cast<uint8_t>(v & 0xff);
@@ -91,14 +96,23 @@ bool encodeBoard(const playField& pf, std::vector<uint8_t>& out) {
   }
   count = p++;
   *count = 0;
-  if (flying)
-    for (int c = 0; c < CELLS; ++c)
-      if (pf.board[c % BOARD_SIZE][c / BOARD_SIZE] == pf.blocker) {
-        *p++ = static_cast<uint8_t>(c);
-        ++*count;
-      }
-  out.resize(static_cast<std::size_t>(p - start));
-  return true;
+  if (*flying)
+    for (int y = 0, c = 0; y < BOARD_SIZE; ++y)
+      for (int x = 0; x < BOARD_SIZE; ++x, ++c)
+        if (pf.board[x][y] == pf.blocker) {
+          *p++ = static_cast<uint8_t>(c);
+          ++*count;
+        }
+  return static_cast<std::size_t>(p - out);
+}
+
+}  // namespace
+
+bool encodeBoard(const playField& pf, std::vector<uint8_t>& out) {
+  out.resize(MAX_ENCODED);
+  const std::size_t n = encodeTo(pf, out.data());
+  out.resize(n);
+  return n > 0;
 }
 
 namespace {
@@ -216,8 +230,14 @@ class Board {
     pf_.blocker = mkBrick(RESERVED, 0, 0);
     pf_.movingList = initList();
     pf_.removeList = initList();
-    for (int c = 0; c < CELLS; ++c)
-      if (layout.staticType[c]) statics_[c] = mkBrick(layout.staticType[c], c % BOARD_SIZE, c / BOARD_SIZE);
+    for (int c = 0; c < CELLS; ++c) {
+      if (layout.staticType[c]) {
+        statics_[c] = mkBrick(layout.staticType[c], c % BOARD_SIZE, c / BOARD_SIZE);
+        pf_.board[c % BOARD_SIZE][c / BOARD_SIZE] = statics_[c];
+      } else {
+        open_.push_back(&pf_.board[c % BOARD_SIZE][c / BOARD_SIZE]);
+      }
+    }
     clear();
   }
   ~Board() {
@@ -250,10 +270,10 @@ class Board {
   void clear() {
     std::vector<brickType*>& dynamic = dynamic_;
     dynamic.clear();
-    for (int c = 0; c < CELLS; ++c) {
-      brickType*& o = pf_.board[c % BOARD_SIZE][c / BOARD_SIZE];
-      if (o && o != pf_.blocker && o != statics_[c]) dynamic.push_back(o);
-      o = statics_[c];
+    // Static objects never leave their cells and nothing enters them.
+    for (brickType** cell : open_) {
+      if (*cell && *cell != pf_.blocker) dynamic.push_back(*cell);
+      *cell = nullptr;
     }
     for (listItem* l : {pf_.movingList, pf_.removeList})
       while (l->next) {
@@ -273,6 +293,7 @@ class Board {
   Shape shape_;
   std::vector<std::pair<int, int>> pushes_;  // a position's pushes, kept between positions
   std::vector<brickType*> dynamic_;  // kept, so a load allocates no list of its own
+  std::vector<brickType**> open_;    // the cells no static object holds
   std::vector<brickType*> spare_;    // objects of earlier loads, for the next
 };
 
@@ -476,6 +497,12 @@ struct Search::Impl {
   std::size_t used = 0;
   bool incomplete = false;  // a board never came to rest: not every line was followed
   std::vector<int> moverCells;  // where a mover can ever be, in cell order: all a wait need look at
+  // Movers walled in where they stand: they never leave their cell, nothing
+  // rides or falls onto a lift there, and a platform's rider only stands on
+  // it. Their turning back and forth touches nothing else, so positions that
+  // differ only in it play alike and are stored as one.
+  CellSet stuck;
+  bool anyStuck = false;
   std::vector<uint8_t> startBytes;
   Walk walk;
 
@@ -535,6 +562,13 @@ struct Search::Impl {
             brickType* m = listData<brickType>(it);
             if (m->type == MOVERHORIZ && m->sx == x && m->sy == y) platform = true;
           }
+        // Only one resting in its cell can be walled in: one in flight has room.
+        const bool resting = o && o != pf.blocker && isMover(o);
+        if (resting && cfg.calmStuck &&
+            (o->type == MOVERVERT ? !open(x, y - 1) && !open(x, y + 1) : !open(x - 1, y) && !open(x + 1, y))) {
+          stuck.set(cellIndex(x, y));
+          anyStuck = true;
+        }
         if (platform) {
           int left = x, right = x;
           while (open(left - 1, y)) --left;
@@ -576,6 +610,19 @@ struct Search::Impl {
         if (y < BOARD_SIZE - 1) layout.near[c].set(a + BOARD_SIZE);
       }
     }
+  }
+
+  // The bytes of a position with its stuck movers' direction and patience
+  // put to one value (see stuck).
+  void calmStuck(uint8_t* p) const {
+    if (!anyStuck) return;
+    p += 1 + 2 * *p;
+    for (int n = *p++; n > 0; --n, p += 5)
+      if (stuck.test(p[0])) {
+        p[2] = 0;
+        p[3] = static_cast<uint8_t>(MOVER_PATIENCE_TICS & 0xff);
+        p[4] = static_cast<uint8_t>((MOVER_PATIENCE_TICS >> 8) & 0xff);
+      }
   }
 
   // A brick that can never stand beside another of its kind never vanishes.
@@ -635,13 +682,15 @@ struct Search::Impl {
 
   // Runs a board on from a push or a wait until the player decides again.
   Outcome finish(Runner& run, Chunk& out, Child& ch, bool prune) {
-    thread_local std::vector<uint8_t> tmp;  // kept, so a position costs no allocation
-    if (!encodeBoard(*run.pf, tmp)) return Outcome::Unsettled;
+    thread_local uint8_t tmp[MAX_ENCODED];  // so a position costs no allocation
+    const std::size_t n = encodeTo(*run.pf, tmp);
+    if (!n) return Outcome::Unsettled;
+    calmStuck(tmp);
     ch.offset = static_cast<uint32_t>(out.bytes.size());
-    ch.length = static_cast<uint32_t>(tmp.size());
-    ch.hash = Hasher::of(tmp.data(), tmp.size());
-    out.bytes.insert(out.bytes.end(), tmp.begin(), tmp.end());
-    if (prune && hopelessBytes(tmp.data())) return Outcome::Dead;
+    ch.length = static_cast<uint32_t>(n);
+    ch.hash = Hasher::of(tmp, n);
+    out.bytes.insert(out.bytes.end(), tmp, tmp + n);
+    if (prune && hopelessBytes(tmp)) return Outcome::Dead;
     return Outcome::State;
   }
 
@@ -655,8 +704,9 @@ struct Search::Impl {
     pushes.clear();
     for (int y = pushesToo ? BOARD_SIZE - 1 : -1; y >= 0; --y)
       for (int x = 0; x < BOARD_SIZE; ++x)
-        for (int dir : {-1, 1})
-          if (pushAllowed(pf, x, y, dir)) pushes.push_back({cellIndex(x, y), dir});
+        if (isBrick(pf.board[x][y]))  // only a brick is ever pushed: most cells need no asking
+          for (int dir : {-1, 1})
+            if (pushAllowed(pf, x, y, dir)) pushes.push_back({cellIndex(x, y), dir});
     bool fresh = true;  // the board is as loaded: the first push needs no load of its own
     for (auto [c, dir] : pushes) {
       if (halt.load(std::memory_order_relaxed)) return;
@@ -727,6 +777,7 @@ Search::Search(const playField& start, const levelInfo_t& info, const SearchConf
     return;
   }
   encodeBoard(*s.field(), im.startBytes);
+  im.calmStuck(im.startBytes.data());
 }
 
 Search::~Search() = default;

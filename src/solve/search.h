@@ -49,6 +49,10 @@ struct SearchConfig {
   // Frames in which things are only carried along are taken in one go; the
   // positions come out the same as frame by frame (false: frame by frame).
   bool skipQuiet = true;
+  // A mover walled in where it stands (a lift with no shaft, a platform with
+  // no room) turns back and forth for ever without touching anything else:
+  // positions that differ only in its turning are one (false: kept apart).
+  bool calmStuck = true;
 };
 
 class Search {

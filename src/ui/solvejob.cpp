@@ -86,12 +86,15 @@ void SolveJob::launch(const playField& pf, int kind, const SolveLimits& limits) 
     w->thread = std::thread(job);
     return;
   }
-  // Without threads the frames that poll run it a slice at a time.
+  // Without threads the frames that poll run it a slice at a time, all on
+  // their own thread.
   w->started = started;
+  SolveLimits alone = limits;
+  alone.threads = 1;
   if (kind == METRICS)
-    w->measure = std::make_unique<MeasureTask>(pf, *pf.levelInfo, limits);
+    w->measure = std::make_unique<MeasureTask>(pf, *pf.levelInfo, alone);
   else
-    w->task = std::make_unique<SolveTask>(pf, *pf.levelInfo, limits);
+    w->task = std::make_unique<SolveTask>(pf, *pf.levelInfo, alone);
 }
 
 void SolveJob::slice(bool toTheEnd) {

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include <unistd.h>
 
 #include "support/gfx_fixture.h"
+#include "platform/fetch.h"
 #include "platform/input.h"
 #include "io/mbrowse.h"
 #include "ui/menu.h"
@@ -73,6 +75,7 @@ class Music : public ::testing::Test {
     frameStart();
   }
   void TearDown() override {
+    fetchSetAsker(nullptr);
     soundCleanUp();
     fileListFree();
     SDL_QuitSubSystem(SDL_INIT_AUDIO | SDL_INIT_JOYSTICK);
@@ -221,6 +224,83 @@ TEST_F(Music, MissingSongsAreReportedOnceAndNeverStall) {
   std::vector<std::string> out = lines(testing::internal::GetCapturedStdout());
   for (const std::string& l : out) EXPECT_EQ(l.find("music"), std::string::npos) << l;
   EXPECT_FALSE(Mix_PlayingMusic());
+}
+
+// A browser fetches each song the first time the game wants it: the stream
+// waits for it without a warning, and once it has arrived it starts where it
+// would have started had it been there, unless the game has moved on.
+TEST_F(Music, SongsFetchedLaterStartOnArrivalUnlessTheGameMovedOn) {
+  struct Case {
+    const char* what;
+    bool menuTune;   // the menu tune, else a level song
+    bool fetchable;  // the page can fetch it
+    bool movedOn;    // the next level's song, on the disk, is wanted before it arrives
+    const char* warning;
+    int arrivalStarts;  // fade-ins the arrival itself causes
+  } cases[] = {
+      {"menu tune", true, true, false, nullptr, 1},
+      {"level song", false, true, false, nullptr, 1},
+      {"level song, next level's song wanted meanwhile", false, true, true, nullptr, 0},
+      {"level song nobody can fetch", false, false, false, "Couldn't load music: 'packs/000_tavrick/.//song.ogg'", 0},
+  };
+  mkdirs("data");
+  mkdirs("packs/000_tavrick");
+  ASSERT_TRUE(writeOggTone("packs/000_tavrick/next.ogg", 20000, 550));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove("data/menu-music.ogg");
+    std::remove("packs/000_tavrick/song.ogg");
+    testing::internal::CaptureStdout();
+    soundCleanUp();
+    ASSERT_EQ(initSound(), 1);
+    testing::internal::GetCapturedStdout();
+    std::vector<std::string> asked;
+    fetchSetAsker([&asked, &c](const std::string& path) {
+      asked.push_back(path);
+      return c.fetchable;
+    });
+
+    testing::internal::CaptureStdout();
+    if (c.menuTune)
+      soundSetMusic();
+    else
+      loadSamples("themes/none", std::string("song.ogg"));
+    std::vector<std::string> out = lines(testing::internal::GetCapturedStdout());
+    const std::string want = c.menuTune ? "data/menu-music.ogg" : "packs/000_tavrick/.//song.ogg";
+    ASSERT_EQ(asked, std::vector<std::string>{want});
+    const bool warned = std::find(out.begin(), out.end(), c.warning ? c.warning : "") != out.end();
+    EXPECT_EQ(warned, c.warning != nullptr);
+    if (!c.warning) {
+      for (const std::string& l : out) EXPECT_EQ(l.find("music"), std::string::npos) << l;
+    }
+    // Past the 500 ms fade of the change of state: the arrival alone is
+    // what starts a song below.
+    frames(30, c.menuTune ? STATEMENU : STATEPLAY);
+    EXPECT_FALSE(Mix_PlayingMusic());
+
+    if (c.movedOn) {
+      testing::internal::CaptureStdout();
+      loadSamples("themes/none", std::string("next.ogg"));
+      testing::internal::GetCapturedStdout();
+      ASSERT_TRUE(Mix_PlayingMusic());
+    }
+    ASSERT_TRUE(writeOggTone(c.menuTune ? "data/menu-music.ogg" : "packs/000_tavrick/song.ogg", 20000));
+    const soundMusicState_t before = soundMusicState();
+    fetchArrived(want);
+    frames(2, c.menuTune ? STATEMENU : STATEPLAY);
+    EXPECT_EQ(soundMusicState().fadeIns - before.fadeIns, c.arrivalStarts);
+    EXPECT_EQ(Mix_PlayingMusic() != 0, c.arrivalStarts > 0 || c.movedOn);
+    if (c.arrivalStarts) {
+      EXPECT_EQ(soundMusicState().lastFadeInMus, c.menuTune ? 0 : 1);
+    }
+    if (c.movedOn) {
+      EXPECT_EQ(soundMusicState().lastLoadedSongFn, "packs/000_tavrick/.//next.ogg");
+    }
+    // Arriving twice (a second fetch of the same file) starts nothing more.
+    const int fadeIns = soundMusicState().fadeIns;
+    fetchArrived(want);
+    EXPECT_EQ(soundMusicState().fadeIns, fadeIns);
+  }
 }
 
 // The cross-fades follow the main state the handlers return, except on the

@@ -104,6 +104,24 @@ frame_seen
 shot=$(ls "$dir"/screenshots/*.png 2>/dev/null | head -n1)
 [ -n "$shot" ] || fail "no screenshot"
 grep -q "^Screenshot saved: .*/screenshots/$(basename "$shot")\$" "$dir/out.txt" || fail "screenshot not announced"
+# The window shows the game's frame: whole 4x4 blocks of one colour (sharp,
+# at the whole scale), nearer to the frame than to the frame with red and
+# blue swapped (the title moves on between the two pictures, so they are
+# not compared pixel for pixel; a black window is as near to both).
+if command -v convert >/dev/null && command -v import >/dev/null; then
+  import -window "$win" "$dir/window.png" || fail "could not read the window"
+  convert "$dir/window.png" -sample 25% -sample 400% "$dir/blocks.png"
+  [ "$(compare -metric AE "$dir/window.png" "$dir/blocks.png" null: 2>&1)" = 0 ] ||
+    fail "the window's pixels are not whole 4x4 blocks"
+  convert "$dir/window.png" -sample 25% "$dir/window1x.png"
+  convert "$shot" -separate -swap 0,2 -combine "$dir/swapped.png"
+  near=$(compare -metric AE "$dir/window1x.png" "$shot" null: 2>&1)
+  far=$(compare -metric AE "$dir/window1x.png" "$dir/swapped.png" null: 2>&1)
+  [ "${near%%.*}" -lt "${far%%.*}" ] ||
+    fail "the window is not the frame ($near pixels differ, $far from the frame with red and blue swapped)"
+else
+  echo "no ImageMagick: the window's pixels not compared"
+fi
 quit
 # Every F12 (the ones that told when a frame had run as well) saved a picture.
 saved=$(ls "$dir"/screenshots/*.png | wc -l)

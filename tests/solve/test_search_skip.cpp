@@ -2,12 +2,15 @@
 // The search takes frames that only carry things along in one go. Whatever
 // it skips, it must reach the very positions, by the very transitions, that
 // running every frame reaches: levels with each mechanic are searched both
-// ways and compared position by position.
+// ways and compared position by position. Walled-in movers' turning is
+// merged away; the answers must stay.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/board.h"
+#include "solve/level_fixture.h"
 #include "solve/search.h"
 #include "solve/solution.h"
 
@@ -66,6 +69,60 @@ TEST(SearchSkip, SkippingQuietFramesReachesTheSamePositions) {
       ASSERT_TRUE(x.from == y.from && x.to == y.to && x.kind == y.kind && x.x == y.x && x.y == y.y && x.dir == y.dir)
           << "transition " << e;
     }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A mover walled in where it stands turns back and forth for ever and
+// touches nothing else: positions that differ only in its turning are
+// stored as one. The answer must not change, and nothing else may merge.
+struct StuckCase {
+  const char* shows;
+  std::vector<std::string> rows;
+  bool merges;  // whether there is a walled-in mover to merge on
+};
+
+TEST(SearchStuck, AWalledInMoversTurningIsOnePosition) {
+  const StuckCase cases[] = {
+      {"a lift with no shaft beside the pairs", {"#..........", "V.1.2..2.1.", "###########"}, true},
+      {"a platform with no room, carrying a brick", {".1.....1...", "#H#........", "###########"}, true},
+      {"a walled-in lift beside a platform that ferries",
+       {"#..........", "V.1.......1", "###H....###", "...........", "###########"},
+       true},
+      {"a lift with room for one cell", {"#..........", "...........", "V.1.2..2.1.", "###########"}, false},
+  };
+  for (const StuckCase& c : cases) {
+    SCOPED_TRACE(c.shows);
+    solvetest::Level lv(c.rows);
+    SolveResult a = lv.solve();
+    solve::SearchConfig apart;
+    apart.calmStuck = false;
+    solve::Search b(*lv.pf, *lv.info, apart);
+    ASSERT_EQ(b.run(nullptr), SolveStatus::Solved);
+    ASSERT_EQ(a.status, SolveStatus::Solved) << a.message;
+    std::vector<SolvePush> line;
+    int waits = 0;
+    for (const solve::Edge& e : b.winningLine()) {
+      if (e.kind == solve::EdgeKind::Wait) {
+        ++waits;
+        continue;
+      }
+      line.push_back(SolvePush{e.x, e.y, e.dir, waits});
+      waits = 0;
+    }
+    EXPECT_EQ(a.pushes, line);
+
+    if (c.merges) {
+      EXPECT_LT(a.stats.states, b.stats().states);
+    } else {
+      EXPECT_EQ(a.stats.states, b.stats().states);
+    }
+    Sim sim = Sim::fromField(*lv.pf, *lv.info);
+    EXPECT_TRUE(checkMoves(sim, a.written).won) << writtenSolutionText(a);
+
   }
 }
 

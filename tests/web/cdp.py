@@ -56,14 +56,14 @@ class Browser:
     """One headless Chromium with one page, kept across reloads, with its own
     profile folder (so the page's storage lasts until close)."""
 
-    def __init__(self, width=960, height=720):
+    def __init__(self, width=960, height=720, autoplay="no-user-gesture-required"):
         self.profile = tempfile.mkdtemp(prefix="tavrick-chromium-")
         exe = shutil.which("chromium") or shutil.which("chromium-browser")
         if not exe:
             raise RuntimeError("no chromium")
         args = [exe, "--headless=new", "--no-sandbox", "--disable-gpu", "--no-first-run",
                 "--remote-debugging-port=0", "--user-data-dir=" + self.profile,
-                "--autoplay-policy=no-user-gesture-required",
+                "--autoplay-policy=" + autoplay,
                 "--window-size=%d,%d" % (width, height), "about:blank"]
         self.proc = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
@@ -136,6 +136,10 @@ class Browser:
         if "exceptionDetails" in r:
             raise RuntimeError("page: %s" % r["exceptionDetails"])
         return r["result"].get("value")
+
+    def before_page(self, script):
+        """Runs script in every page opened from now on, before its own."""
+        self.call("Page.addScriptToEvaluateOnNewDocument", source=script)
 
     def navigate(self, url, ceiling):
         """Opens url; True once its load event came (within ceiling seconds)."""

@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 desktop=$1
 began=$SECONDS
-scripts/web.sh
+JOBS=${TAVRICK_WEB_JOBS:-2} scripts/web.sh
 echo "web build: $((SECONDS - began)) s"
 # Debian's python has the DevTools protocol's websocket client.
 py=/usr/bin/python3

@@ -32,11 +32,12 @@ struct Draft {
   std::string text;  // the level file
   LevelMetrics metrics;
   int tryNumber = 0;  // which board of the run it was
+  std::string board;  // the cells and gates, to tell a board made twice
   std::shared_ptr<playField> field;
   std::shared_ptr<levelInfo_t> info;
 };
 
-// Makes drafts until count were kept or tries boards were made, on
+// Makes drafts until count different boards were kept or tries boards were made, on
 // limits.threads threads; the seed decides every board, so one thread keeps
 // the same drafts every run. Progress lines (tries, kept, the best so far and
 // why boards were turned down) go to log once a second (log may be null).

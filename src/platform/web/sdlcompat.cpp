@@ -5,9 +5,6 @@
 // ever fading: a song that should fade out stops at once.
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <emscripten.h>
-
-#include "audio/sound.h"
 
 extern "C" {
 Mix_Music* Mix_LoadMUSType_RW(SDL_RWops* rw, Mix_MusicType, int freesrc) {
@@ -18,6 +15,3 @@ Mix_Music* Mix_LoadMUSType_RW(SDL_RWops* rw, Mix_MusicType, int freesrc) {
 
 Mix_Fading Mix_FadingMusic(void) { return MIX_NO_FADING; }
 }
-
-// The page calls this once the songs, loaded behind the running game, are there.
-extern "C" EMSCRIPTEN_KEEPALIVE void tavrickSongsArrived() { soundMusicArrived(); }
