@@ -117,8 +117,8 @@ def metrics(path, seconds):
     r = re.search(r'mechanics: (.*)', t)
     mech = r.group(1)
     m['mech'] = mech
-    m['needed'] = set(re.findall(r'(\w+) needed', mech))
-    m['notneeded'] = set(re.findall(r'(\w+) NOT needed', mech))
+    m['needed'] = set(re.findall(r'(?:^|, )(\w+) needed', mech))
+    m['notneeded'] = set(re.findall(r'(?:^|, )(\w+) NOT needed', mech))
     m['text'] = t
     return m
 

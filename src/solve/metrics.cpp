@@ -158,7 +158,7 @@ void readGraph(const solve::Search& all, LevelMetrics& m) {
   for (char w : canWin) m.deadStates += w ? 0 : 1;
 
   using MoveKey = std::tuple<int, int, int>;
-  std::set<MoveKey> all_, winning, losing;
+  std::set<MoveKey> all_, winning, losing, safe;
   for (const solve::Edge& e : edges) {
     if (e.kind != solve::EdgeKind::Push || nodes[e.from].depth != 0) continue;
     MoveKey k{e.x, e.y, e.dir};
@@ -166,6 +166,7 @@ void readGraph(const solve::Search& all, LevelMetrics& m) {
     all_.insert(k);
     if (wins) winning.insert(k);
     else if (e.from == 0) losing.insert(k);
+    if (wins && e.from == 0) safe.insert(k);
   }
   m.runs = countRuns(m.solution.pushes);
   // The solution's line through the graph: at each position it pushes from,
@@ -210,7 +211,70 @@ void readGraph(const solve::Search& all, LevelMetrics& m) {
   m.firstMoves = static_cast<int>(all_.size());
   m.winningFirstMoves = static_cast<int>(winning.size());
   m.losingFirstMoves = static_cast<int>(losing.size());
+  for (const MoveKey& k : losing) m.losingOpenings.push_back({std::get<0>(k), std::get<1>(k), std::get<2>(k)});
+  for (const MoveKey& k : safe) m.safeOpenings.push_back({std::get<0>(k), std::get<1>(k), std::get<2>(k)});
+}
 
+// Whether a level of par `par` still needs `mech` when its copy without it
+// solves as `without` does.
+bool parNeeds(unsigned mech, int par, const SolveResult& without) {
+  if (without.status == SolveStatus::NoSolution) return true;
+  if (without.status != SolveStatus::Solved || par < 0) return false;
+  const int p = static_cast<int>(without.pushes.size());
+  return p >= par + MECHANIC_MARGIN || (mech == MECH_GLUE && p <= par - MECHANIC_MARGIN);
+}
+
+std::string openingText(const Opening& o) {
+  return std::to_string(o.x) + " " + std::to_string(o.y) + (o.dir < 0 ? " L" : " R");
+}
+
+// A mechanic the par does not miss may still shape the level: it forces
+// another, or sets a trap. Only the mechanics the par needs are asked after,
+// so no two can prop each other up. These searches run in one go: they come
+// only for a mechanic the par calls idle, which a finished level should not
+// have.
+void widenChecks(const playField& start, const SolveLimits& limits, const std::atomic<bool>* cancel,
+                 LevelMetrics& m) {
+  const levelInfo_t& info = *start.levelInfo;
+  SolveLimits quiet = limits;
+  quiet.writeSolution = false;
+  unsigned byPar = 0;
+  for (const MechanicCheck& c : m.checks) byPar |= c.needed ? c.mechanic : 0;
+  for (MechanicCheck& c : m.checks) {
+    c.reason = !c.needed ? NeedReason::None
+               : c.status == SolveStatus::NoSolution ? NeedReason::Unsolvable : NeedReason::Par;
+    if (m.par < 0 || c.needed || c.status != SolveStatus::Solved) continue;
+    for (unsigned other : ALL_MECHANICS) {
+      if (other == c.mechanic || !(byPar & other)) continue;
+      LevelCopy neither = withoutMechanic(start, info, c.mechanic | other);
+      SolveResult r = solveLevel(*neither.field, *neither.info, quiet, cancel);
+      if (r.status == SolveStatus::GaveUp) continue;
+      if (!parNeeds(other, c.par, r)) c.forces |= other;
+    }
+    if (c.forces) {
+      c.reason = NeedReason::Forces;
+      continue;
+    }
+    // Losing is only proven by a search that saw every position; a win
+    // found without the mechanic holds even when that search was cut short,
+    // so that search looks no deeper than a line a little past its par.
+    if (m.losingOpenings.empty() || m.status != SolveStatus::Solved) continue;
+    LevelCopy without = withoutMechanic(start, info, c.mechanic);
+    solve::SearchConfig cfg;
+    cfg.limits = quiet;
+    cfg.limits.maxPushes = std::min(quiet.maxPushes, c.par + 2 * MECHANIC_MARGIN);
+    cfg.limits.maxMegabytes = std::max(1L, quiet.maxMegabytes * 3 / 4);
+    cfg.stopAtWin = false;
+    cfg.keepEdges = true;
+    solve::Search all(*without.field, *without.info, cfg);
+    all.run(cancel);
+    LevelMetrics w;
+    readGraph(all, w);
+    for (const Opening& o : m.losingOpenings)
+      if (std::binary_search(w.safeOpenings.begin(), w.safeOpenings.end(), o)) c.trapped.push_back(openingText(o));
+    if (!c.trapped.empty()) c.reason = NeedReason::Trap;
+  }
+  for (MechanicCheck& c : m.checks) c.needed = c.reason != NeedReason::None;
 }
 
 }  // namespace
@@ -318,6 +382,7 @@ bool MeasureTask::advance(const std::atomic<bool>* cancel, long slice) {
         m.checks.push_back(c);
         ++im.mechanic;
         im.nextMechanic();
+        if (im.stage == Impl::Stage::Done) widenChecks(pf, im.left(im.limits), cancel, m);
         break;
       }
       case Impl::Stage::Done: return true;
@@ -328,6 +393,23 @@ bool MeasureTask::advance(const std::atomic<bool>* cancel, long slice) {
 bool MeasureTask::finished() const { return impl_->stage == Impl::Stage::Done; }
 
 const LevelMetrics& MeasureTask::metrics() const { return impl_->m; }
+
+std::string needText(const MechanicCheck& c) {
+  std::string out = c.needed ? "needed" : "NOT needed";
+  out += " (without: ";
+  out += c.status == SolveStatus::Solved ? "par " + std::to_string(c.par)
+         : c.status == SolveStatus::NoSolution ? "unsolvable" : "?";
+  if (c.forces) {
+    std::string names = mechanicNames(c.forces);
+    std::replace(names.begin(), names.end(), '+', ' ');
+    out += "; " + names + (names.find(' ') == std::string::npos ? " is" : " are") + " no longer needed";
+  }
+  if (!c.trapped.empty()) {
+    out += "; no longer lose at once:";
+    for (const std::string& t : c.trapped) out += " " + t;
+  }
+  return out + ")";
+}
 
 LevelMetrics measureLevel(const playField& start, const levelInfo_t& info, const SolveLimits& limits,
                           const std::atomic<bool>* cancel) {

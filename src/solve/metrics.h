@@ -8,6 +8,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "solve/solver.h"
@@ -52,11 +53,33 @@ struct LevelCopy {
 };
 LevelCopy withoutMechanic(const playField& pf, const levelInfo_t& info, unsigned mechanics);
 
+// Why a mechanic counts as needed. The par alone misses a piece that shapes
+// the level without changing its shortest line: a magnet that forbids the
+// short walk so that the lift must be ridden, or one that pins the twin a
+// brick pushed too early can no longer meet.
+enum class NeedReason {
+  None,        // not needed
+  Unsolvable,  // without it the level cannot be won
+  Par,         // without it the par moves by MECHANIC_MARGIN or more (glue: either way)
+  Forces,      // without it another mechanic the level needs is no longer needed
+  Trap,        // without it a first push that loses at once with it leaves a win
+};
+
 struct MechanicCheck {
   unsigned mechanic = 0;
   SolveStatus status = SolveStatus::GaveUp;  // of the level without it
   int par = -1;                              // of the level without it, when solved
-  bool needed = false;  // without it: no solution, or a line clearly longer (glue: clearly shorter)
+  bool needed = false;                       // reason != None
+  NeedReason reason = NeedReason::None;
+  unsigned forces = 0;               // Forces: the mechanics that are not needed without it
+  std::vector<std::string> trapped;  // Trap: the first pushes it makes fatal, written "X Y L|R"
+};
+
+// A push at the start of a level: the brick's cell and the way it goes (-1 or 1).
+struct Opening {
+  int x = 0, y = 0, dir = 0;
+  bool operator<(const Opening& o) const { return std::tie(x, y, dir) < std::tie(o.x, o.y, o.dir); }
+  bool operator==(const Opening& o) const { return x == o.x && y == o.y && dir == o.dir; }
 };
 
 struct LevelMetrics {
@@ -65,6 +88,8 @@ struct LevelMetrics {
   int firstMoves = 0;          // distinct pushes possible at the start
   int winningFirstMoves = 0;   // of those, how many leave a position that can still be won
   int losingFirstMoves = 0;    // ... and how many lose at once or lead only to dead ends
+  std::vector<Opening> losingOpenings;  // the first pushes that lose when made at once, sorted
+  std::vector<Opening> safeOpenings;    // those that, made at once, leave a win (found even by a search cut short), sorted
   long states = 0;             // reachable positions searched
   long deadStates = 0;         // of those, positions from which no win remains
   double deadShare() const { return states ? double(deadStates) / double(states) : 0.0; }
@@ -105,6 +130,13 @@ class MeasureTask {
   std::unique_ptr<Impl> impl_;
 };
 
-// Searches every reachable position (within limits) and checks each mechanic.
+// Searches every reachable position (within limits) and checks each mechanic:
+// first by the par of the level without it; a mechanic that passes no par
+// test is still needed when it forces another (that other one is needed with
+// it and not without it) or when it sets a trap (a first push that loses at
+// once with it leaves a win without it).
 LevelMetrics measureLevel(const playField& start, const levelInfo_t& info, const SolveLimits& limits,
                           const std::atomic<bool>* cancel = nullptr);
+
+// "needed (without: par 2)", "needed (without: par 2; lift is no longer needed)", ...
+std::string needText(const MechanicCheck& c);

@@ -28,7 +28,7 @@ const Case cases[] = {
     {"packs/000_tavrick/levels/level15.tvl", "a platform"},
     {"packs/000_tavrick/levels/level18.tvl", "glue"},
     {"packs/000_tavrick/levels/level23.tvl", "teleports"},
-    {"packs/010_machines/levels/level1.tvl", "a lift and glue"},
+    {"tests/fixtures/levelsolve/lift-glue.tvl", "a lift and glue"},
     {"packs/010_machines/levels/level13.tvl", "belts and a platform"},
     {"packs/020_portals/levels/level11.tvl", "teleports onto glue"},
 };

@@ -26,7 +26,7 @@ const Level levels[] = {
     {"packs/000_tavrick/levels/level14.tvl", "a platform, layers wider than a batch"},
     {"packs/000_tavrick/levels/level15.tvl", "a platform"},
     {"packs/000_tavrick/levels/level23.tvl", "teleports"},
-    {"packs/010_machines/levels/level1.tvl", "a lift and glue"},
+    {"tests/fixtures/levelsolve/lift-glue.tvl", "a lift and glue"},
     {"packs/020_portals/levels/level11.tvl", "teleports onto glue"},
 };
 

@@ -3,6 +3,7 @@
 // rules. Run without arguments for the commands.
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -156,12 +157,8 @@ std::string percent(double share) {
 
 std::string checksText(const LevelMetrics& m) {
   std::string out;
-  for (const MechanicCheck& c : m.checks) {
-    std::string without = c.status == SolveStatus::Solved ? "par " + std::to_string(c.par)
-                          : c.status == SolveStatus::NoSolution ? "unsolvable" : "?";
-    out += (out.empty() ? "" : ", ") + std::string(mechanicName(c.mechanic)) + (c.needed ? " needed" : " NOT needed") +
-           " (without: " + without + ")";
-  }
+  for (const MechanicCheck& c : m.checks)
+    out += (out.empty() ? "" : ", ") + std::string(mechanicName(c.mechanic)) + " " + needText(c);
   return out.empty() ? "none" : out;
 }
 
@@ -241,15 +238,35 @@ int verifyCommand(const std::string& level, const std::string& written, int argc
   std::printf("par %d: the written solution is %s\n", par,
               shortEnough ? "within the margin" : ("more than " + std::to_string(margin) + " pushes longer").c_str());
   ok = ok && shortEnough;
+  // The par decides most mechanics at the cost of one search each; the full
+  // measure (forcing another mechanic, setting a trap) only for the rest.
+  std::optional<LevelMetrics> full;
+  const unsigned present = mechanicsOf(*l.sim.field(), info);
   for (unsigned mech = 1; mech <= MECH_TELEPORT; mech <<= 1) {
     if (!(needs & mech)) continue;
+    if (!(present & mech)) {
+      // A needs line left over from a board that has changed.
+      std::printf("%s: NOT on the board\n", mechanicName(mech));
+      ok = false;
+      continue;
+    }
     LevelCopy without = withoutMechanic(*l.sim.field(), *l.sim.field()->levelInfo, mech);
     SolveResult w = solveLevel(*without.field, *without.info, lim);
     bool needed = w.status == SolveStatus::NoSolution ||
                   (w.status == SolveStatus::Solved &&
                    (static_cast<int>(w.pushes.size()) >= par + MECHANIC_MARGIN ||
                     (mech == MECH_GLUE && static_cast<int>(w.pushes.size()) <= par - MECHANIC_MARGIN)));
-    std::printf("%s: %s (without it: %s)\n", mechanicName(mech), needed ? "needed" : "NOT needed", w.message.c_str());
+    if (needed) {
+      std::printf("%s: needed (without it: %s)\n", mechanicName(mech), w.message.c_str());
+      continue;
+    }
+    if (!full) full = measureLevel(*l.sim.field(), info, lim);
+    const MechanicCheck* c = nullptr;
+    for (const MechanicCheck& k : full->checks)
+      if (k.mechanic == mech) c = &k;
+    needed = c && c->needed;
+    std::printf("%s: %s\n", mechanicName(mech),
+                c ? needText(*c).c_str() : ("NOT needed (without it: " + w.message + ")").c_str());
     ok = ok && needed;
   }
   return ok ? 0 : 1;
@@ -425,7 +442,14 @@ int draftCommand(const std::string& outDir, int argc, char** argv) {
   std::vector<Draft> drafts = makeDrafts(order, stdout);
   for (std::size_t i = 0; i < drafts.size(); ++i) {
     const std::string file = outDir + "/draft" + std::to_string(i + 1) + ".tvl";
-    std::ofstream(file) << drafts[i].text;
+    std::ofstream out(file);
+    out << drafts[i].text;
+    out.close();
+    if (!out) {
+      // A missing or read-only OUTDIR must not pass for drafts kept.
+      std::printf("%s: cannot be written\n", file.c_str());
+      return EXIT_BAD_INPUT;
+    }
     std::printf("%s\n%s", file.c_str(), writtenSolutionText(drafts[i].metrics.solution).c_str());
   }
   return drafts.empty() ? 1 : 0;
