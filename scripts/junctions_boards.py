@@ -588,3 +588,50 @@ BOARDS.update({
     '###....####',
     '###########'], tele=[(6, 5, 8, 2)], kinds=[2, 2, 2], par=(8, 18), needs=['platform', 'teleport'], dead=0.5),
 })
+
+# The lift hands over to the wagon: a rider goes up the shaft, steps onto
+# the ledge and waits for the wagon to take it over the pit. The movers'
+# phases multiply every arrangement, so the room holds four bricks, placed
+# by hand; the full count of positions runs past the search's bounds.
+BOARDS.update({
+  'lift_wagon': dict(rows=[
+    '###########',
+    '###########',
+    '###########',
+    '###########',
+    '#........##',
+    '#2#L#P.#1##',
+    '#12.#..####',
+    '###.#######',
+    '###########',
+    '###########',
+    '###########'], kinds=[], par=(6, 12), needs=['lift', 'platform']),
+  # Glue at the lip of a drop holds the brick whose twin waits below: the
+  # twin must ride the lift up, crossing a pit that another brick fills.
+  'glue_lip': dict(rows=[
+    '###########',
+    '###########',
+    '###########',
+    '###########',
+    '###.2.1.3.#',
+    '###.##G.###',
+    '##2.....1.#',
+    '###L###3#.#',
+    '###########',
+    '###########',
+    '###########'], kinds=[], par=(6, 12), needs=['lift', 'glue']),
+  # A closing room: the belt's shelf and gate with glue on the top shelf,
+  # ten bricks of five kinds.
+  'sidings': dict(rows=[
+    '###########',
+    '###########',
+    '##????????#',
+    '###G####G##',
+    '#?#########',
+    '#?????.####',
+    '###>>>.####',
+    '######.####',
+    '######.####',
+    '###########',
+    '###########'], tele=[(6, 8, 6, 2)], kinds=[2, 2, 2, 2, 2], par=(10, 24), needs=['oneway', 'teleport', 'glue'], dead=0.6),
+})

@@ -104,11 +104,13 @@ TEST_P(ShippedPack, HasItsNameIconAndFinishedPicture) {
   EXPECT_EQ(finished->w, 320);
   EXPECT_EQ(finished->h, 240);
   // Every themed pack holds at least fifteen levels, the junctions pack
-  // growing past that level by level, each one shipped only once it is
-  // proven; the bonus pack of hard levels exactly its ten, so one lost on
+  // nineteen so far, growing level by level, each one shipped only once it
+  // is proven; the bonus pack of hard levels exactly its ten, so one lost on
   // the way would be missed.
   if (path_ == "packs/040_masters") {
     EXPECT_EQ(cp->numLevels, 10);
+  } else if (path_ == "packs/030_junctions") {
+    EXPECT_GE(cp->numLevels, 19);
   } else if (themed()) {
     EXPECT_GE(cp->numLevels, 15);
   }

@@ -241,8 +241,15 @@ int verifyCommand(const std::string& level, const std::string& written, int argc
   // The par decides most mechanics at the cost of one search each; the full
   // measure (forcing another mechanic, setting a trap) only for the rest.
   std::optional<LevelMetrics> full;
+  const unsigned present = mechanicsOf(*l.sim.field(), info);
   for (unsigned mech = 1; mech <= MECH_TELEPORT; mech <<= 1) {
     if (!(needs & mech)) continue;
+    if (!(present & mech)) {
+      // A needs line left over from a board that has changed.
+      std::printf("%s: NOT on the board\n", mechanicName(mech));
+      ok = false;
+      continue;
+    }
     LevelCopy without = withoutMechanic(*l.sim.field(), *l.sim.field()->levelInfo, mech);
     SolveResult w = solveLevel(*without.field, *without.info, lim);
     bool needed = w.status == SolveStatus::NoSolution ||
