@@ -10,7 +10,12 @@ game=$1
 dir=$2
 for tool in Xvfb xdotool; do command -v "$tool" >/dev/null || exit 77; done
 
-fail() { echo "FAIL: $*"; [ -f "$dir/out.txt" ] && tail -5 "$dir/out.txt"; exit 1; }
+fail() {
+  echo "FAIL: $*"
+  [ -f "$dir/out.txt" ] && tail -5 "$dir/out.txt"
+  [ -f "$dir/openbox.txt" ] && tail -5 "$dir/openbox.txt"
+  exit 1
+}
 
 # Nothing here decides from how long something took: every wait is for
 # something the server, the window or the game itself shows (a display
@@ -142,10 +147,20 @@ grep -qx 'scale=3' "$dir/desktop.ini" || fail "--scale not remembered"
 # Full screen needs a window manager; with one, a game that starts in full
 # screen comes back to its remembered window size, and F11 is remembered.
 if command -v openbox >/dev/null && command -v xprop >/dev/null; then
-  openbox >/dev/null 2>&1 &
+  openbox >>"$dir/openbox.txt" 2>&1 &
   wm=$!
   # A window manager announces itself on the root window once it manages.
-  wm_up() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+  # One that has gone (killed from outside, or it could not start) is
+  # started again rather than waited for until the ceiling.
+  wm_up() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    if ! kill -0 "$wm" 2>/dev/null; then
+      echo "openbox ended before it managed the display; starting it again" >>"$dir/openbox.txt"
+      openbox >>"$dir/openbox.txt" 2>&1 &
+      wm=$!
+    fi
+    return 1
+  }
   until_ok "the window manager" wm_up
   printf 'scale=2\nfullscreen=1\n' >"$dir/desktop.ini"
   start
