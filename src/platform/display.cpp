@@ -83,16 +83,19 @@ void makeWindowTable(const WindowLayout& l) {
   toWindowLayout = l;
 }
 
-WindowLayout layoutOf(const SDL_PixelFormat* f) {
+WindowLayout layoutOf(uint32_t rmask, uint32_t gmask, uint32_t bmask, uint32_t fixed = 0) {
   WindowLayout l;
-  l.rmask = f->Rmask;
-  l.gmask = f->Gmask;
-  l.bmask = f->Bmask;
-  l.rshift = lowestBit(f->Rmask);
-  l.gshift = lowestBit(f->Gmask);
-  l.bshift = lowestBit(f->Bmask);
+  l.rmask = rmask;
+  l.gmask = gmask;
+  l.bmask = bmask;
+  l.fixed = fixed;
+  l.rshift = lowestBit(rmask);
+  l.gshift = lowestBit(gmask);
+  l.bshift = lowestBit(bmask);
   return l;
 }
+
+WindowLayout layoutOf(const SDL_PixelFormat* f) { return layoutOf(f->Rmask, f->Gmask, f->Bmask); }
 
 // On sdl12-compat the frame can go straight into the SDL2 window's own
 // pixels: showing the 1.2 screen instead converts every pixel twice (into a
@@ -282,14 +285,9 @@ bool presentDirect(const Surface* screen) {
   if (!s || !mode || s->w != mode->w || s->h != mode->h) return false;
   const int scale = std::min(s->w / screen->w, s->h / screen->h);
   if (scale < 1) return false;
-  WindowLayout l;
-  l.rmask = 0x00FF0000;
-  l.gmask = 0x0000FF00;
-  l.bmask = 0x000000FF;
-  l.rshift = 16;
-  l.gshift = 8;
   // An alpha channel in the window would make the picture see-through.
-  l.fixed = s->format->format == SDL2_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0;
+  const WindowLayout l = layoutOf(0x00FF0000, 0x0000FF00, 0x000000FF,
+                                  s->format->format == SDL2_PIXELFORMAT_ARGB8888 ? 0xFF000000u : 0);
   makeWindowTable(l);
   const int ox = (s->w - screen->w * scale) / 2, oy = (s->h - screen->h * scale) / 2;
   // A new window surface (the first frame, a new mode) gets black borders
